@@ -1,0 +1,143 @@
+#pragma once
+
+// The display and input service: one 512 x 384 framebuffer window, drawing
+// into it and into off-screen images, bitmap text, and mouse, keyboard and
+// clock input. Every pixel the toolkit shows and every input it reads goes
+// through these functions.
+//
+// The service is one per process. The program chooses a backend
+// (useDisplayBackend) before openScreen(); without a choice openScreen() uses
+// the SDL window. The headless backend (headless_backend.hpp) serves tests.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "display/colour.hpp"
+#include "display/image.hpp"
+
+namespace rgui {
+
+inline constexpr int ScreenWidth = 512;
+inline constexpr int ScreenHeight = 384;
+inline constexpr int TextColumns = 64;
+inline constexpr int TextRows = 24;
+
+// Mouse button bits as pollMouse() reports them.
+inline constexpr int MouseLeftBit = 1;
+inline constexpr int MouseRightBit = 2;
+inline constexpr int MouseMiddleBit = 4;
+
+// An extended key arrives as this byte followed by the PC scan-code byte.
+inline constexpr char ExtendedKeyPrefix = '\xFF';
+
+// Scan-code bytes of extended keys (the byte after ExtendedKeyPrefix).
+namespace scan {
+inline constexpr char F1 = ';', F2 = '<', F3 = '=', F4 = '>', F5 = '?';
+inline constexpr char F6 = '@', F7 = 'A', F8 = 'B', F9 = 'C', F10 = 'D';
+inline constexpr char Home = 'G', Up = 'H', PageUp = 'I', Left = 'K', Right = 'M';
+inline constexpr char End = 'O', Down = 'P', PageDown = 'Q', Insert = 'R', Delete = 'S';
+// Not a key: the window's close button.
+inline constexpr char CloseWindow = 'k';
+}  // namespace scan
+
+// Ordinary key bytes with a meaning of their own.
+inline constexpr char KeyBackspace = 8;
+inline constexpr char KeyTab = 9;
+inline constexpr char KeyEnter = 13;
+inline constexpr char KeyEscape = 27;
+
+struct ScreenInfo {
+    int width;
+    int height;
+    int rows;
+    int columns;
+};
+
+struct MouseState {
+    int x = -1;  // negative when the pointer is outside the window
+    int y = -1;
+    int buttons = 0;  // MouseLeftBit | MouseRightBit | MouseMiddleBit
+    bool operator==(const MouseState&) const = default;
+};
+
+// What a backend provides: a place to show the framebuffer, input and time.
+// Drawing itself is the service's, shared by all backends.
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    // Opens the output for a framebuffer of the given size. On failure returns
+    // false and puts a one-line reason into `failure`.
+    virtual bool open(int width, int height, std::string& failure) = 0;
+    // Shows the framebuffer. The service calls this only when something was
+    // drawn since the last call and no lock is held.
+    virtual void present(const Image& framebuffer) = 0;
+    virtual MouseState pollMouse() = 0;
+    // Empty, one byte, or ExtendedKeyPrefix plus a scan-code byte.
+    virtual std::string pollKey() = 0;
+    virtual void sleepMs(int milliseconds) = 0;
+    virtual double timerSeconds() = 0;
+};
+
+// Hands the service its backend; it takes effect at the next openScreen().
+void useDisplayBackend(std::unique_ptr<DisplayBackend> backend);
+
+// Opens the window (or the chosen backend). On failure returns false and
+// writes a one-line reason into *failure when given.
+bool openScreen(std::string* failure = nullptr);
+// Closes the window and drops the backend; a later openScreen() starts anew.
+void closeScreen();
+bool screenIsOpen();
+
+ScreenInfo screenInfo();
+
+// The framebuffer itself, for tests and tools that read whole pictures.
+const Image& screenImage();
+
+void setColours(Colour foreground, Colour background);
+Colour foregroundColour();
+Colour backgroundColour();
+void clearScreen();
+
+// Nesting lock: nothing drawn is shown while the counter is above zero; all
+// of it appears when the counter returns to zero.
+void lockScreen();
+void unlockScreen();
+
+// Drawing on the screen. Coordinates outside the screen are clipped.
+void drawPixel(int x, int y, Colour colour);
+Colour readPixel(int x, int y);
+void drawLine(int x1, int y1, int x2, int y2, Colour colour);
+void drawBox(int x1, int y1, int x2, int y2, Colour colour);
+void fillBox(int x1, int y1, int x2, int y2, Colour colour);
+// (x, y) is the top-left corner of the first character cell; real-valued
+// positions are rounded to the nearest pixel, halves away from zero.
+void drawText(double x, double y, std::string_view text, Colour colour);
+void drawText(double x, double y, std::string_view text);  // default foreground
+
+// The same operations on an off-screen image.
+void drawPixel(Image& target, int x, int y, Colour colour);
+Colour readPixel(const Image& target, int x, int y);
+void drawLine(Image& target, int x1, int y1, int x2, int y2, Colour colour);
+void drawBox(Image& target, int x1, int y1, int x2, int y2, Colour colour);
+void fillBox(Image& target, int x1, int y1, int x2, int y2, Colour colour);
+void drawText(Image& target, double x, double y, std::string_view text, Colour colour);
+
+// Copies the inclusive screen rectangle into `image`, which is of its size.
+// Parts of the rectangle off the screen leave the image's pixels as they are
+// (a new image holds TransparentColour there).
+void captureImage(int x1, int y1, int x2, int y2, Image& image);
+// Copies the whole image to the screen at (x, y), every pixel opaque, clipped.
+void blitImage(int x, int y, const Image& image);
+
+MouseState pollMouse();
+std::string pollKey();
+void sleepMs(int milliseconds);
+double timerSeconds();
+
+// Rounds a real drawing position to a pixel: nearest, halves away from zero,
+// saturated to the int range.
+int roundPixel(double position);
+
+}  // namespace rgui

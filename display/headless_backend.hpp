@@ -1,0 +1,67 @@
+#pragma once
+
+// A display without a window: the framebuffer lives only in memory, input
+// comes from a script of frames, and time is a virtual clock that sleepMs()
+// advances. This is the test harness of the toolkit and of programs built on it.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/display.hpp"
+
+namespace rgui {
+
+// What one poll delivers. pollMouse() consumes one frame: it reports the
+// frame's pointer and buttons and queues the frame's keys for pollKey().
+// A recorded session is a list of these, poll by poll, so replaying it
+// reproduces the same picture.
+struct InputFrame {
+    int mouseX = -1;
+    int mouseY = -1;
+    int buttons = 0;
+    std::vector<std::string> keys;
+    // When set, the clock reads this value from this poll on (a recording
+    // carries the clock readings of the real session).
+    std::optional<double> clockSeconds;
+    bool operator==(const InputFrame&) const = default;
+};
+
+class HeadlessBackend final : public DisplayBackend {
+public:
+    bool open(int width, int height, std::string& failure) override;
+    void present(const Image& framebuffer) override;
+    MouseState pollMouse() override;
+    std::string pollKey() override;
+    void sleepMs(int milliseconds) override;
+    double timerSeconds() override { return clock_; }
+
+    void queue(InputFrame frame) { script_.push_back(std::move(frame)); }
+    void queue(const std::vector<InputFrame>& frames);
+    // True once every scripted frame has been polled and every key read.
+    bool scriptFinished() const { return script_.empty() && keys_.empty(); }
+    std::size_t framesLeft() const { return script_.size(); }
+    int presentCount() const { return presentCount_; }
+    int pollCount() const { return pollCount_; }
+
+private:
+    std::deque<InputFrame> script_;
+    std::deque<std::string> keys_;
+    MouseState mouse_;
+    double clock_ = 0.0;
+    int presentCount_ = 0;
+    int pollCount_ = 0;
+};
+
+// The text form of an input script, one frame per line:
+//   <x> <y> <buttons> [t=<seconds>] [key ...]
+// keys are written as decimal byte codes joined by '+' for a two-byte
+// extended key (255+77 is the right arrow). Lines starting with '#' and
+// empty lines are ignored.
+std::string formatInputScript(const std::vector<InputFrame>& frames);
+// nullopt when a line cannot be read; `errorLine` then holds its number.
+std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, int* errorLine = nullptr);
+
+}  // namespace rgui

@@ -1,0 +1,94 @@
+#include "gui/gui.hpp"
+
+#include <new>
+
+namespace rgui {
+
+GuiRoot::~GuiRoot() {
+    // Iterative, so a long list cannot exhaust the stack. A widget's images
+    // and group go with it; a group's destructor destroys its child root.
+    Widget* widget = firstWidget;
+    while (widget) {
+        Widget* next = widget->next;
+        delete widget;
+        widget = next;
+    }
+}
+
+GuiRoot* guiCreateRoot() { return new (std::nothrow) GuiRoot(); }
+
+void guiDestroyRoot(GuiRoot* root) { delete root; }
+
+void guiAddWidget(GuiRoot& root, Widget& widget) {
+    if (!root.firstWidget) root.firstWidget = &widget;
+    if (root.lastWidget) root.lastWidget->next = &widget;
+    root.lastWidget = &widget;
+}
+
+void guiCaptureBackground(Widget& widget) {
+    widget.background = createImage(widget.width, widget.height);
+    if (!widget.background) return;
+    Image& background = *widget.background;
+    captureImage(widget.x, widget.y, widget.x + widget.width - 1, widget.y + widget.height - 1, background);
+    if (!widget.mask) return;
+    for (int row = 0; row < widget.height; ++row)
+        for (int column = 0; column < widget.width; ++column)
+            if (widget.mask->pixel(column, row) == TransparentColour)
+                background.setPixel(column, row, TransparentColour);
+}
+
+std::unique_ptr<WidgetGroup> guiCreateGroup() {
+    auto group = std::unique_ptr<WidgetGroup>(new (std::nothrow) WidgetGroup());
+    if (!group) return nullptr;
+    group->childRoot.reset(guiCreateRoot());
+    if (!group->childRoot) return nullptr;
+    return group;
+}
+
+Widget* guiNewWidget(GuiRoot& root, int x, int y, int width, int height) {
+    Widget* widget = new (std::nothrow) Widget();
+    if (!widget) return nullptr;
+    widget->root = &root;
+    widget->x = x;
+    widget->y = y;
+    widget->width = width;
+    widget->height = height;
+    return widget;
+}
+
+Widget* guiFinishWidget(Widget& widget) {
+    guiCaptureBackground(widget);
+    guiAddWidget(*widget.root, widget);
+    return &widget;
+}
+
+namespace {
+
+// Shows, disables or hides the widget, then its group's children in slot
+// order, so a composite is drawn first and its children on top.
+void setStateAndDraw(Widget& widget, int state) {
+    widget.state = state;
+    widgetRedraw(widget);
+    if (!widget.group) return;
+    for (Widget* child : widget.group->children)
+        if (child) setStateAndDraw(*child, state);
+}
+
+}  // namespace
+
+void widgetShow(Widget& widget) { setStateAndDraw(widget, WidgetActive); }
+void widgetDisable(Widget& widget) { setStateAndDraw(widget, WidgetDisabled); }
+void widgetHide(Widget& widget) { setStateAndDraw(widget, WidgetHidden); }
+
+void widgetSetPressed(Widget& widget, int pressed) {
+    widget.pressed = pressed;
+    widgetRedraw(widget);
+}
+
+int widgetPressed(const Widget& widget) { return widget.pressed; }
+
+void widgetRedraw(Widget& widget) {
+    if (widget.onDraw) widget.onDraw(&widget);
+}
+
+}  // namespace rgui

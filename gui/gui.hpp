@@ -1,0 +1,172 @@
+#pragma once
+
+// The toolkit core: the root and widget records, their lifecycle, the frame
+// update that polls input and dispatches it to widgets, and the widget states.
+//
+// A widget kind is a constructor plus the functions it puts into a Widget's
+// five slots; the kinds live in gui/widgets/. The toolkit never calls the
+// application: after each guiUpdate() the application reads the root's
+// clickedWidget and key and compares them with its own widgets and keys.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "display/display.hpp"
+
+namespace rgui {
+
+struct GuiRoot;
+struct Widget;
+struct WidgetGroup;
+struct Menu;
+struct MenuItem;
+
+// States of a mouse button across frames: a click is one ButtonPressed frame,
+// any number of ButtonHeld frames, one ButtonReleased frame, then ButtonUp.
+inline constexpr int ButtonUp = 0;
+inline constexpr int ButtonHeld = 1;
+inline constexpr int ButtonReleased = 2;
+inline constexpr int ButtonPressed = 3;
+
+inline constexpr int WidgetHidden = 0;
+inline constexpr int WidgetActive = 1;
+inline constexpr int WidgetDisabled = 2;
+
+// Callback results. Any nonzero result reports the widget as clicked, except
+// where these say otherwise.
+inline constexpr int ReportClick = -1;
+// From onPress: take the keyboard focus instead of reporting a click.
+// From onFocusTick: report a click and keep the focus (ReportClick gives it up).
+inline constexpr int TakeFocus = -2;
+inline constexpr int KeepFocus = -2;
+
+// Truth values of the toolkit's int flags.
+inline constexpr int True = -1;
+inline constexpr int False = 0;
+
+using DrawSlot = void (*)(Widget* widget);
+// `other` is the widget under the pointer (or none). onRelease with a null
+// `widget` is the focus-lost notice for `other`, the widget losing focus.
+using EventSlot = int (*)(Widget* widget, Widget* other);
+using FocusTickSlot = int (*)(Widget* widget);
+
+struct Widget {
+    GuiRoot* root = nullptr;
+    Widget* next = nullptr;
+    int pressed = 0;
+    int state = WidgetHidden;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string caption;
+    int value = 0;
+    std::string caption2;
+    // General-purpose fields; each kind names its own use of them.
+    int aux1 = 0, aux2 = 0, aux3 = 0, aux4 = 0, aux5 = 0, aux6 = 0, aux7 = 0, aux8 = 0;
+    std::unique_ptr<Image> image1, image2, image3, image4;
+    // Optional shape: pixels of TransparentColour are not part of the widget.
+    std::unique_ptr<Image> mask;
+    // The screen under the widget when it was created.
+    std::unique_ptr<Image> background;
+    std::unique_ptr<WidgetGroup> group;
+    DrawSlot onDraw = nullptr;
+    EventSlot onPress = nullptr;
+    EventSlot onDrag = nullptr;
+    EventSlot onRelease = nullptr;
+    FocusTickSlot onFocusTick = nullptr;
+};
+
+struct GuiRoot {
+    GuiRoot() = default;
+    GuiRoot(const GuiRoot&) = delete;
+    GuiRoot& operator=(const GuiRoot&) = delete;
+    // Frees every widget of the list, each with everything it owns.
+    ~GuiRoot();
+
+    std::string key;  // the key read in this frame: empty or one byte
+    int keyCode = 0;
+    int keyExtended = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    int buttonLeft = ButtonUp;
+    int buttonMiddle = ButtonUp;
+    int buttonRight = ButtonUp;
+    Widget* clickedWidget = nullptr;
+    MenuItem* chosenItem = nullptr;
+    int chosenMenuNumber = 0;
+    int chosenItemNumber = 0;
+    int quitRequested = 0;
+    Widget* firstWidget = nullptr;  // owned list, linked through Widget::next
+    Widget* lastWidget = nullptr;
+    int prevMouseX = 0;
+    int prevMouseY = 0;
+    int prevButtonLeft = ButtonUp;
+    int prevButtonMiddle = ButtonUp;
+    int prevButtonRight = ButtonUp;
+    Widget* pressWidget = nullptr;
+    Widget* heldWidget = nullptr;
+    Widget* releaseWidget = nullptr;
+    Widget* focusWidget = nullptr;
+    // The menu bar's part of the root: guiUpdate() runs menuDispatch while
+    // the bar is shown and pauses the widget dispatch while a menu is open.
+    int menuBarShown = 0;
+    Menu* openMenu = nullptr;
+    void (*menuDispatch)(GuiRoot* root) = nullptr;
+};
+
+// A composite widget's children stand in their own root, so the outer
+// root's hit test and dispatch never see them.
+struct WidgetGroup {
+    std::unique_ptr<GuiRoot> childRoot;
+    std::array<Widget*, 8> children{};
+};
+
+// --- Records and lifecycle ---------------------------------------------------
+
+// A new root with every field zero or none, or nullptr when memory is short.
+GuiRoot* guiCreateRoot();
+void guiDestroyRoot(GuiRoot* root);
+struct GuiRootDeleter {
+    void operator()(GuiRoot* root) const { guiDestroyRoot(root); }
+};
+// A root that destroys itself, for code that prefers scope to explicit calls.
+using OwnedRoot = std::unique_ptr<GuiRoot, GuiRootDeleter>;
+
+void guiAddWidget(GuiRoot& root, Widget& widget);
+// Saves the screen under the widget into its background. Where the widget
+// reaches past the screen edge, the background holds TransparentColour, and
+// putting it back draws only the on-screen part.
+void guiCaptureBackground(Widget& widget);
+std::unique_ptr<WidgetGroup> guiCreateGroup();
+
+// The first steps every widget constructor shares: a fresh hidden widget of
+// the given rectangle that belongs to `root` but is not yet in its list, or
+// nullptr when memory is short. The constructor fills its slots and fields
+// and then calls guiFinishWidget().
+Widget* guiNewWidget(GuiRoot& root, int x, int y, int width, int height);
+// Saves the background and appends the widget to its root's list.
+Widget* guiFinishWidget(Widget& widget);
+
+// --- Frame update ----------------------------------------------------------
+
+// One frame: polls mouse and keyboard, steps the button state machines,
+// decodes the key and dispatches. With wait nonzero, polls again until
+// something happens. With closeAllowed nonzero, the window's close button
+// sets quitRequested.
+void guiUpdate(GuiRoot& root, int wait, int closeAllowed);
+void widgetDispatch(GuiRoot& root);
+// The first active widget in creation order under the pointer, or nullptr.
+Widget* widgetAt(const GuiRoot& root);
+
+// --- Widget states ---------------------------------------------------------
+
+void widgetShow(Widget& widget);
+void widgetDisable(Widget& widget);
+void widgetHide(Widget& widget);
+void widgetSetPressed(Widget& widget, int pressed);
+int widgetPressed(const Widget& widget);
+void widgetRedraw(Widget& widget);
+
+}  // namespace rgui

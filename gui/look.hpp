@@ -1,0 +1,67 @@
+#pragma once
+
+// The toolkit's look: one colour scheme and the drawing primitives that hold
+// all pixel geometry of frames, bevels, faces, lines and symbols. Widget kinds
+// only choose rectangles, base colours and a pressed or sunken flag.
+
+#include <string_view>
+
+#include "display/colour.hpp"
+
+namespace rgui {
+
+// The scheme: toolkit-wide values that the application may set before
+// guiApplyScheme(). The primitives read them each time they draw.
+inline int SchemeShadeStep = 96;  // contrast of all bevels and gradients
+inline int FontHeight = 0;        // set by guiApplyScheme()
+inline int SchemeSetByProgram = 0;  // nonzero: guiApplyScheme() keeps the colours
+inline Colour SchemeFace = 0;
+inline Colour SchemeText = 0;
+inline Colour SchemeButtonText = 0;
+inline Colour SchemeAccent = 0;
+inline Colour SchemeSelection = 0;
+inline Colour SchemeMenuFace = 0;
+inline Colour SchemeMenuText = 0;
+inline Colour SchemeMenuHighlight = 0;
+inline Colour SchemeMenuDisabledText = 0;
+
+inline constexpr int ArrowLeft = 0;
+inline constexpr int ArrowRight = 1;
+inline constexpr int ArrowUp = 2;
+inline constexpr int ArrowDown = 3;
+
+// Computes FontHeight, fills the default colours unless the program set its
+// own, makes SchemeText on SchemeFace the display's default colours and
+// clears the screen. Call once, after openScreen() and before any widget.
+void guiApplyScheme();
+// The font height that fits the window: 0, 8, 14 or 16.
+int guiFontHeight();
+// The same for a screen of the given pixel height and number of text rows.
+int guiFontHeightFor(int screenHeight, int textRows);
+
+// Each of red, green and blue plus offset, clamped to 0..255; alpha 0xFF.
+Colour shadeColour(Colour colour, int offset);
+// Nearest integer, halves to the even neighbour (30.5 gives 30), saturated
+// to the int range.
+int roundHalfEven(double value);
+
+void fillRect(int x, int y, int w, int h, Colour c);
+void outlineRect(int x, int y, int w, int h, Colour c);
+// A widget's outer frame in shades of SchemeFace: flat dark, or sunken.
+void drawFrame(int x, int y, int w, int h, int sunken);
+void drawBevel(int x, int y, int w, int h, Colour c, int sunken);
+void drawRaisedBevel(int x, int y, int w, int h, Colour c);
+// Bevelled face with a vertical gradient; pressed darkens it and turns the
+// gradient over.
+void drawButtonFace(int x, int y, int w, int h, Colour c, int pressed);
+void drawKnobFace(int x, int y, int w, int h, Colour c, int darker);
+void drawGradientBar(int x, int y, int w, int h, Colour c);
+void drawEtchedLine(int x, int y, int length, int vertical);
+void drawSeparator(int x, int y, int length);
+void drawGroupBox(int x, int y, int w, int h, std::string_view caption);
+void drawCheckMark(int x, int y, Colour c);
+void drawArrow(int x, int y, int size, int direction, Colour c);
+void drawShadedBall(int x, int y, Colour c);
+void drawSunkenRing(int x, int y);
+
+}  // namespace rgui

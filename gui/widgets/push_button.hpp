@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "gui/gui.hpp"
+
+namespace rgui {
+
+// A push button: a bevelled rectangle with a centred caption, drawn sunken
+// while the left mouse button is held on it, and reported as the root's
+// clickedWidget in the frame the button is released over it. It never takes
+// the keyboard focus and keeps no value.
+//
+// Returns nullptr when memory is short. The button starts hidden; show it
+// with widgetShow().
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption);
+
+}  // namespace rgui

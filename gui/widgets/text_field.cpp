@@ -1,0 +1,226 @@
+#include "gui/widgets/text_field.hpp"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
+
+#include "gui/look.hpp"
+
+namespace rgui {
+namespace {
+
+// The text field's use of the widget's general-purpose fields. `pressed` is
+// its focus mark: 1 while it holds the keyboard focus.
+int& visibleChars(Widget& field) { return field.aux1; }
+int& maxLength(Widget& field) { return field.aux2; }
+int& cursor(Widget& field) { return field.aux3; }
+int cursor(const Widget& field) { return field.aux3; }
+int& scroll(Widget& field) { return field.aux4; }
+int scroll(const Widget& field) { return field.aux4; }
+int& cursorAtEnd(Widget& field) { return field.aux5; }
+int& filter(Widget& field) { return field.aux6; }
+int& enterKeepsFocus(Widget& field) { return field.aux8; }
+std::string& text(Widget& field) { return field.caption; }
+int length(Widget& field) { return static_cast<int>(field.caption.size()); }
+int hasFocusMark(Widget& field) { return field.pressed; }
+
+// So that the cell count times 8 plus the frame never overflows.
+constexpr int MaxVisibleChars = (INT_MAX - 6) / 8;
+
+bool accepts(int filterKind, int code, std::string_view current) {
+    const bool digit = code >= '0' && code <= '9';
+    const bool hexLetter = (code >= 'A' && code <= 'F') || (code >= 'a' && code <= 'f');
+    switch (filterKind) {
+        case InputAny: return code >= 32 && code <= 255;
+        case InputDigits: return digit;
+        case InputDecimal: return digit || (code == '.' && current.find('.') == std::string_view::npos);
+        case InputBinary: return code == '0' || code == '1';
+        case InputHex: return digit || hexLetter;
+        case InputHexPoint: return digit || hexLetter || code == '.';
+        default: return false;
+    }
+}
+
+void placeCursor(Widget& field) {
+    const int n = length(field);
+    if (cursorAtEnd(field) == 1 && n >= visibleChars(field)) {
+        cursor(field) = n + 1;
+        scroll(field) = n - visibleChars(field) + 1;
+    } else {
+        cursor(field) = 1;
+        scroll(field) = 0;
+    }
+}
+
+void storeText(Widget& field, std::string_view newText) {
+    text(field) = newText.substr(0, static_cast<std::size_t>(maxLength(field)));
+    placeCursor(field);
+}
+
+void drawTextField(Widget* widget) {
+    Widget& field = *widget;
+    const int x = field.x, y = field.y, w = field.width, h = field.height;
+    const int step = SchemeShadeStep;
+    lockScreen();
+    if (field.state == WidgetHidden) {
+        if (field.background) blitImage(x, y, *field.background);
+        unlockScreen();
+        return;
+    }
+    if (field.state != WidgetActive && field.state != WidgetDisabled) {
+        unlockScreen();
+        return;
+    }
+
+    drawFrame(x, y, w, h, 1);
+    const bool focused = field.state == WidgetActive && hasFocusMark(field);
+    Colour cellColour = 0x00FFFFFF;
+    Colour characterColour = SchemeText;
+    if (field.state == WidgetDisabled) {
+        cellColour = SchemeFace;
+        characterColour = shadeColour(SchemeFace, -step);
+        outlineRect(x + 1, y + 1, w - 2, h - 2, SchemeFace);
+        outlineRect(x + 2, y + 2, w - 4, h - 4, SchemeFace);
+    } else if (focused) {
+        cellColour = shadeColour(SchemeAccent, 2 * step);
+        drawBevel(x + 1, y + 1, w - 2, h - 2, shadeColour(SchemeAccent, roundHalfEven(step * 1.5)), 1);
+        outlineRect(x + 2, y + 2, w - 4, h - 4, cellColour);
+    } else {
+        outlineRect(x + 1, y + 1, w - 2, h - 2, 0x00FFFFFF);
+        outlineRect(x + 2, y + 2, w - 4, h - 4, 0x00FFFFFF);
+    }
+
+    const std::string& content = text(field);
+    for (int cell = 1; cell <= visibleChars(field); ++cell) {
+        const long long position = static_cast<long long>(scroll(field)) + cell;
+        const char character = position >= 1 && position <= static_cast<long long>(content.size())
+                                   ? content[static_cast<std::size_t>(position - 1)]
+                                   : ' ';
+        const bool isCursorCell = focused && position == cursor(field);
+        const int left = x + 3 + 8 * (cell - 1);
+        fillBox(left, y + 3, left + 7, y + 3 + FontHeight - 1, isCursorCell ? SchemeSelection : cellColour);
+        drawText(left, y + 3, std::string_view(&character, 1), isCursorCell ? 0x00FFFFFF : characterColour);
+    }
+    unlockScreen();
+}
+
+int pressTextField(Widget* widget, Widget*) {
+    Widget& field = *widget;
+    const GuiRoot& root = *field.root;
+    const long long underPointer = (static_cast<long long>(root.mouseX) - field.x - 3) / 8 + scroll(field) + 1;
+    long long position = std::min<long long>(underPointer, static_cast<long long>(scroll(field)) + visibleChars(field));
+    position = std::min<long long>(position, length(field) + 1LL);
+    cursor(field) = static_cast<int>(position);
+    widgetSetPressed(field, 1);
+    return TakeFocus;
+}
+
+int dragTextField(Widget*, Widget*) { return 0; }
+
+int releaseTextField(Widget* widget, Widget* other) {
+    if (widget) return 0;
+    Widget& field = *other;  // focus-lost notice
+    placeCursor(field);
+    widgetSetPressed(field, 0);
+    return ReportClick;
+}
+
+int tickTextField(Widget* widget) {
+    Widget& field = *widget;
+    if (field.state != WidgetActive) return 0;
+    const int extended = field.root->keyExtended;
+    const int code = field.root->keyCode;
+    if (extended == 0 && code == -1) return 0;
+    if (code == KeyEnter) return enterKeepsFocus(field) != 0 ? KeepFocus : ReportClick;
+
+    std::string& content = text(field);
+    if (extended != 0) {
+        if (code == scan::Left && cursor(field) > 1) --cursor(field);
+        if (code == scan::Right && cursor(field) < length(field) + 1) ++cursor(field);
+    }
+    if (cursor(field) > 1 && code == KeyBackspace) {
+        const auto at = static_cast<std::size_t>(cursor(field) - 2);
+        if (at < content.size()) content.erase(at, 1);
+        if (scroll(field) > 0) --scroll(field);
+        --cursor(field);
+    }
+    if (cursor(field) >= 1 && cursor(field) <= length(field) && extended != 0 && code == scan::Delete)
+        content.erase(static_cast<std::size_t>(cursor(field) - 1), 1);
+    if (length(field) < maxLength(field) && extended == 0 && accepts(filter(field), code, content)) {
+        const auto at = std::min(static_cast<std::size_t>(std::max(cursor(field) - 1, 0)), content.size());
+        content.insert(at, 1, static_cast<char>(code));
+        ++cursor(field);
+    }
+    if (cursor(field) < scroll(field) + 1) scroll(field) = cursor(field) - 1;
+    if (cursor(field) > scroll(field) + visibleChars(field)) scroll(field) = cursor(field) - visibleChars(field);
+    widgetRedraw(field);
+    return 0;
+}
+
+constexpr std::array<std::pair<unsigned char, unsigned char>, 7> GermanLetters{{
+    {228, 132},  // ä
+    {246, 148},  // ö
+    {252, 129},  // ü
+    {196, 142},  // Ä
+    {214, 153},  // Ö
+    {220, 154},  // Ü
+    {223, 225},  // ß
+}};
+
+template <bool ToCodePage437>
+std::string convertGermanLetters(std::string_view text) {
+    std::string converted(text);
+    for (char& byte : converted) {
+        for (const auto& [windows1252, codePage437] : GermanLetters) {
+            const unsigned char from = ToCodePage437 ? windows1252 : codePage437;
+            const unsigned char to = ToCodePage437 ? codePage437 : windows1252;
+            if (static_cast<unsigned char>(byte) == from) {
+                byte = static_cast<char>(to);
+                break;
+            }
+        }
+    }
+    return converted;
+}
+
+}  // namespace
+
+Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleCharCount, int maxLengthLimit, std::string_view text,
+                        int cursorAtEndFlag, int filterKind, int enterKeepsFocusFlag) {
+    visibleCharCount = std::clamp(visibleCharCount, 0, MaxVisibleChars);
+    Widget* field = guiNewWidget(root, x, y, visibleCharCount * 8 + 6, guiFontHeight() + 6);
+    if (!field) return nullptr;
+    visibleChars(*field) = visibleCharCount;
+    maxLength(*field) = std::max(maxLengthLimit, 0);
+    cursorAtEnd(*field) = cursorAtEndFlag;
+    filter(*field) = filterKind;
+    if (enterKeepsFocusFlag != 0) enterKeepsFocus(*field) = 1;
+    storeText(*field, text);
+    field->onDraw = drawTextField;
+    field->onPress = pressTextField;
+    field->onDrag = dragTextField;
+    field->onRelease = releaseTextField;
+    field->onFocusTick = tickTextField;
+    return guiFinishWidget(*field);
+}
+
+std::string textFieldText(const Widget& field) { return field.caption; }
+
+void textFieldSetText(Widget& field, std::string_view newText) {
+    storeText(field, newText);
+    widgetRedraw(field);
+}
+
+Widget& textFieldSetEnterKeepsFocus(Widget& field) {
+    enterKeepsFocus(field) = 1;
+    return field;
+}
+
+int textFieldCursor(const Widget& field) { return cursor(field); }
+int textFieldScroll(const Widget& field) { return scroll(field); }
+
+std::string toCodePage437(std::string_view text) { return convertGermanLetters<true>(text); }
+std::string fromCodePage437(std::string_view text) { return convertGermanLetters<false>(text); }
+
+}  // namespace rgui

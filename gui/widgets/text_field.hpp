@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gui/gui.hpp"
+
+namespace rgui {
+
+// Which characters a text field accepts.
+inline constexpr int InputAny = 0;       // every code from 32 to 255
+inline constexpr int InputDigits = 1;    // 0-9
+inline constexpr int InputDecimal = 2;   // 0-9 and one "."
+inline constexpr int InputBinary = 3;    // 0 and 1
+inline constexpr int InputHex = 4;       // 0-9, A-F, a-f
+inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
+
+// A single-line text input of fixed-width cells: visibleChars cells show a
+// window onto a text of at most maxLength code-page-437 characters. Pressing
+// it takes the keyboard focus; the keys of each frame then edit the text.
+// Enter reports the field as clicked: with enterKeepsFocus nonzero it keeps
+// the focus, otherwise it gives it up. cursorAtEnd = 1 puts the cursor
+// behind a text that fills the field, else the cursor starts at the first
+// character.
+//
+// Returns nullptr when memory is short. The field starts hidden.
+Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::string_view text,
+                        int cursorAtEnd, int filter, int enterKeepsFocus);
+
+std::string textFieldText(const Widget& field);
+// Replaces the text (cut to maxLength), places the cursor anew and redraws.
+void textFieldSetText(Widget& field, std::string_view text);
+Widget& textFieldSetEnterKeepsFocus(Widget& field);
+
+// 1-based cursor position (length + 1 is behind the last character) and the
+// number of characters scrolled out at the left.
+int textFieldCursor(const Widget& field);
+int textFieldScroll(const Widget& field);
+
+// The seven German letters ä ö ü Ä Ö Ü ß from Windows-1252 to code page 437
+// and back; every other byte stays as it is.
+std::string toCodePage437(std::string_view text);
+std::string fromCodePage437(std::string_view text);
+
+}  // namespace rgui

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "game/game_state.hpp"
+#include "game/save_file.hpp"
+
+namespace numberguess {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << file;
+}
+
+std::string readBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<int> savedFields(const GameState& s)
+{
+    return {s.totalMoves, s.levelMoves, s.points, s.level, s.secretNumber, s.upperBound};
+}
+
+GameState stateWith(const std::vector<int>& fields)
+{
+    GameState s;
+    s.totalMoves = fields[0];
+    s.levelMoves = fields[1];
+    s.points = fields[2];
+    s.level = fields[3];
+    s.secretNumber = fields[4];
+    s.upperBound = fields[5];
+    return s;
+}
+
+// The example game: level 2, 3 level moves, 10 in total, 14 points, secret 321, bound 400.
+const GameState ExampleGame = stateWith({10, 3, 14, 2, 321, 400});
+const std::string ExampleBytes = "10\r\n3\r\n14\r\n2\r\n321\r\n400\r\n";
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "savefile-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / SaveFileName;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(SaveFileTest, WritesExactlySixCrLfLinesAndNothingBeside)
+{
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    EXPECT_EQ(readBytes(file), ExampleBytes);
+    EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
+}
+
+TEST_F(SaveFileTest, RoundTripRestoresEveryFieldButNotTheGuess)
+{
+    const std::vector<std::vector<int>> games = {
+        savedFields(ExampleGame),
+        {0, 0, -5, 0, -321, -200},
+        {INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MIN},
+    };
+    for (const auto& fields : games) {
+        ASSERT_TRUE(saveGame(stateWith(fields), file));
+        GameState loaded;
+        loaded.guessText = "57";
+        ASSERT_EQ(loadGame(loaded, file), LoadResult::Loaded);
+        EXPECT_EQ(savedFields(loaded), fields);
+        EXPECT_EQ(loaded.guessText, "57");
+    }
+    EXPECT_EQ(readBytes(file), "2147483647\r\n-2147483648\r\n2147483647\r\n-2147483648\r\n"
+                               "2147483647\r\n-2147483648\r\n");
+}
+
+TEST_F(SaveFileTest, DamagedFilesLoadLineByLine)
+{
+    // Fields in file order: totalMoves, levelMoves, points, level, secretNumber, upperBound.
+    const std::vector<int> before = {9, 4, 5, 3, 77, 600};
+    const std::string junkLine(10'000'000, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> expected;
+    } cases[] = {
+        {"empty", "", {0, 4, 5, 3, 77, 600}},
+        {"two lines", "10\r\n3\r\n", {10, 3, 5, 3, 77, 600}},
+        {"last line unterminated", "10\r\n3", {10, 3, 5, 3, 77, 600}},
+        {"extra lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", {1, 2, 3, 4, 5, 6}},
+        {"LF only", "1\n2\n3\n4\n5\n6\n", {1, 2, 3, 4, 5, 6}},
+        {"lone CR", "1\r2\r3", {1, 2, 3, 3, 77, 600}},
+        {"empty lines", "\r\n\r\n\r\n", {0, 0, 0, 3, 77, 600}},
+        {"halves to even", "7.5\r\n6.5\r\n-2.5\r\n1d1\r\n", {8, 6, -2, 10, 77, 600}},
+        {"out of range", "99999999999\r\n-99999999999\r\n1e999\r\n-1e999\r\nabc\r\n&HFF\r\n",
+         {INT_MAX, INT_MIN, INT_MAX, INT_MIN, 0, 255}},
+        {"binary junk", std::string("  42\0junk\n\xff\xfe\x80\n\0\0\0\n", 16), {42, 0, 0, 3, 77, 600}},
+        {"blanks before the number", std::string(10'000, ' ') + "57xyz\r\n", {57, 4, 5, 3, 77, 600}},
+        {"10 MB line without newline", junkLine, {0, 4, 5, 3, 77, 600}},
+        {"10 MB line then more", junkLine + "\n5\r\n", {0, 5, 5, 3, 77, 600}},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file, c.bytes);
+        GameState state = stateWith(before);
+        EXPECT_EQ(loadGame(state, file), LoadResult::Loaded) << c.name;
+        EXPECT_EQ(savedFields(state), c.expected) << c.name;
+    }
+}
+
+TEST_F(SaveFileTest, SomethingOtherThanAFileIsNoSave)
+{
+    const fs::path missing = dir / "missing.sav";
+    const fs::path directory = dir / "directory.sav";
+    const fs::path pipe = dir / "pipe.sav";
+    fs::create_directory(directory);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    for (const auto& path : {missing, directory, pipe}) {
+        EXPECT_FALSE(saveFileExists(path)) << path;
+        GameState state = ExampleGame;
+        EXPECT_EQ(loadGame(state, path), LoadResult::Unreadable) << path;
+        EXPECT_EQ(savedFields(state), savedFields(ExampleGame)) << path;
+    }
+}
+
+TEST_F(SaveFileTest, DeleteRemovesOnlyAFile)
+{
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    EXPECT_TRUE(saveFileExists(file));
+    EXPECT_TRUE(deleteSaveFile(file));
+    EXPECT_FALSE(saveFileExists(file));
+    EXPECT_TRUE(deleteSaveFile(file));  // nothing left to remove
+
+    fs::create_directory(file);
+    EXPECT_FALSE(deleteSaveFile(file));
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(SaveFileTest, FailedSaveLeavesNoTraces)
+{
+    const fs::path inMissingDirectory = dir / "missing" / SaveFileName;
+    const fs::path directoryAsTarget = dir / "occupied";
+    fs::create_directory(directoryAsTarget);
+
+    EXPECT_FALSE(saveGame(ExampleGame, inMissingDirectory));
+    EXPECT_FALSE(saveGame(ExampleGame, directoryAsTarget));
+    EXPECT_TRUE(fs::is_directory(directoryAsTarget));
+    EXPECT_EQ(entries(), std::vector<std::string>{"occupied"});
+}
+
+// A file-size limit makes writing fail part-way, as a full disk would, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(SaveFileTest, InterruptedSaveKeepsTheOldFile)
+{
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+
+    bool saved = true;
+    {
+        FileSizeLimit limit(8);
+        saved = saveGame(stateWith({1, 2, 3, 4, 5, 6}), file);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readBytes(file), ExampleBytes);
+    EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
+}
+
+TEST_F(SaveFileTest, StaleTemporaryFileIsNeitherReadNorInTheWay)
+{
+    const fs::path stale = saveTempPath(file, 0);
+    EXPECT_EQ(stale.parent_path(), dir);
+    writeBytes(stale, "1\r\n2\r\n");
+    EXPECT_FALSE(saveFileExists(file));
+
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    GameState loaded;
+    ASSERT_EQ(loadGame(loaded, file), LoadResult::Loaded);
+    EXPECT_EQ(savedFields(loaded), savedFields(ExampleGame));
+    EXPECT_EQ(readBytes(stale), "1\r\n2\r\n");
+}
+
+}  // namespace
+}  // namespace numberguess

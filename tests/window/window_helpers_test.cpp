@@ -1,0 +1,174 @@
+// The window's arithmetic and input bookkeeping, without a display.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/sdl_backend.hpp"
+
+namespace rgui {
+namespace {
+
+struct PlacementCase {
+    int areaWidth;
+    int areaHeight;
+    PicturePlacement expected;
+};
+
+TEST(PicturePlacementTest, LargestWholeScaleCentred) {
+    const PlacementCase cases[] = {
+        {512, 384, {0, 0, 1}},
+        {1024, 768, {0, 0, 2}},
+        {1200, 900, {88, 66, 2}},
+        {1590, 1200, {27, 24, 3}},
+        {1024, 500, {256, 58, 1}},     // the height limits the scale
+        {2000, 800, {488, 16, 2}},     // the width has room for more
+        {300, 200, {-106, -92, 1}},    // too small: cropped, never shrunk
+        {0, 0, {-256, -192, 1}},
+    };
+    for (const PlacementCase& c : cases) {
+        EXPECT_EQ(placePicture(c.areaWidth, c.areaHeight, ScreenWidth, ScreenHeight), c.expected)
+            << c.areaWidth << " x " << c.areaHeight;
+    }
+}
+
+TEST(PicturePlacementTest, InitialScaleLeavesRoomForDecorations) {
+    struct Case {
+        int usableWidth;
+        int usableHeight;
+        int scale;
+    };
+    const Case cases[] = {
+        {1280, 1024, 2}, {1600, 1280, 3}, {1920, 1080, 2}, {3840, 2160, 5},
+        {1024, 768, 1},  // exactly twice the picture leaves no room for a title bar
+        {800, 600, 1},   {300, 200, 1},  {0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(initialWindowScale(c.usableWidth, c.usableHeight, ScreenWidth, ScreenHeight), c.scale)
+            << c.usableWidth << " x " << c.usableHeight;
+    }
+}
+
+TEST(PicturePlacementTest, PointsMapToPicturePixelsOrOffPicture) {
+    struct Case {
+        PicturePlacement placement;
+        int x;
+        int y;
+        PicturePoint expected;
+    };
+    const PicturePoint off{-1, -1};
+    const Case cases[] = {
+        {{88, 66, 2}, 88, 66, {0, 0}},
+        {{88, 66, 2}, 289, 167, {100, 50}},  // last window pixel of the doubled pixel
+        {{88, 66, 2}, 88 + 1023, 66 + 767, {511, 383}},
+        {{88, 66, 2}, 87, 66, off},  // letterbox
+        {{88, 66, 2}, 88, 65, off},
+        {{88, 66, 2}, 88 + 1024, 66, off},
+        {{88, 66, 2}, 88, 66 + 768, off},
+        {{0, 0, 2}, -1, 5, off},  // just left of the window must not round to column 0
+        {{0, 0, 3}, 5, -2, off},
+        {{0, 0, 1}, 511, 383, {511, 383}},
+        {{-106, -92, 1}, 0, 0, {106, 92}},  // cropped picture
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(picturePointAt(c.placement, ScreenWidth, ScreenHeight, c.x, c.y), c.expected)
+            << "at " << c.x << "," << c.y << " with offset " << c.placement.x << "," << c.placement.y << " scale "
+            << c.placement.scale;
+    }
+}
+
+std::vector<int> codes(const std::vector<std::string>& keys) {
+    std::vector<int> result;
+    for (const std::string& key : keys) {
+        for (char byte : key) result.push_back(static_cast<unsigned char>(byte));
+        if (key.size() != 1) result.push_back(-1);  // marks a key that is not one byte
+    }
+    return result;
+}
+
+TEST(TextKeysTest, TypedTextGivesCodePage437Bytes) {
+    struct Case {
+        const char* utf8;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"aZ9 ~", {97, 90, 57, 32, 126}},
+        {"äöüÄÖÜß", {132, 148, 129, 142, 153, 154, 225}},
+        {"é£½", {130, 156, 171}},
+        {"a€b", {97, 98}},         // missing from the code page
+        {"☺◘\x7f", {}},           // codes that would read as control keys
+        {"\xC3" "a", {97}},        // truncated sequence
+        {"\xFF\x80" "b", {98}},    // stray bytes
+        {"\xC0\xAF", {}},          // overlong '/'
+        {"\xF4\x90\x80\x80", {}},  // beyond Unicode
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(codes(keysFromText(c.utf8)), c.expected) << c.utf8;
+}
+
+// One poll's expectation: the buttons, and the pointer position the poll
+// reports (100, 100 stands for "the current position").
+struct Poll {
+    int buttons;
+    int x = 100;
+    int y = 100;
+};
+
+void expectPolls(ButtonTracker& tracker, const std::vector<Poll>& polls, const char* scenario) {
+    for (std::size_t i = 0; i < polls.size(); ++i) {
+        int x = 100;
+        int y = 100;
+        const int buttons = tracker.poll(x, y);
+        EXPECT_EQ(buttons, polls[i].buttons) << scenario << ", poll " << i;
+        EXPECT_EQ(x, polls[i].x) << scenario << ", poll " << i;
+        EXPECT_EQ(y, polls[i].y) << scenario << ", poll " << i;
+    }
+}
+
+TEST(ButtonTrackerTest, TapBetweenPollsIsDownThenUp) {
+    ButtonTracker tracker;
+    tracker.change(MouseLeftBit, true, 10, 20);
+    tracker.change(MouseLeftBit, false, 30, 40);
+    expectPolls(tracker, {{MouseLeftBit, 10, 20}, {0}, {0}}, "tap");
+}
+
+TEST(ButtonTrackerTest, EveryChangeIsSeenInOrder) {
+    ButtonTracker held;
+    held.change(MouseLeftBit, true, 1, 1);
+    expectPolls(held, {{MouseLeftBit}, {MouseLeftBit}}, "hold");
+    held.change(MouseLeftBit, false, 1, 1);
+    expectPolls(held, {{0}}, "hold");
+
+    ButtonTracker doubleClick;
+    doubleClick.change(MouseLeftBit, true, 1, 2);
+    doubleClick.change(MouseLeftBit, false, 3, 4);
+    doubleClick.change(MouseLeftBit, true, 5, 6);
+    doubleClick.change(MouseLeftBit, false, 7, 8);
+    expectPolls(doubleClick, {{MouseLeftBit, 1, 2}, {0, 3, 4}, {MouseLeftBit, 5, 6}, {0}, {0}}, "double click");
+
+    ButtonTracker reclick;
+    reclick.change(MouseLeftBit, true, 1, 1);
+    expectPolls(reclick, {{MouseLeftBit}}, "reclick");
+    reclick.change(MouseLeftBit, false, 2, 2);
+    reclick.change(MouseLeftBit, true, 3, 3);
+    expectPolls(reclick, {{0, 2, 2}, {MouseLeftBit}}, "reclick");
+
+    // Different buttons change together; each button only once per poll.
+    ButtonTracker twoButtons;
+    twoButtons.change(MouseLeftBit, true, 1, 1);
+    twoButtons.change(MouseRightBit, true, 2, 2);
+    twoButtons.change(MouseLeftBit, false, 3, 3);
+    twoButtons.change(MouseMiddleBit, true, 4, 4);
+    expectPolls(twoButtons, {{MouseLeftBit | MouseRightBit, 2, 2}, {MouseRightBit | MouseMiddleBit}}, "two buttons");
+}
+
+TEST(ButtonTrackerTest, ReleaseWithoutPressChangesNothing) {
+    ButtonTracker tracker;
+    tracker.change(MouseRightBit, false, 1, 1);
+    tracker.change(0, true, 1, 1);  // a button without a bit (side buttons)
+    expectPolls(tracker, {{0}}, "stray release");
+}
+
+}  // namespace
+}  // namespace rgui

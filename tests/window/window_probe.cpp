@@ -1,0 +1,97 @@
+// Opens the real window, shows a known picture and reports every input it
+// receives on stdout, one line each, so a script driving the window from
+// outside can check what arrives:
+//   ready <width> <height> <scale>   once the window shows the picture
+//   press|release|move <x> <y> <buttons>
+//   key <byte> [<byte>]
+//   bye                              after F10, which ends the probe
+// Arguments: [milliseconds between polls] [seconds before giving up].
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "display/display.hpp"
+#include "display/sdl_backend.hpp"
+
+namespace {
+
+constexpr rgui::Colour Background = 0xFF203040u;
+constexpr rgui::Colour Marker = 0xFFFF0000u;
+constexpr rgui::Colour TopLeft = 0xFF00FF00u;
+constexpr rgui::Colour BottomRight = 0xFF0000FFu;
+
+void drawPicture() {
+    rgui::lockScreen();
+    rgui::setColours(0xFFFFFFFFu, Background);
+    rgui::clearScreen();
+    rgui::drawText(8, 8, "window probe");
+    rgui::drawPixel(0, 0, TopLeft);
+    rgui::drawPixel(rgui::ScreenWidth - 1, rgui::ScreenHeight - 1, BottomRight);
+    rgui::drawPixel(100, 50, Marker);
+    rgui::unlockScreen();
+}
+
+void reportMouse(const rgui::MouseState& now, const rgui::MouseState& before) {
+    const char* what = nullptr;
+    if ((now.buttons & ~before.buttons) != 0) {
+        what = "press";
+    } else if ((before.buttons & ~now.buttons) != 0) {
+        what = "release";
+    } else if (now.x != before.x || now.y != before.y) {
+        what = "move";
+    }
+    if (what != nullptr) std::printf("%s %d %d %d\n", what, now.x, now.y, now.buttons);
+}
+
+int parsed(const char* text, int fallback) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return (end != text && *end == '\0' && value >= 0 && value <= 100000) ? static_cast<int>(value) : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pollInterval = argc > 1 ? parsed(argv[1], 5) : 5;
+    const int timeoutSeconds = argc > 2 ? parsed(argv[2], 120) : 120;
+
+    auto backend = std::make_unique<rgui::SdlBackend>("rgui window probe");
+    rgui::SdlBackend* window = backend.get();
+    rgui::useDisplayBackend(std::move(backend));
+    std::string failure;
+    if (!rgui::openScreen(&failure)) {
+        std::fprintf(stderr, "window_probe: %s\n", failure.c_str());
+        return 1;
+    }
+    drawPicture();
+    rgui::MouseState before = rgui::pollMouse();
+    const rgui::ScreenInfo info = rgui::screenInfo();
+    std::printf("ready %d %d %d\n", info.width, info.height, window->pictureScale());
+    std::fflush(stdout);
+
+    const double deadline = rgui::timerSeconds() + timeoutSeconds;
+    bool finished = false;
+    while (!finished) {
+        const rgui::MouseState now = rgui::pollMouse();
+        reportMouse(now, before);
+        before = now;
+        for (std::string key = rgui::pollKey(); !key.empty(); key = rgui::pollKey()) {
+            std::printf("key %d", static_cast<unsigned char>(key[0]));
+            if (key.size() > 1) std::printf(" %d", static_cast<unsigned char>(key[1]));
+            std::printf("\n");
+            if (key == std::string{rgui::ExtendedKeyPrefix, rgui::scan::F10}) finished = true;
+        }
+        std::fflush(stdout);
+        if (!finished && rgui::timerSeconds() > deadline) {
+            std::printf("timeout\n");
+            rgui::closeScreen();
+            return 2;
+        }
+        rgui::sleepMs(pollInterval);
+    }
+    std::printf("bye\n");
+    rgui::closeScreen();
+    return 0;
+}

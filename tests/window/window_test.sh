@@ -1,0 +1,335 @@
+#!/usr/bin/env bash
+# Drives the real window under a virtual X server with xdotool and checks
+# what window_probe reports.
+#
+#   window_test.sh session <window_probe> <send_close> <window_pixel>
+#       mouse mapping, scaling, resizing, keys, key repeat, close button
+#   window_test.sh busy <window_probe> <send_close> <window_pixel>
+#       the same program polling only every 400 ms: taps, bursts of keys and
+#       the close button must all survive
+#   window_test.sh no-display <window_probe>
+#       without an X display the probe fails with one line on stderr
+#
+# Every wait is bounded; a failure names what was awaited and shows the
+# probe's output.
+
+set -u
+
+# The virtual screen. The window's first scale is the largest that still
+# leaves room for a title bar: 3 on this screen (1536 x 1152).
+readonly SCREEN_WIDTH=1600
+readonly SCREEN_HEIGHT=1280
+readonly EXPECTED_SCALE=3
+readonly PICTURE_WIDTH=512
+readonly PICTURE_HEIGHT=384
+readonly TITLE='rgui window probe'
+# Colours of window_probe's picture.
+readonly BACKGROUND=203040 MARKER=ff0000 TOP_LEFT=00ff00 BOTTOM_RIGHT=0000ff LETTERBOX=000000
+
+out='' err='' pid='' work=''
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n $out && -f $out ]]; then
+        echo "--- probe output (lines read so far: ${cursor:-0}):" >&2
+        cat "$out" >&2
+    fi
+    if [[ -n $err && -s $err ]]; then
+        echo "--- probe errors:" >&2
+        cat "$err" >&2
+    fi
+    exit 1
+}
+
+cleanup() {
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    [[ -n $work ]] && rm -rf "$work"
+}
+
+# --- the probe's output -----------------------------------------------------
+
+cursor=0  # lines of the probe's output already consumed
+line=''
+
+# next_line REGEX SECONDS: the first unread line matching REGEX goes into
+# $line and everything up to it counts as read. Fails after SECONDS.
+next_line() {
+    local pattern=$1 deadline=$((SECONDS + $2)) hit alive
+    while true; do
+        alive=1
+        kill -0 "$pid" 2>/dev/null || alive=0
+        hit=$(tail -n "+$((cursor + 1))" "$out" | grep -n -m1 -E -- "$pattern")
+        if [[ -n $hit ]]; then
+            cursor=$((cursor + ${hit%%:*}))
+            line=${hit#*:}
+            return 0
+        fi
+        ((alive)) || fail "the probe ended while waiting for /$pattern/"
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# expect REGEX: some later line matches; lines in between are skipped.
+expect() {
+    next_line "$1" 30 || fail "no line /$1/ within 30 s"
+}
+
+# expect_button LINE: the next press or release line is exactly LINE.
+expect_button() {
+    next_line '^(press|release) ' 30 || fail "no press or release within 30 s, expected '$1'"
+    [[ $line == "$1" ]] || fail "expected '$1', got '$line'"
+}
+
+# expect_keys CODES...: the next key lines are exactly these, in order;
+# "255:75" stands for "key 255 75".
+expect_keys() {
+    local code
+    for code in "$@"; do
+        next_line '^key ' 30 || fail "no key within 30 s, expected 'key ${code/:/ }'"
+        [[ $line == "key ${code/:/ }" ]] || fail "expected 'key ${code/:/ }', got '$line'"
+    done
+}
+
+start_probe() {
+    local interval=$1
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    "$probe" "$interval" 240 >"$out" 2>"$err" &
+    pid=$!
+    expect '^ready '
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1)
+    [[ -n $window ]] || fail "no visible window titled '$TITLE'"
+    # No window manager gives the focus away under Xvfb; take it.
+    timeout 30 xdotool windowfocus --sync "$window" || fail "the window does not take the keyboard focus"
+}
+
+finish_probe() {
+    xdotool key F10
+    expect_keys 255:68
+    expect '^bye$'
+    local status=0
+    wait "$pid" || status=$?
+    pid=''
+    ((status == 0)) || fail "the probe ended with status $status"
+}
+
+# --- the window's geometry ----------------------------------------------------
+
+# Reads the window's position and size, and derives where the picture must
+# be: the largest whole scale that fits, centred.
+read_geometry() {
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    window_x=$X window_y=$Y window_width=$WIDTH window_height=$HEIGHT
+    scale=$((WIDTH / PICTURE_WIDTH < HEIGHT / PICTURE_HEIGHT ? WIDTH / PICTURE_WIDTH : HEIGHT / PICTURE_HEIGHT))
+    ((scale >= 1)) || scale=1
+    picture_x=$(((WIDTH - PICTURE_WIDTH * scale) / 2))
+    picture_y=$(((HEIGHT - PICTURE_HEIGHT * scale) / 2))
+}
+
+resize_window() {
+    local width=$1 height=$2 deadline=$((SECONDS + 30))
+    xdotool windowsize "$window" "$width" "$height"
+    while read_geometry; ((window_width != width || window_height != height)); do
+        ((SECONDS < deadline)) || fail "the window did not become $width x $height"
+        sleep 0.05
+    done
+}
+
+# Screen position of the middle of picture pixel (x, y).
+screen_x() { echo $((window_x + picture_x + $1 * scale + scale / 2)); }
+screen_y() { echo $((window_y + picture_y + $1 * scale + scale / 2)); }
+
+click_pixel() {  # click_pixel X Y BUTTON
+    xdotool mousemove "$(screen_x "$1")" "$(screen_y "$2")" click "$3"
+}
+
+# expect_pixels "X Y DX DY COLOUR" ...: the window shows COLOUR at the window
+# point (DX, DY) away from the top-left corner of picture pixel (X, Y).
+# The window may still be catching up with a resize, so this waits a while.
+expect_pixels() {
+    local points=() wanted=() spec x y dx dy colour got deadline=$((SECONDS + 30))
+    for spec in "$@"; do
+        read -r x y dx dy colour <<<"$spec"
+        points+=($((picture_x + x * scale + dx)) $((picture_y + y * scale + dy)))
+        wanted+=("$colour")
+    done
+    while true; do
+        got=$("$window_pixel" "$window" "${points[@]}" | tr '\n' ' ')
+        [[ $got == "${wanted[*]} " ]] && return 0
+        ((SECONDS < deadline)) || fail "window shows '$got', expected '${wanted[*]}' at ${points[*]} (scale $scale)"
+        sleep 0.1
+    done
+}
+
+# The marker pixel is a sharp block of scale x scale window pixels, its
+# neighbours are background, and the corners reach the picture's edges.
+expect_sharp_picture() {
+    local last=$((scale - 1))
+    expect_pixels "100 50 0 0 $MARKER" "100 50 $last $last $MARKER" \
+        "100 50 -1 0 $BACKGROUND" "100 50 $scale 0 $BACKGROUND" \
+        "100 50 0 -1 $BACKGROUND" "100 50 0 $scale $BACKGROUND" \
+        "0 0 0 0 $TOP_LEFT" "511 383 $last $last $BOTTOM_RIGHT"
+}
+
+# --- the scenarios ------------------------------------------------------------
+
+run_session() {
+    start_probe 5
+    [[ $line == "ready $PICTURE_WIDTH $PICTURE_HEIGHT $EXPECTED_SCALE" ]] || fail "started as '$line'"
+    read_geometry
+    ((window_width == PICTURE_WIDTH * EXPECTED_SCALE && window_height == PICTURE_HEIGHT * EXPECTED_SCALE)) ||
+        fail "window is $window_width x $window_height"
+    expect_sharp_picture
+
+    # Each button, at pixels across the picture.
+    click_pixel 100 50 1
+    expect_button 'press 100 50 1'
+    expect_button 'release 100 50 0'
+    click_pixel 511 383 3
+    expect_button 'press 511 383 2'
+    expect_button 'release 511 383 0'
+    click_pixel 0 0 2
+    expect_button 'press 0 0 4'
+    expect_button 'release 0 0 0'
+
+    # Off the window the position is negative, also while dragging.
+    xdotool mousemove 5 5
+    expect '^move -1 -1 0$'
+    xdotool mousemove "$(screen_x 200)" "$(screen_y 100)"
+    expect '^move 200 100 0$'
+    xdotool mousedown 1
+    expect_button 'press 200 100 1'
+    xdotool mousemove 5 5
+    expect '^move -1 -1 1$'
+    xdotool mouseup 1
+    expect_button 'release -1 -1 0'
+
+    # Text arrives as code-page-437 bytes; the Euro sign is not in the code
+    # page and gives nothing.
+    xdotool type 'aZ9 '
+    expect_keys 97 90 57 32
+    xdotool key adiaeresis odiaeresis udiaeresis ssharp Adiaeresis Odiaeresis Udiaeresis
+    expect_keys 132 148 129 225 142 153 154
+    xdotool key eacute sterling EuroSign x
+    expect_keys 130 156 120
+
+    # Keys without text, including the keypad's with Num Lock off.
+    xdotool key Return KP_Enter BackSpace Tab Escape Left Right Up Down Home End Prior Next Insert Delete \
+        F1 F2 F3 F4 F5 F6 F7 F8 F9 KP_Left KP_Home KP_Delete
+    expect_keys 13 13 8 9 27 255:75 255:77 255:72 255:80 255:71 255:79 255:73 255:81 255:82 255:83 \
+        255:59 255:60 255:61 255:62 255:63 255:64 255:65 255:66 255:67 255:75 255:71 255:83
+
+    # A held key repeats until it is let go.
+    xdotool keydown Right
+    local repeats=0
+    while ((repeats < 3)); do
+        expect_keys 255:77
+        repeats=$((repeats + 1))
+    done
+    xdotool keyup Right
+    xdotool type m
+    while next_line '^key ' 30 && [[ $line == 'key 255 77' ]]; do :; done
+    [[ $line == 'key 109' ]] || fail "after the held key: expected 'key 109', got '$line'"
+
+    # The close button is a key; the window stays.
+    "$send_close" "$window" || fail "send_close failed"
+    expect_keys 255:107
+    xdotool type x
+    expect_keys 120
+    [[ -n $(xdotool search --onlyvisible --name "^$TITLE\$") ]] || fail "the window closed"
+
+    # Resized windows show the picture centred at a whole scale at once,
+    # without a new frame from the program, and map the pointer to it.
+    local size
+    for size in '1200 900' '1560 1180'; do
+        resize_window $size
+        expect_sharp_picture
+        expect_pixels "0 0 -1 -1 $LETTERBOX" "511 383 $scale $scale $LETTERBOX"
+        click_pixel 100 50 1
+        expect_button 'press 100 50 1'
+        expect_button 'release 100 50 0'
+        click_pixel 300 200 1
+        expect_button 'press 300 200 1'
+        expect_button 'release 300 200 0'
+        # The letterbox is off the picture.
+        xdotool mousemove $((window_x + picture_x - 1)) $((window_y + picture_y + 10)) click 1
+        expect_button 'press -1 -1 1'
+        expect_button 'release -1 -1 0'
+    done
+
+    finish_probe
+}
+
+run_busy() {
+    start_probe 400
+    read_geometry
+
+    # A tap followed at once by a move: down where it was tapped, then up.
+    xdotool mousemove "$(screen_x 100)" "$(screen_y 50)" click 1 mousemove "$(screen_x 300)" "$(screen_y 200)"
+    expect_button 'press 100 50 1'
+    next_line '^(press|release) ' 30 || fail "the tap's release is missing"
+    [[ $line == 'release 300 200 0' || $line == 'release 100 50 0' ]] || fail "tap released as '$line'"
+
+    # A double click within one poll is two clicks.
+    xdotool click --repeat 2 --delay 20 1
+    expect_button 'press 300 200 1'
+    expect_button 'release 300 200 0'
+    expect_button 'press 300 200 1'
+    expect_button 'release 300 200 0'
+
+    # Keys and the close button wait in order while the program is busy.
+    xdotool type --delay 5 'abc'
+    xdotool key Return Left
+    "$send_close" "$window" || fail "send_close failed"
+    xdotool type q
+    expect_keys 97 98 99 13 255:75 255:107 113
+
+    finish_probe
+}
+
+run_no_display() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$probe" 5 10 >"$out" 2>"$err" || status=$?
+    ((status != 0)) || fail "the probe succeeded without a display"
+    [[ ! -s $out ]] || fail "the probe printed on stdout without a display"
+    local lines
+    lines=$(wc -l <"$err")
+    ((lines == 1)) || fail "expected one line on stderr, got $lines"
+    grep -q 'cannot open the window' "$err" || fail "unclear reason: $(cat "$err")"
+}
+
+trap cleanup EXIT
+mode=${1:-}
+shift || true
+case $mode in
+session | busy)
+    [[ $# -eq 3 ]] || fail "usage: $0 $mode <window_probe> <send_close> <window_pixel>"
+    for tool in xvfb-run Xvfb xauth xdotool; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    exec xvfb-run -a -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24 -nolisten tcp" bash "$0" "inside-$mode" "$@"
+    ;;
+inside-session | inside-busy)
+    probe=$1 send_close=$2 window_pixel=$3
+    [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
+    if [[ $mode == inside-session ]]; then run_session; else run_busy; fi
+    ;;
+no-display)
+    [[ $# -eq 1 ]] || fail "usage: $0 no-display <window_probe>"
+    probe=$1
+    run_no_display
+    ;;
+*)
+    fail "usage: $0 session|busy|no-display <window_probe> [<send_close> <window_pixel>]"
+    ;;
+esac
+echo "PASS: $mode"
