@@ -1,0 +1,280 @@
+#include "game/game.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "display/display.hpp"
+#include "game/number_text.hpp"
+#include "game/save_file.hpp"
+#include "gui/look.hpp"
+#include "gui/widgets/push_button.hpp"
+#include "gui/widgets/text_field.hpp"
+
+namespace numberguess {
+namespace {
+
+using rgui::Widget;
+
+// German texts in code page 437 ("\x84" is ä, "\x81" ü).
+constexpr const char* OfferFoundText = "Es wurde ein Gespeichertes Spiel gefunden!";
+constexpr const char* OfferQuestionText = "Wollen sie das Letze Spiel fortsetzen?";
+constexpr const char* NoInputText = "Keine Eingabe!";
+constexpr const char* LostText = "Du hast Verloren!!";
+constexpr const char* SaveFailedText = "Speichern fehlgeschlagen!";
+constexpr const char* MovesWord = " Z\x81ge gebraucht!";
+
+constexpr int GuessFieldCells = 55;
+constexpr int GuessMaxLength = 40;
+constexpr int LevelStep = 200;
+
+void setGameScheme() {
+    rgui::SchemeSetByProgram = 1;
+    rgui::SchemeFace = GameBackground;
+    rgui::SchemeText = 0xFF000000;
+    rgui::SchemeAccent = 0xFFFF4B4B;
+    rgui::SchemeButtonText = 0xFF000000;
+    rgui::SchemeSelection = 0xFF004080;
+    rgui::SchemeMenuFace = 0xFFAFC6E7;
+    rgui::SchemeMenuText = 0xFF000000;
+    rgui::SchemeMenuHighlight = 0xFF7997DF;
+    rgui::SchemeMenuDisabledText = 0xFFCDC9C9;
+    rgui::guiApplyScheme();
+}
+
+// Erases a status line with a run of full blocks in the background colour.
+// Only as many blocks as can reach the screen are drawn: a huge count from a
+// loaded game then costs nothing and the picture is the same.
+void eraseLine(int x, int y, long long blocks) {
+    const long long reachScreen = std::max(0LL, (rgui::ScreenWidth - static_cast<long long>(x) + 7) / 8);
+    const long long count = std::min(blocks, reachScreen);
+    if (count < 1) return;
+    rgui::drawText(x, y, std::string(static_cast<std::size_t>(count), '\xDB'), GameBackground);
+}
+
+}  // namespace
+
+Game::Game(RandomSource random, std::filesystem::path saveFile)
+    : random_(std::move(random)), saveFile_(std::move(saveFile)) {}
+
+Game::~Game() = default;
+
+bool Game::start() {
+    setGameScheme();
+    root_.reset(rgui::guiCreateRoot());
+    if (!root_ || !createWidgets()) return false;
+    if (saveFileExists(saveFile_)) {
+        showOffer();
+    } else {
+        newSecret();
+        enterPlaying();
+    }
+    return true;
+}
+
+bool Game::createWidgets() {
+    rgui::GuiRoot& root = *root_;
+    GameWidgets& w = widgets_;
+    // Creation order decides which widget wins where two overlap.
+    w.guessField = rgui::textFieldCreate(root, 30, 85, GuessFieldCells, GuessMaxLength, "", 0, rgui::InputAny, 1);
+    w.okButton = rgui::buttonCreate(root, 30, 130, 447, 40, "OK");
+    w.nextLevelButton = rgui::buttonCreate(root, 30, 280, 447, 40, "N\x84" "chstes Level -->");
+    w.quitButton = rgui::buttonCreate(root, 30, 330, 447, 40, "Beenden");
+    w.againButton = rgui::buttonCreate(root, 30, 200, 447, 40, "Nochmal!");
+    w.saveButton = rgui::buttonCreate(root, 30, 5, 100, 30, "Speichern!");
+    w.newGameButton = rgui::buttonCreate(root, 30, 100, 447, 40, "Neues Spiel!");
+    w.continueButton = rgui::buttonCreate(root, 30, 150, 447, 40, "Letzes Spiel Fortsetzen!");
+    return w.guessField && w.okButton && w.nextLevelButton && w.quitButton && w.againButton && w.saveButton &&
+           w.newGameButton && w.continueButton;
+}
+
+void Game::showOffer() {
+    GameWidgets& w = widgets_;
+    for (Widget* widget : {w.nextLevelButton, w.quitButton, w.againButton, w.saveButton, w.okButton, w.guessField})
+        rgui::widgetHide(*widget);
+    rgui::widgetShow(*w.newGameButton);
+    rgui::widgetShow(*w.continueButton);
+    rgui::drawText(30, 20, OfferFoundText);
+    rgui::drawText(30, 50, OfferQuestionText);
+}
+
+void Game::newSecret() { state_.secretNumber = drawSecret(random_, state_.upperBound); }
+
+void Game::enterPlaying() {
+    GameWidgets& w = widgets_;
+    for (Widget* widget : {w.newGameButton, w.continueButton, w.nextLevelButton, w.quitButton, w.againButton})
+        rgui::widgetHide(*widget);
+    rgui::widgetShow(*w.saveButton);
+    rgui::widgetShow(*w.okButton);
+    rgui::widgetShow(*w.guessField);
+    drawStatus();
+}
+
+void Game::showPlayControls() {
+    rgui::widgetShow(*widgets_.okButton);
+    rgui::widgetShow(*widgets_.guessField);
+    rgui::widgetShow(*widgets_.saveButton);
+}
+
+void Game::showLostScreen() {
+    GameWidgets& w = widgets_;
+    rgui::lockScreen();
+    for (Widget* widget : {w.saveButton, w.okButton, w.nextLevelButton, w.guessField}) rgui::widgetHide(*widget);
+    rgui::clearScreen();
+    rgui::widgetShow(*w.quitButton);
+    rgui::widgetShow(*w.againButton);
+    rgui::drawText(175, 150, LostText);
+    rgui::unlockScreen();
+}
+
+void Game::continueSavedGame() {
+    rgui::clearScreen();
+    // The file was there at start-up; should it have gone or turned
+    // unreadable since, a new game with a fresh secret is played instead of
+    // one whose secret stayed 0 and could never be guessed.
+    if (loadGame(state_, saveFile_) == LoadResult::Unreadable) newSecret();
+    enterPlaying();
+}
+
+void Game::startNewGame() {
+    deleteSaveFile(saveFile_);
+    rgui::clearScreen();
+    newSecret();
+    enterPlaying();
+}
+
+void Game::save() {
+    if (saveGame(state_, saveFile_)) {
+        rgui::widgetDisable(*widgets_.saveButton);
+        return;
+    }
+    // Under the save button, above the range line: covers no other text.
+    rgui::drawText(30, 40, SaveFailedText);
+}
+
+void Game::evaluateGuess() {
+    GameWidgets& w = widgets_;
+    state_.guessText = rgui::textFieldText(*w.guessField);
+    if (state_.guessText.empty()) {
+        rgui::drawText(30, 180, NoInputText);
+        return;
+    }
+    state_.levelMoves = saturatingAdd(state_.levelMoves, 1);
+    state_.totalMoves = saturatingAdd(state_.totalMoves, 1);
+    state_.points = saturatingAdd(state_.points, -1);
+    rgui::textFieldSetText(*w.guessField, "");
+    const double guess = numericValue(state_.guessText);
+    rgui::clearScreen();
+    if (guess == state_.secretNumber) {
+        state_.points = saturatingAdd(state_.points, PointsPerLevel);
+        rgui::widgetShow(*w.nextLevelButton);
+        rgui::widgetShow(*w.quitButton);
+        rgui::widgetDisable(*w.okButton);
+        rgui::widgetDisable(*w.guessField);
+        rgui::widgetShow(*w.saveButton);
+    } else {
+        showPlayControls();
+    }
+    drawStatus();
+}
+
+void Game::nextLevel() {
+    GameWidgets& w = widgets_;
+    state_.upperBound = saturatingAdd(state_.upperBound, LevelStep);
+    newSecret();
+    state_.level = saturatingAdd(state_.level, 1);
+    state_.guessText.clear();
+    state_.levelMoves = 0;
+    rgui::clearScreen();
+    rgui::widgetHide(*w.nextLevelButton);
+    rgui::widgetHide(*w.quitButton);
+    rgui::widgetShow(*w.okButton);
+    rgui::widgetShow(*w.guessField);
+    rgui::widgetShow(*w.saveButton);
+    drawStatus();
+}
+
+void Game::restart() {
+    GameWidgets& w = widgets_;
+    state_.levelMoves = 0;
+    state_.totalMoves = 0;
+    state_.level = 1;
+    state_.points = PointsPerLevel;
+    state_.upperBound = 200;
+    newSecret();
+    state_.guessText.clear();
+    rgui::textFieldSetText(*w.guessField, "");
+    rgui::clearScreen();
+    rgui::widgetShow(*w.saveButton);
+    rgui::widgetShow(*w.guessField);
+    rgui::widgetShow(*w.okButton);
+    rgui::widgetHide(*w.againButton);
+    rgui::widgetHide(*w.nextLevelButton);
+    rgui::widgetHide(*w.quitButton);
+    drawStatus();
+}
+
+void Game::drawStatus() {
+    const GameState& s = state_;
+    const long long bound = s.upperBound;
+    eraseLine(30, 225, s.levelMoves + 41LL);
+    eraseLine(30, 240, s.totalMoves + 41LL);
+    eraseLine(320, 10, s.level + 6LL);
+    eraseLine(400, 10, s.points + 7LL);
+    eraseLine(30, 60, bound + 32);
+    eraseLine(30, 180, bound + 14);
+
+    rgui::drawText(30, 225, "In diesem Level haben Sie " + formatNumber(s.levelMoves) + MovesWord);
+    rgui::drawText(30, 240, "Insgesamt haben Sie " + formatNumber(s.totalMoves) + MovesWord);
+    rgui::drawText(320, 10, "Level:" + formatNumber(s.level));
+    rgui::drawText(400, 10, "Punkte:" + formatNumber(s.points));
+    rgui::drawText(30, 60, "Errate eine Zahl von 1 bis " + formatNumber(s.upperBound));
+    if (s.guessText.empty()) return;
+
+    const double guess = numericValue(s.guessText);
+    std::string verdict;
+    if (guess > s.upperBound)
+        verdict = "Lesen Hilft wirklich!! 'Eine Zahl von 1 bis " + formatNumber(s.upperBound) + " ...'";
+    else if (guess < s.secretNumber)
+        verdict = s.guessText + " ist zu klein!";
+    else if (guess > s.secretNumber && guess < bound + 1)
+        verdict = s.guessText + " ist zu hoch!";
+    else if (guess == s.secretNumber)
+        verdict = s.guessText + " ist richtig!";
+    if (!verdict.empty()) rgui::drawText(30, 180, verdict);
+}
+
+bool Game::runPass() {
+    rgui::GuiRoot& root = *root_;
+    const GameWidgets& w = widgets_;
+    rgui::guiUpdate(root, 0, 1);
+    if (state_.points <= 0) showLostScreen();
+    if (root.key == std::string(1, rgui::KeyEnter)) evaluateGuess();
+    if (Widget* clicked = root.clickedWidget) {
+        if (clicked == w.continueButton) {
+            continueSavedGame();
+        } else if (clicked == w.newGameButton) {
+            startNewGame();
+        } else if (clicked == w.quitButton) {
+            return false;
+        } else if (clicked == w.saveButton) {
+            save();
+        } else if (clicked == w.againButton) {
+            restart();
+        } else if (clicked == w.okButton) {
+            evaluateGuess();
+        } else if (clicked == w.nextLevelButton) {
+            nextLevel();
+        }
+    }
+    rgui::sleepMs(10);
+    return root.quitRequested == 0;
+}
+
+void Game::run() {
+    while (runPass()) {
+    }
+}
+
+}  // namespace numberguess

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "display/font.hpp"
 #include "display/png_file.hpp"
 #include "gui/look.hpp"
 
@@ -81,6 +82,26 @@ int playScript(HeadlessBackend& display, GuiRoot& root, int closeAllowed) {
         ++frames;
     }
     return frames;
+}
+
+std::string textAt(int x, int y, int length, Colour colour) {
+    std::string text;
+    for (int cell = 0; cell < length; ++cell) {
+        GlyphRows seen{};
+        for (int row = 0; row < GlyphHeight; ++row)
+            for (int column = 0; column < GlyphWidth; ++column)
+                if (readPixel(x + 8 * cell + column, y + row) == colour)
+                    seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80u >> column);
+        char found = '?';
+        for (int code = 32; code < 256; ++code) {
+            if (glyphRows(static_cast<std::uint8_t>(code)) == seen) {
+                found = static_cast<char>(code);
+                break;
+            }
+        }
+        text.push_back(found);
+    }
+    return text;
 }
 
 ::testing::AssertionResult screenMatchesReference(const std::string& name) {

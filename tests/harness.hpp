@@ -79,6 +79,12 @@ int playScript(HeadlessBackend& display, GuiRoot& root, int closeAllowed = 1);
 // environment, writes the reference instead (review it before committing).
 ::testing::AssertionResult screenMatchesReference(const std::string& name);
 
+// Reads `length` characters of text drawn in `colour` with its first cell at
+// (x, y): each cell whose pixels of that colour are exactly a glyph of the
+// font gives that character (the lowest code where glyphs look alike),
+// any other cell gives '?'.
+std::string textAt(int x, int y, int length, Colour colour);
+
 // The centre of a widget, where a player would click it.
 inline int centreX(const Widget& widget) { return widget.x + widget.width / 2; }
 inline int centreY(const Widget& widget) { return widget.y + widget.height / 2; }

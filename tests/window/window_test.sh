@@ -211,10 +211,13 @@ run_session() {
     expect_button 'release -1 -1 0'
 
     # Text arrives as code-page-437 bytes; the Euro sign is not in the code
-    # page and gives nothing.
+    # page and gives nothing. The virtual keyboard has no keys for these
+    # letters; xdotool lends them a spare key one at a time, which "xdotool
+    # key" does reliably but "xdotool type" does not. A lent key has one
+    # symbol, so the capitals need an explicit Shift.
     xdotool type 'aZ9 '
     expect_keys 97 90 57 32
-    xdotool key adiaeresis odiaeresis udiaeresis ssharp Adiaeresis Odiaeresis Udiaeresis
+    xdotool key adiaeresis odiaeresis udiaeresis ssharp shift+Adiaeresis shift+Odiaeresis shift+Udiaeresis
     expect_keys 132 148 129 225 142 153 154
     xdotool key eacute sterling EuroSign x
     expect_keys 130 156 120

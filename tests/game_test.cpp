@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/game.hpp"
+#include "game/save_file.hpp"
+#include "gui/look.hpp"
+#include "gui/widgets/text_field.hpp"
+#include "tests/harness.hpp"
+
+namespace numberguess {
+namespace {
+
+using rgui::Widget;
+using rgui::WidgetActive;
+using rgui::WidgetDisabled;
+using rgui::WidgetHidden;
+using rgui::testing::CloseButton;
+using rgui::testing::Enter;
+using rgui::testing::Player;
+using rgui::testing::textAt;
+
+constexpr rgui::Colour Black = 0xFF000000;
+
+class GameTest : public rgui::testing::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        directory = std::filesystem::temp_directory_path() /
+                    ("numberguess-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        saveFile = directory / SaveFileName;
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(directory);
+        HeadlessTest::TearDown();
+    }
+
+    Game& start() {
+        game = std::make_unique<Game>(RandomSource(20261215), saveFile);
+        EXPECT_TRUE(game->start());
+        return *game;
+    }
+    // Runs main-loop passes until the script is used up; false once the game is over.
+    bool play() {
+        bool running = true;
+        while (running && display().framesLeft() > 0) running = game->runPass();
+        return running;
+    }
+    // Clicks the field, types the guess and confirms it with Enter.
+    void guess(const std::string& text) {
+        player.click(*widgets().guessField).type(text).press(Enter);
+        ASSERT_TRUE(play());
+    }
+    const GameWidgets& widgets() { return game->widgets(); }
+    std::vector<int> states() {
+        const GameWidgets& w = widgets();
+        std::vector<int> result;
+        for (Widget* widget : {w.guessField, w.okButton, w.nextLevelButton, w.quitButton, w.againButton,
+                               w.saveButton, w.newGameButton, w.continueButton})
+            result.push_back(widget->state);
+        return result;
+    }
+    std::string saveFileBytes() {
+        std::ifstream in(saveFile, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void writeSaveFile(const std::string& bytes) { std::ofstream(saveFile, std::ios::binary) << bytes; }
+    static std::string verdict(std::size_t length) { return textAt(30, 180, static_cast<int>(length), Black); }
+
+    std::filesystem::path directory;
+    std::filesystem::path saveFile;
+    std::unique_ptr<Game> game;
+    Player player{display()};
+};
+
+const std::vector<int> PlayingScreen{WidgetActive, WidgetActive, WidgetHidden, WidgetHidden,
+                                     WidgetHidden, WidgetActive, WidgetHidden, WidgetHidden};
+const std::vector<int> SolvedScreen{WidgetDisabled, WidgetDisabled, WidgetActive, WidgetActive,
+                                    WidgetHidden,   WidgetActive,   WidgetHidden, WidgetHidden};
+const std::vector<int> LostScreen{WidgetHidden, WidgetHidden, WidgetHidden, WidgetActive,
+                                  WidgetActive, WidgetHidden, WidgetHidden, WidgetHidden};
+const std::vector<int> OfferScreen{WidgetHidden, WidgetHidden, WidgetHidden, WidgetHidden,
+                                   WidgetHidden, WidgetHidden, WidgetActive, WidgetActive};
+
+TEST_F(GameTest, StartsOnThePlayingScreenWithoutASave) {
+    Game& g = start();
+    EXPECT_EQ(states(), PlayingScreen);
+    EXPECT_EQ(g.state().upperBound, 200);
+    EXPECT_EQ(g.state().level, 1);
+    EXPECT_EQ(g.state().points, 12);
+    EXPECT_GE(g.state().secretNumber, 1);
+    EXPECT_LE(g.state().secretNumber, 200);
+    EXPECT_EQ(textAt(320, 10, 7, Black), "Level:1");
+    EXPECT_EQ(textAt(400, 10, 9, Black), "Punkte:12");
+    EXPECT_EQ(textAt(30, 60, 30, Black), "Errate eine Zahl von 1 bis 200");
+    EXPECT_TRUE(rgui::testing::screenMatchesReference("game_playing"));
+}
+
+TEST_F(GameTest, GuessesAreJudged) {
+    struct Case {
+        std::string typed;
+        std::string verdict;
+        int points;
+    };
+    Game& g = start();
+    g.state().secretNumber = 57;
+    for (const Case& c : std::vector<Case>{
+             {"30", "30 ist zu klein!", 11},
+             {"80", "80 ist zu hoch!", 10},
+             {"250", "Lesen Hilft wirklich!! 'Eine Zahl von 1 bis 200 ...'", 9},
+             {"abc", "abc ist zu klein!", 8},
+             {"200.5", "Lesen Hilft wirklich!! 'Eine Zahl von 1 bis 200 ...'", 7},
+             {"1e999", "Lesen Hilft wirklich!! 'Eine Zahl von 1 bis 200 ...'", 6},
+             {"&H39", "&H39 ist richtig!", 13},
+         }) {
+        guess(c.typed);
+        EXPECT_EQ(verdict(c.verdict.size()), c.verdict);
+        EXPECT_EQ(g.state().points, c.points) << c.typed;
+        EXPECT_EQ(rgui::textFieldText(*widgets().guessField), "");
+    }
+    EXPECT_EQ(g.state().levelMoves, 7);
+    EXPECT_EQ(g.state().totalMoves, 7);
+}
+
+TEST_F(GameTest, SolvingAndTheNextLevel) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    guess("80");
+    guess(" 57xyz");
+    EXPECT_EQ(states(), SolvedScreen);
+    EXPECT_EQ(g.state().points, 12 - 2 + 8);
+    EXPECT_EQ(verdict(19), " 57xyz ist richtig!");
+    EXPECT_TRUE(rgui::testing::screenMatchesReference("game_solved"));
+
+    player.click(*widgets().nextLevelButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), PlayingScreen);
+    EXPECT_EQ(g.state().level, 2);
+    EXPECT_EQ(g.state().upperBound, 400);
+    EXPECT_EQ(g.state().levelMoves, 0);
+    EXPECT_EQ(g.state().totalMoves, 2);
+    EXPECT_EQ(g.state().points, 18);
+    EXPECT_TRUE(g.state().guessText.empty());
+    EXPECT_EQ(textAt(30, 60, 30, Black), "Errate eine Zahl von 1 bis 400");
+}
+
+TEST_F(GameTest, OkButtonJudgesAndTakesTheFocusFromTheField) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    player.click(*widgets().guessField).type("60").click(*widgets().okButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(verdict(15), "60 ist zu hoch!");
+    EXPECT_EQ(g.root().focusWidget, nullptr);
+    player.type("5").press(Enter);  // typed without focus: nothing reaches the field
+    ASSERT_TRUE(play());
+    EXPECT_EQ(rgui::textFieldText(*widgets().guessField), "");
+    EXPECT_EQ(g.state().levelMoves, 1);
+}
+
+TEST_F(GameTest, EmptyGuessOnlyDrawsKeineEingabe) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    guess("99");
+    const GameState before = g.state();
+    player.click(*widgets().guessField).press(Enter);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(g.state().points, before.points);
+    EXPECT_EQ(g.state().totalMoves, before.totalMoves);
+    // Drawn over the previous verdict, which is not erased: its last
+    // character still stands behind the shorter text.
+    EXPECT_NE(verdict(15), "99 ist zu hoch!");
+    EXPECT_EQ(textAt(30 + 8 * 14, 180, 1, Black), "!");
+}
+
+TEST_F(GameTest, LosingAndRestarting) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    g.state().points = 1;
+    guess("1");
+    EXPECT_EQ(g.state().points, 0);
+    player.idle();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), LostScreen);
+    EXPECT_EQ(textAt(175, 150, 18, Black), "Du hast Verloren!!");
+    EXPECT_TRUE(rgui::testing::screenMatchesReference("game_lost"));
+
+    player.click(*widgets().againButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), PlayingScreen);
+    EXPECT_EQ(g.state().points, 8);
+    EXPECT_EQ(g.state().level, 1);
+    EXPECT_EQ(g.state().totalMoves, 0);
+    EXPECT_EQ(g.state().upperBound, 200);
+}
+
+TEST_F(GameTest, RightGuessWithTheLastPointIsNotLost) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    g.state().points = 1;
+    guess("57");
+    player.idle(2);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(g.state().points, 8);
+    EXPECT_EQ(states(), SolvedScreen);
+}
+
+TEST_F(GameTest, SavingWritesTheStateAndDisablesTheButton) {
+    Game& g = start();
+    g.state() = GameState{400, 2, 14, 3, 10, 321, ""};
+    player.click(*widgets().saveButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(saveFileBytes(), "10\r\n3\r\n14\r\n2\r\n321\r\n400\r\n");
+    EXPECT_EQ(widgets().saveButton->state, WidgetDisabled);
+}
+
+TEST_F(GameTest, FailedSaveSaysSoAndKeepsTheButton) {
+    std::filesystem::create_directory(saveFile);  // a directory cannot be replaced by the save
+    game = std::make_unique<Game>(RandomSource(1), directory / "missing" / SaveFileName);
+    ASSERT_TRUE(game->start());
+    player.click(*widgets().saveButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(widgets().saveButton->state, WidgetActive);
+    EXPECT_EQ(textAt(30, 40, 25, Black), "Speichern fehlgeschlagen!");
+    EXPECT_EQ(textAt(30, 60, 30, Black), "Errate eine Zahl von 1 bis 200");
+}
+
+TEST_F(GameTest, OfferContinuesTheSavedGameAndKeepsTheFile) {
+    writeSaveFile("10\r\n3\r\n14\r\n2\r\n321\r\n400\r\n");
+    Game& g = start();
+    EXPECT_EQ(states(), OfferScreen);
+    EXPECT_EQ(textAt(30, 20, 42, Black), "Es wurde ein Gespeichertes Spiel gefunden!");
+    EXPECT_TRUE(rgui::testing::screenMatchesReference("game_offer"));
+
+    player.press(Enter);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(textAt(30, 180, 14, Black), "Keine Eingabe!");
+    EXPECT_EQ(states(), OfferScreen);
+
+    player.click(*widgets().continueButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), PlayingScreen);
+    const GameState& s = g.state();
+    EXPECT_EQ((std::vector<int>{s.totalMoves, s.levelMoves, s.points, s.level, s.secretNumber, s.upperBound}),
+              (std::vector<int>{10, 3, 14, 2, 321, 400}));
+    EXPECT_EQ(textAt(400, 10, 9, Black), "Punkte:14");
+    EXPECT_TRUE(std::filesystem::exists(saveFile));
+}
+
+TEST_F(GameTest, NewGameFromTheOfferDeletesTheSave) {
+    writeSaveFile("10\r\n3\r\n14\r\n2\r\n321\r\n400\r\n");
+    Game& g = start();
+    player.click(*widgets().newGameButton);
+    ASSERT_TRUE(play());
+    EXPECT_FALSE(std::filesystem::exists(saveFile));
+    EXPECT_EQ(states(), PlayingScreen);
+    EXPECT_EQ(g.state().points, 12);
+    EXPECT_GE(g.state().secretNumber, 1);
+}
+
+TEST_F(GameTest, SaveThatVanishedBeforeContinuingGivesAFreshGame) {
+    writeSaveFile("1\r\n");
+    Game& g = start();
+    std::filesystem::remove(saveFile);
+    player.click(*widgets().continueButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), PlayingScreen);
+    EXPECT_GE(g.state().secretNumber, 1);
+    EXPECT_EQ(g.state().points, 12);
+}
+
+TEST_F(GameTest, SavedGameWithoutPointsIsLostAtOnce) {
+    writeSaveFile("5\r\n5\r\n0\r\n1\r\n50\r\n200\r\n");
+    start();
+    player.click(*widgets().continueButton).idle();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), LostScreen);
+}
+
+TEST_F(GameTest, ExtremeSavedValuesStaySafe) {
+    writeSaveFile("99999999999\r\n2147483647\r\n2147483647\r\n2147483647\r\n-5\r\n1e999\r\n");
+    Game& g = start();
+    player.click(*widgets().continueButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(g.state().upperBound, 2147483647);
+    guess("&HFFFFFFFFFFFFFFFFFF");
+    EXPECT_EQ(g.state().levelMoves, 2147483647);
+    EXPECT_EQ(g.state().points, 2147483646);
+    EXPECT_EQ(verdict(23), "Lesen Hilft wirklich!! ");
+    g.state().secretNumber = 1;
+    guess("1");
+    player.click(*widgets().nextLevelButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(g.state().upperBound, 2147483647);
+    EXPECT_EQ(g.state().level, 2147483647);
+}
+
+TEST_F(GameTest, QuitButtonEndsTheGame) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    guess("57");
+    player.click(*widgets().quitButton).idle(3);
+    EXPECT_FALSE(play());
+    EXPECT_EQ(display().framesLeft(), 3u);  // ended at once, in the pass of the click
+}
+
+TEST_F(GameTest, CloseButtonEndsTheGameAfterThePass) {
+    start();
+    player.press(CloseButton).idle(3);
+    EXPECT_FALSE(play());
+    EXPECT_EQ(display().framesLeft(), 3u);
+}
+
+}  // namespace
+}  // namespace numberguess
