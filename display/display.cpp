@@ -16,6 +16,9 @@ struct Service {
     std::unique_ptr<DisplayBackend> chosenBackend;
     std::unique_ptr<DisplayBackend> backend;
     Image framebuffer{0, 0};
+    // What the backend shows now: a redraw that changes no pixel (a screen
+    // rebuilt every frame) is not uploaded again.
+    Image shown{0, 0};
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
     int lockDepth = 0;
@@ -30,10 +33,11 @@ Service& service() {
 
 void presentIfDue() {
     Service& s = service();
-    if (s.backend && s.dirty && s.lockDepth == 0) {
-        s.dirty = false;
-        s.backend->present(s.framebuffer);
-    }
+    if (!s.backend || !s.dirty || s.lockDepth != 0) return;
+    s.dirty = false;
+    if (s.framebuffer == s.shown) return;
+    s.shown = s.framebuffer;
+    s.backend->present(s.framebuffer);
 }
 
 void screenChanged() { service().dirty = true; }
@@ -157,6 +161,7 @@ bool openScreen(std::string* failure) {
     }
     s.backend = std::move(backend);
     s.framebuffer = Image(ScreenWidth, ScreenHeight, 0xFF000000u);
+    s.shown = Image(0, 0);
     s.lockDepth = 0;
     s.dirty = true;
     return true;
@@ -166,6 +171,7 @@ void closeScreen() {
     Service& s = service();
     s.backend.reset();
     s.framebuffer = Image(0, 0);
+    s.shown = Image(0, 0);
     s.lockDepth = 0;
     s.dirty = false;
 }

@@ -190,7 +190,7 @@ int ButtonTracker::poll(int& x, int& y) {
         const bool isDown = (reported_ & next.buttonBit) != 0;
         if (isDown != next.down) {
             // A second change of the same button waits for the next poll.
-            if ((changedNow & next.buttonBit) != 0) { reported_ ^= next.buttonBit; pending_.pop_front(); continue; }
+            if ((changedNow & next.buttonBit) != 0) break;
             reported_ ^= next.buttonBit;
             changedNow |= next.buttonBit;
             lastTaken = next;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs all tests twice: once in
+# the optimised build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. The window tests run on a virtual X server.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$here"
+tools/install-deps.sh test
+jobs="$(nproc)"
+export CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs"
+for preset in default sanitize; do
+  echo "=== $preset build ==="
+  cmake --preset "$preset" -DRGUI_BUILD_TESTS=ON
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
