@@ -93,7 +93,11 @@ void walkLine(int x1, int y1, int x2, int y2, int targetWidth, int targetHeight,
     }
 }
 
+void fillOn(Image& target, int x1, int y1, int x2, int y2, Colour colour);
+
 void lineOn(Image& target, int x1, int y1, int x2, int y2, Colour colour) {
+    // Straight lines, the bulk of every widget, are filled spans.
+    if (y1 == y2 || x1 == x2) return fillOn(target, x1, y1, x2, y2, colour);
     walkLine(x1, y1, x2, y2, target.width(), target.height(),
              [&](int x, int y) { target.setPixel(x, y, colour); });
 }
