@@ -140,10 +140,9 @@ std::string textAt(int x, int y, int length, Colour colour) {
     }
     if (differing == 0) return ::testing::AssertionSuccess();
 
-    const std::filesystem::path actualDir(RGUI_ACTUAL_DIR);
-    std::filesystem::create_directories(actualDir);
-    const auto actualPath = actualDir / (name + ".actual.png");
-    const auto diffPath = actualDir / (name + ".diff.png");
+    // Beside the reference, where a reviewer looks first; git ignores them.
+    const auto actualPath = reference.parent_path() / (name + ".actual.png");
+    const auto diffPath = reference.parent_path() / (name + ".diff.png");
     writePng(screen, actualPath.string());
     writePng(difference, diffPath.string());
     auto failure = ::testing::AssertionFailure();

@@ -74,8 +74,8 @@ private:
 int playScript(HeadlessBackend& display, GuiRoot& root, int closeAllowed = 1);
 
 // Compares the whole screen with tests/reference/<name>.png (alpha ignored).
-// On a difference, writes <name>.actual.png and <name>.diff.png into the
-// build's tests/actual folder and fails. With RGUI_UPDATE_REFERENCES=1 in the
+// On a difference, writes <name>.actual.png and <name>.diff.png beside the
+// reference and fails. With RGUI_UPDATE_REFERENCES=1 in the
 // environment, writes the reference instead (review it before committing).
 ::testing::AssertionResult screenMatchesReference(const std::string& name);
 
