@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <memory>
 
 #include "display/font.hpp"
@@ -148,9 +149,9 @@ std::string textAt(int x, int y, int length, Colour colour) {
     auto failure = ::testing::AssertionFailure();
     failure << "screen differs from " << reference << " in " << differing << " pixels";
     if (sameSize)
-        failure << ", first at (" << firstX << ", " << firstY << "): expected 0x" << std::hex
-                << (expected->pixel(firstX, firstY) & Rgb) << ", got 0x" << (screen.pixel(firstX, firstY) & Rgb)
-                << std::dec;
+        failure << ", first at (" << firstX << ", " << firstY << "): expected 0x" << std::hex << std::setfill('0')
+                << std::setw(6) << (expected->pixel(firstX, firstY) & Rgb) << ", got 0x" << std::setw(6)
+                << (screen.pixel(firstX, firstY) & Rgb) << std::dec;
     return failure << "; see " << actualPath << " and " << diffPath;
 }
 
