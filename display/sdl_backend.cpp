@@ -183,8 +183,8 @@ void ButtonTracker::change(int buttonBit, bool down, int x, int y) {
 
 int ButtonTracker::poll(int& x, int& y) {
     int changedNow = 0;
-    const Change* last = nullptr;
-    Change lastTaken{};
+    int changeX = x;
+    int changeY = y;
     while (!pending_.empty()) {
         const Change next = pending_.front();
         const bool isDown = (reported_ & next.buttonBit) != 0;
@@ -193,14 +193,14 @@ int ButtonTracker::poll(int& x, int& y) {
             if ((changedNow & next.buttonBit) != 0) break;
             reported_ ^= next.buttonBit;
             changedNow |= next.buttonBit;
-            lastTaken = next;
-            last = &lastTaken;
+            changeX = next.x;
+            changeY = next.y;
         }
         pending_.pop_front();
     }
-    if (last != nullptr && !pending_.empty()) {
-        x = last->x;
-        y = last->y;
+    if (!pending_.empty()) {
+        x = changeX;
+        y = changeY;
     }
     return reported_;
 }
@@ -244,9 +244,19 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     // The close button is a key for the program, not the end of SDL.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A small picture shown only when it changes needs no GPU: SDL's own
+    // renderer writing straight into an X11 shared-memory image is enough,
+    // starts at once, and works on any display. Without these hints SDL
+    // would load the GL driver, even for its software renderer's window
+    // surface. The environment can still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A windowed program should not switch off the desktop compositor.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that brings the window to the front counts as a click too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Nothing here plays by itself, so the screen saver may come as usual.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = oneLine(std::string("cannot open the window: ") + SDL_GetError());

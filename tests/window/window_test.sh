@@ -7,8 +7,12 @@
 #   window_test.sh busy <window_probe> <send_close> <window_pixel>
 #       the same program polling only every 400 ms: taps, bursts of keys and
 #       the close button must all survive
-#   window_test.sh no-display <window_probe>
-#       without an X display the probe fails with one line on stderr
+#   window_test.sh game <numberguess> <send_close> <window_pixel>
+#       a player's route: in an empty directory, click the field, type a
+#       guess, Enter, save, close (status 0); start again, continue the
+#       saved game, guess, close
+#   window_test.sh no-display <program>
+#       without an X display the program fails with one line on stderr
 #
 # Every wait is bounded; a failure names what was awaited and shows the
 # probe's output.
@@ -153,9 +157,9 @@ click_pixel() {  # click_pixel X Y BUTTON
 # point (DX, DY) away from the top-left corner of picture pixel (X, Y).
 # The window may still be catching up with a resize, so this waits a while.
 expect_pixels() {
-    local points=() wanted=() spec x y dx dy colour got deadline=$((SECONDS + 30))
-    for spec in "$@"; do
-        read -r x y dx dy colour <<<"$spec"
+    local points=() wanted=() point x y dx dy colour got deadline=$((SECONDS + 30))
+    for point in "$@"; do
+        read -r x y dx dy colour <<<"$point"
         points+=($((picture_x + x * scale + dx)) $((picture_y + y * scale + dy)))
         wanted+=("$colour")
     done
@@ -296,14 +300,82 @@ run_busy() {
     finish_probe
 }
 
+start_game() {
+    (cd "$work" && exec "$game") >"$out" 2>"$err" &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zahlenraten$' | head -n 1)
+    [[ -n $window ]] || fail "the game shows no window titled 'Zahlenraten'"
+    timeout 30 xdotool windowfocus --sync "$window" || fail "the game's window does not take the keyboard focus"
+    read_geometry
+}
+
+close_game() {
+    "$send_close" "$window" || fail "send_close failed"
+    local deadline=$((SECONDS + 60))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the game did not end after its close button"
+        sleep 0.05
+    done
+    local status=0
+    wait "$pid" || status=$?
+    pid=''
+    ((status == 0)) || fail "the game ended with status $status"
+}
+
+# The save button's top rim: the accent's light shade while it can be
+# clicked, the green face's light shade once disabled.
+readonly SAVE_ACTIVE=ff7b7b SAVE_DISABLED=94f849
+
+run_game() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    local save=$work/Savefile.sav
+
+    # A player's first game: click the field, type a guess, Enter, save.
+    start_game
+    expect_pixels "60 6 0 0 $SAVE_ACTIVE"
+    click_pixel 100 95 1
+    xdotool type 100
+    xdotool key Return
+    click_pixel 80 20 1
+    local deadline=$((SECONDS + 30))
+    until [[ -s $save ]]; do
+        ((SECONDS < deadline)) || fail "clicking 'Speichern!' wrote no save file"
+        sleep 0.05
+    done
+    expect_pixels "60 6 0 0 $SAVE_DISABLED"
+    # One move, one point spent (or, with a lucky first guess, 8 won).
+    local bytes
+    bytes=$(od -An -c "$save" | tr -s ' \n' ' ')
+    [[ $bytes =~ ^\ 1\ \\r\ \\n\ 1\ \\r\ \\n\ 1\ (1|9)\ \\r\ \\n\ 1\ \\r\ \\n\ ([0-9]\ )+\\r\ \\n\ 2\ 0\ 0\ \\r\ \\n\ $ ]] ||
+        fail "unexpected save file bytes:$bytes"
+    close_game
+
+    # The next start offers the saved game; continuing keeps the file.
+    local saved
+    saved=$(od -An -c "$save")
+    start_game
+    click_pixel 250 170 1
+    expect_pixels "60 6 0 0 $SAVE_ACTIVE"
+    click_pixel 100 95 1
+    xdotool type 7
+    xdotool key Return
+    close_game
+    [[ $(od -An -c "$save") == "$saved" ]] || fail "continuing changed the save file"
+}
+
 run_no_display() {
     work=$(mktemp -d)
     out=$work/out
     err=$work/err
     local status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$probe" 5 10 >"$out" 2>"$err" || status=$?
-    ((status != 0)) || fail "the probe succeeded without a display"
-    [[ ! -s $out ]] || fail "the probe printed on stdout without a display"
+    # Should a display turn up after all, the arguments end the window probe
+    # soon (the game ignores them).
+    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" 5 10) >"$out" 2>"$err" ||
+        status=$?
+    ((status != 0)) || fail "the program succeeded without a display"
+    [[ ! -s $out ]] || fail "the program printed on stdout without a display"
     local lines
     lines=$(wc -l <"$err")
     ((lines == 1)) || fail "expected one line on stderr, got $lines"
@@ -314,8 +386,8 @@ trap cleanup EXIT
 mode=${1:-}
 shift || true
 case $mode in
-session | busy)
-    [[ $# -eq 3 ]] || fail "usage: $0 $mode <window_probe> <send_close> <window_pixel>"
+session | busy | game)
+    [[ $# -eq 3 ]] || fail "usage: $0 $mode <program> <send_close> <window_pixel>"
     for tool in xvfb-run Xvfb xauth xdotool; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
@@ -326,13 +398,18 @@ inside-session | inside-busy)
     [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
     if [[ $mode == inside-session ]]; then run_session; else run_busy; fi
     ;;
+inside-game)
+    game=$1 send_close=$2 window_pixel=$3
+    [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
+    run_game
+    ;;
 no-display)
-    [[ $# -eq 1 ]] || fail "usage: $0 no-display <window_probe>"
-    probe=$1
+    [[ $# -eq 1 ]] || fail "usage: $0 no-display <program>"
+    program=$1
     run_no_display
     ;;
 *)
-    fail "usage: $0 session|busy|no-display <window_probe> [<send_close> <window_pixel>]"
+    fail "usage: $0 session|busy|game|no-display <program> [<send_close> [<window_pixel>]]"
     ;;
 esac
 echo "PASS: $mode"
