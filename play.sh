@@ -3,6 +3,5 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/install-deps.sh" build
-cmake --preset default -S "$here" -DRGUI_BUILD_TESTS=OFF -DRGUI_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$here/build/default" --target numberguess -j"$(nproc)"
-exec "$here/build/default/numberguess"
+(cd "$here" && cmake --preset game >/dev/null && cmake --build --preset game -j"$(nproc)")
+exec "$here/build/game/numberguess"

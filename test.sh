@@ -10,7 +10,7 @@ jobs="$(nproc)"
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs"
 for preset in default sanitize; do
   echo "=== $preset build ==="
-  cmake --preset "$preset" -DRGUI_BUILD_TESTS=ON
+  cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done

@@ -258,6 +258,16 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     // Nothing here plays by itself, so the screen saver may come as usual.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
+    // Without a display SDL would fall back to its invisible "offscreen"
+    // driver and the program would run unseen; unless a driver was asked for
+    // by name, that is no window at all. Checking first also spares the user
+    // the messages of SDL's probing.
+    const char* requestedDriver = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverRequested = requestedDriver != nullptr && *requestedDriver != '\0';
+    if (!driverRequested && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+        failure = "cannot open the window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = oneLine(std::string("cannot open the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -265,6 +275,12 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
         return false;
     }
     videoStarted_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverRequested && (driver == "offscreen" || driver == "dummy")) {
+        failure = "cannot open the window: no display available";
+        shutDown();
+        return false;
+    }
 
     int scale = 1;
     SDL_Rect usable;

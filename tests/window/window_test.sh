@@ -372,7 +372,7 @@ run_no_display() {
     local status=0
     # Should a display turn up after all, the arguments end the window probe
     # soon (the game ignores them).
-    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" 5 10) >"$out" 2>"$err" ||
+    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" 5 10) >"$out" 2>"$err" ||
         status=$?
     ((status != 0)) || fail "the program succeeded without a display"
     [[ ! -s $out ]] || fail "the program printed on stdout without a display"
