@@ -145,28 +145,4 @@ double numericValue(std::string_view text)
     return realValue(text);
 }
 
-int roundToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    // Within the 32-bit range trunc and the subtraction are exact, so the
-    // result cannot depend on the current rounding mode.
-    const double whole = std::trunc(value);
-    const double fraction = value - whole;
-    auto result = static_cast<std::int64_t>(whole);
-    const std::int64_t awayFromZero = value < 0 ? -1 : 1;
-    const double distance = std::fabs(fraction);
-    if (distance > 0.5 || (distance == 0.5 && result % 2 != 0))
-        result += awayFromZero;
-    if (result > INT_MAX)
-        return INT_MAX;
-    if (result < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(result);
-}
-
 }  // namespace numberguess

@@ -26,9 +26,4 @@ namespace numberguess {
 // never NaN.
 double numericValue(std::string_view text);
 
-// Nearest whole number, halves to the even neighbour, independent of the
-// floating-point rounding mode. Saturates: values beyond the 32-bit range
-// and +/-infinity give INT_MAX / INT_MIN; NaN gives 0.
-int roundToInt(double value);
-
 }  // namespace numberguess

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "game/number_text.hpp"
+#include "gui/rounding.hpp"
 
 namespace numberguess {
 namespace {
@@ -125,7 +126,7 @@ private:
     void endLine()
     {
         if (lineCount_ < SaveLineCount)
-            values_[lineCount_++] = roundToInt(numericValue(line_));
+            values_[lineCount_++] = rgui::roundHalfEven(numericValue(line_));
         line_.clear();
         lineStarted_ = false;
     }

@@ -38,7 +38,7 @@ enum class LoadResult { Loaded, Unreadable };
 
 // Reads the file line by line into totalMoves, levelMoves, points, level,
 // secretNumber and upperBound, in this order; each value is
-// roundToInt(numericValue(line)). LF, CR LF and a lone CR all end a line.
+// roundHalfEven(numericValue(line)). LF, CR LF and a lone CR all end a line.
 // At least one line is read, so an empty file sets totalMoves to 0; missing
 // lines leave their fields as they were and lines after the sixth are not
 // read. guessText is never touched. Unreadable when the path is not a

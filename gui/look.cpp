@@ -38,16 +38,6 @@ void drawGradientRows(int left, int right, int top, int rows, Colour base, float
 
 }  // namespace
 
-int roundHalfEven(double value) {
-    if (std::isnan(value)) return 0;
-    double rounded = std::floor(value);
-    const double fraction = value - rounded;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
-    if (rounded <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (rounded >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(rounded);
-}
-
 int guiFontHeight() {
     const ScreenInfo info = screenInfo();
     return guiFontHeightFor(info.height, info.rows);

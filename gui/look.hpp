@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/colour.hpp"
+#include "gui/rounding.hpp"
 
 namespace rgui {
 
@@ -41,9 +42,6 @@ int guiFontHeightFor(int screenHeight, int textRows);
 
 // Each of red, green and blue plus offset, clamped to 0..255; alpha 0xFF.
 Colour shadeColour(Colour colour, int offset);
-// Nearest integer, halves to the even neighbour (30.5 gives 30), saturated
-// to the int range.
-int roundHalfEven(double value);
 
 void fillRect(int x, int y, int w, int h, Colour c);
 void outlineRect(int x, int y, int w, int h, Colour c);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "gui/look.hpp"
@@ -28,14 +31,19 @@ TEST(ShadeColour, ClampsEachChannelAndMakesOpaque) {
     }
 }
 
-TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-    EXPECT_EQ(roundHalfEven(30.5), 30);
-    EXPECT_EQ(roundHalfEven(-30.5), -30);
-    EXPECT_EQ(roundHalfEven(31.5), 32);
-    EXPECT_EQ(roundHalfEven(7.5), 8);
-    EXPECT_EQ(roundHalfEven(6.5), 6);
-    EXPECT_EQ(roundHalfEven(-1.2), -1);
-    EXPECT_EQ(roundHalfEven(1e30), 2147483647);
+TEST(RoundHalfEven, HalvesGoToEvenAndEverythingElseSaturates) {
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {7.5, 8}, {6.5, 6}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999999, 2},
+        {-0.0, 0}, {-0.7, -1}, {2147483646.5, 2147483646}, {2147483646.6, INT_MAX},
+        {2147483647.4, INT_MAX}, {-2147483648.4, INT_MIN}, {-2147483647.5, INT_MIN},
+        {1e20, INT_MAX}, {-1e20, INT_MIN}, {HUGE_VAL, INT_MAX}, {-HUGE_VAL, INT_MIN},
+        {std::nan(""), 0}, {DBL_TRUE_MIN, 0}, {30.5, 30}, {-30.5, -30}, {31.5, 32},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
 }
 
 TEST(FontHeight, FollowsTheTextCellHeight) {

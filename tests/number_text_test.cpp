@@ -92,22 +92,6 @@ TEST(NumericValue, IgnoresTheProcessLocale)
     EXPECT_EQ(formatted, "-1234567");
 }
 
-TEST(RoundToInt, HalvesGoToEvenAndEverythingElseSaturates)
-{
-    const struct {
-        double value;
-        int expected;
-    } cases[] = {
-        {7.5, 8}, {6.5, 6}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999999, 2},
-        {-0.0, 0}, {-0.7, -1}, {2147483646.5, 2147483646}, {2147483646.6, INT_MAX},
-        {2147483647.4, INT_MAX}, {-2147483648.4, INT_MIN}, {-2147483647.5, INT_MIN},
-        {1e20, INT_MAX}, {-1e20, INT_MIN}, {HUGE_VAL, INT_MAX}, {-HUGE_VAL, INT_MIN},
-        {std::nan(""), 0}, {DBL_TRUE_MIN, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(roundToInt(c.value), c.expected) << c.value;
-}
-
 TEST(FormatNumber, WritesPlainDecimal)
 {
     EXPECT_EQ(formatNumber(0), "0");
