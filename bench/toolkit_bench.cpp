@@ -26,7 +26,8 @@ void BM_DrawPushButton(benchmark::State& state) {
     openHeadless();
     rgui::OwnedRoot root(rgui::guiCreateRoot());
     rgui::Widget* button = rgui::buttonCreate(*root, 30, 130, 447, 40, "OK");
-    for (auto _ : state) rgui::widgetShow(*button);
+    for (auto _ : state)
+        rgui::widgetShow(*button);
     rgui::closeScreen();
 }
 BENCHMARK(BM_DrawPushButton);
@@ -36,14 +37,16 @@ void BM_DrawFocusedTextField(benchmark::State& state) {
     rgui::OwnedRoot root(rgui::guiCreateRoot());
     rgui::Widget* field = rgui::textFieldCreate(*root, 30, 85, 55, 40, "1234567890", 0, rgui::InputAny, 1);
     rgui::widgetSetPressed(*field, 1);
-    for (auto _ : state) rgui::widgetShow(*field);
+    for (auto _ : state)
+        rgui::widgetShow(*field);
     rgui::closeScreen();
 }
 BENCHMARK(BM_DrawFocusedTextField);
 
 void BM_ClearScreen(benchmark::State& state) {
     openHeadless();
-    for (auto _ : state) rgui::clearScreen();
+    for (auto _ : state)
+        rgui::clearScreen();
     rgui::closeScreen();
 }
 BENCHMARK(BM_ClearScreen);
@@ -53,7 +56,8 @@ BENCHMARK(BM_ClearScreen);
 void BM_IdleFrame(benchmark::State& state) {
     rgui::HeadlessBackend* display = openHeadless();
     rgui::OwnedRoot root(rgui::guiCreateRoot());
-    for (int i = 0; i < 7; ++i) rgui::widgetShow(*rgui::buttonCreate(*root, 30, 10 + 50 * i, 447, 40, "Knopf"));
+    for (int i = 0; i < 7; ++i)
+        rgui::widgetShow(*rgui::buttonCreate(*root, 30, 10 + 50 * i, 447, 40, "Knopf"));
     rgui::widgetShow(*rgui::textFieldCreate(*root, 30, 360, 55, 40, "", 0, rgui::InputAny, 1));
     for (auto _ : state) {
         display->queue(rgui::InputFrame{200, 200, 0, {}, {}});

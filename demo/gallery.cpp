@@ -38,7 +38,9 @@ int main() {
     // first reappears when a widget is hidden.
     rgui::drawText(8, 4, "Push buttons: active, pressed, disabled");
     rgui::Widget* active = rgui::buttonCreate(*root, 8, 24, 150, 30, "Klick mich");
-    rgui::Widget* pressed = rgui::buttonCreate(*root, 176, 24, 150, 30, "Gedr\x81" "ckt");
+    rgui::Widget* pressed = rgui::buttonCreate(*root, 176, 24, 150, 30,
+                                               "Gedr\x81"
+                                               "ckt");
     rgui::Widget* disabled = rgui::buttonCreate(*root, 344, 24, 150, 30, "Gesperrt");
     rgui::widgetShow(*active);
     rgui::widgetShow(*pressed);
@@ -46,7 +48,10 @@ int main() {
     rgui::widgetDisable(*disabled);
 
     rgui::drawText(8, 64, "Text field (Enter copies it below):");
-    rgui::Widget* field = rgui::textFieldCreate(*root, 8, 84, 40, 60, "Gr\x81\xE1" "e", 0, rgui::InputAny, 1);
+    rgui::Widget* field = rgui::textFieldCreate(*root, 8, 84, 40, 60,
+                                                "Gr\x81\xE1"
+                                                "e",
+                                                0, rgui::InputAny, 1);
     rgui::widgetShow(*field);
 
     rgui::drawText(8, 120, "Code page 437:");

@@ -98,8 +98,7 @@ void fillOn(Image& target, int x1, int y1, int x2, int y2, Colour colour);
 void lineOn(Image& target, int x1, int y1, int x2, int y2, Colour colour) {
     // Straight lines, the bulk of every widget, are filled spans.
     if (y1 == y2 || x1 == x2) return fillOn(target, x1, y1, x2, y2, colour);
-    walkLine(x1, y1, x2, y2, target.width(), target.height(),
-             [&](int x, int y) { target.setPixel(x, y, colour); });
+    walkLine(x1, y1, x2, y2, target.width(), target.height(), [&](int x, int y) { target.setPixel(x, y, colour); });
 }
 
 void boxOn(Image& target, int x1, int y1, int x2, int y2, Colour colour) {
@@ -117,7 +116,8 @@ void fillOn(Image& target, int x1, int y1, int x2, int y2, Colour colour) {
     const int top = std::max(y1, 0);
     const int bottom = std::min(y2, target.height() - 1);
     if (left > right || top > bottom) return;
-    for (int y = top; y <= bottom; ++y) std::fill(target.row(y) + left, target.row(y) + right + 1, colour);
+    for (int y = top; y <= bottom; ++y)
+        std::fill(target.row(y) + left, target.row(y) + right + 1, colour);
 }
 
 void textOn(Image& target, double x, double y, std::string_view text, Colour colour) {
@@ -259,8 +259,7 @@ void captureImage(int x1, int y1, int x2, int y2, Image& image) {
 void blitImage(int x, int y, const Image& image) {
     Image& screen = service().framebuffer;
     const std::int64_t firstColumn = std::max<std::int64_t>(0, -std::int64_t{x});
-    const std::int64_t lastColumn =
-        std::min<std::int64_t>(image.width() - 1, std::int64_t{screen.width()} - 1 - x);
+    const std::int64_t lastColumn = std::min<std::int64_t>(image.width() - 1, std::int64_t{screen.width()} - 1 - x);
     const std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{y});
     const std::int64_t lastRow = std::min<std::int64_t>(image.height() - 1, std::int64_t{screen.height()} - 1 - y);
     if (lastColumn < firstColumn) return;

@@ -30,20 +30,16 @@ ReverseTable makeReverseTable() {
 
 }  // namespace
 
-const GlyphRows& glyphRows(std::uint8_t code) {
-    return font_data::kGlyphs[code];
-}
+const GlyphRows& glyphRows(std::uint8_t code) { return font_data::kGlyphs[code]; }
 
-char32_t unicodeFromCp437(std::uint8_t code) {
-    return font_data::kUnicode[code];
-}
+char32_t unicodeFromCp437(std::uint8_t code) { return font_data::kUnicode[code]; }
 
 std::optional<std::uint8_t> cp437FromUnicode(char32_t character) {
     // Built once, on first use; thread-safe as a function-local static.
     static const ReverseTable table = makeReverseTable();
-    const auto found = std::lower_bound(
-        table.begin(), table.end(), character,
-        [](const CodeOfCharacter& entry, char32_t wanted) { return entry.character < wanted; });
+    const auto found =
+        std::lower_bound(table.begin(), table.end(), character,
+                         [](const CodeOfCharacter& entry, char32_t wanted) { return entry.character < wanted; });
     if (found == table.end() || found->character != character) {
         return std::nullopt;
     }

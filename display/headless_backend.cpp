@@ -15,7 +15,8 @@ MouseState HeadlessBackend::pollMouse() {
     InputFrame frame = std::move(script_.front());
     script_.pop_front();
     mouse_ = {frame.mouseX, frame.mouseY, frame.buttons};
-    for (std::string& key : frame.keys) keys_.push_back(std::move(key));
+    for (std::string& key : frame.keys)
+        keys_.push_back(std::move(key));
     if (frame.clockSeconds) clock_ = *frame.clockSeconds;
     return mouse_;
 }
@@ -30,7 +31,8 @@ std::string HeadlessBackend::pollKey() {
 void HeadlessBackend::sleepMs(int milliseconds) { clock_ += milliseconds / 1000.0; }
 
 void HeadlessBackend::queue(const std::vector<InputFrame>& frames) {
-    for (const InputFrame& frame : frames) script_.push_back(frame);
+    for (const InputFrame& frame : frames)
+        script_.push_back(frame);
 }
 
 std::string formatInputScript(const std::vector<InputFrame>& frames) {
@@ -77,9 +79,11 @@ std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r'))
+            ++at;
         const std::size_t start = at;
-        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') ++at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r')
+            ++at;
         if (at > start) words.push_back(line.substr(start, at - start));
     }
     return words;

@@ -28,7 +28,9 @@ public:
     // Row-major, width() pixels per row, no padding.
     const Colour* data() const { return pixels_.data(); }
     Colour* data() { return pixels_.data(); }
-    const Colour* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    const Colour* row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
     Colour* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
 
     void fill(Colour colour);

@@ -33,17 +33,17 @@ std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, s
 // they type digits, which arrive as text.
 std::string keypadNavigationKey(SDL_Keycode key) {
     switch (key) {
-    case SDLK_KP_7: return extendedKey(scan::Home);
-    case SDLK_KP_8: return extendedKey(scan::Up);
-    case SDLK_KP_9: return extendedKey(scan::PageUp);
-    case SDLK_KP_4: return extendedKey(scan::Left);
-    case SDLK_KP_6: return extendedKey(scan::Right);
-    case SDLK_KP_1: return extendedKey(scan::End);
-    case SDLK_KP_2: return extendedKey(scan::Down);
-    case SDLK_KP_3: return extendedKey(scan::PageDown);
-    case SDLK_KP_0: return extendedKey(scan::Insert);
-    case SDLK_KP_PERIOD: return extendedKey(scan::Delete);
-    default: return {};
+        case SDLK_KP_7: return extendedKey(scan::Home);
+        case SDLK_KP_8: return extendedKey(scan::Up);
+        case SDLK_KP_9: return extendedKey(scan::PageUp);
+        case SDLK_KP_4: return extendedKey(scan::Left);
+        case SDLK_KP_6: return extendedKey(scan::Right);
+        case SDLK_KP_1: return extendedKey(scan::End);
+        case SDLK_KP_2: return extendedKey(scan::Down);
+        case SDLK_KP_3: return extendedKey(scan::PageDown);
+        case SDLK_KP_0: return extendedKey(scan::Insert);
+        case SDLK_KP_PERIOD: return extendedKey(scan::Delete);
+        default: return {};
     }
 }
 
@@ -51,33 +51,33 @@ std::string keypadNavigationKey(SDL_Keycode key) {
 // knows the keyboard layout and dead keys.
 std::string keyFromKeyDown(const SDL_Keysym& keysym) {
     switch (keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return std::string(1, KeyEnter);
-    case SDLK_BACKSPACE: return std::string(1, KeyBackspace);
-    case SDLK_TAB: return std::string(1, KeyTab);
-    case SDLK_ESCAPE: return std::string(1, KeyEscape);
-    case SDLK_LEFT: return extendedKey(scan::Left);
-    case SDLK_RIGHT: return extendedKey(scan::Right);
-    case SDLK_UP: return extendedKey(scan::Up);
-    case SDLK_DOWN: return extendedKey(scan::Down);
-    case SDLK_HOME: return extendedKey(scan::Home);
-    case SDLK_END: return extendedKey(scan::End);
-    case SDLK_PAGEUP: return extendedKey(scan::PageUp);
-    case SDLK_PAGEDOWN: return extendedKey(scan::PageDown);
-    case SDLK_INSERT: return extendedKey(scan::Insert);
-    case SDLK_DELETE: return extendedKey(scan::Delete);
-    case SDLK_F1: return extendedKey(scan::F1);
-    case SDLK_F2: return extendedKey(scan::F2);
-    case SDLK_F3: return extendedKey(scan::F3);
-    case SDLK_F4: return extendedKey(scan::F4);
-    case SDLK_F5: return extendedKey(scan::F5);
-    case SDLK_F6: return extendedKey(scan::F6);
-    case SDLK_F7: return extendedKey(scan::F7);
-    case SDLK_F8: return extendedKey(scan::F8);
-    case SDLK_F9: return extendedKey(scan::F9);
-    case SDLK_F10: return extendedKey(scan::F10);
-    default: break;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: return std::string(1, KeyEnter);
+        case SDLK_BACKSPACE: return std::string(1, KeyBackspace);
+        case SDLK_TAB: return std::string(1, KeyTab);
+        case SDLK_ESCAPE: return std::string(1, KeyEscape);
+        case SDLK_LEFT: return extendedKey(scan::Left);
+        case SDLK_RIGHT: return extendedKey(scan::Right);
+        case SDLK_UP: return extendedKey(scan::Up);
+        case SDLK_DOWN: return extendedKey(scan::Down);
+        case SDLK_HOME: return extendedKey(scan::Home);
+        case SDLK_END: return extendedKey(scan::End);
+        case SDLK_PAGEUP: return extendedKey(scan::PageUp);
+        case SDLK_PAGEDOWN: return extendedKey(scan::PageDown);
+        case SDLK_INSERT: return extendedKey(scan::Insert);
+        case SDLK_DELETE: return extendedKey(scan::Delete);
+        case SDLK_F1: return extendedKey(scan::F1);
+        case SDLK_F2: return extendedKey(scan::F2);
+        case SDLK_F3: return extendedKey(scan::F3);
+        case SDLK_F4: return extendedKey(scan::F4);
+        case SDLK_F5: return extendedKey(scan::F5);
+        case SDLK_F6: return extendedKey(scan::F6);
+        case SDLK_F7: return extendedKey(scan::F7);
+        case SDLK_F8: return extendedKey(scan::F8);
+        case SDLK_F9: return extendedKey(scan::F9);
+        case SDLK_F10: return extendedKey(scan::F10);
+        default: break;
     }
     if ((keysym.mod & KMOD_NUM) == 0) return keypadNavigationKey(keysym.sym);
     return {};
@@ -85,10 +85,10 @@ std::string keyFromKeyDown(const SDL_Keysym& keysym) {
 
 int buttonBit(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return MouseLeftBit;
-    case SDL_BUTTON_RIGHT: return MouseRightBit;
-    case SDL_BUTTON_MIDDLE: return MouseMiddleBit;
-    default: return 0;
+        case SDL_BUTTON_LEFT: return MouseLeftBit;
+        case SDL_BUTTON_RIGHT: return MouseRightBit;
+        case SDL_BUTTON_MIDDLE: return MouseMiddleBit;
+        default: return 0;
     }
 }
 
@@ -100,9 +100,7 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> makeSdlBackend(const std::string& title) {
-    return std::make_unique<SdlBackend>(title);
-}
+std::unique_ptr<DisplayBackend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
 
 PicturePlacement placePicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
     PicturePlacement placement;
@@ -123,7 +121,8 @@ int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int 
     return std::max(1, std::min(byWidth, byHeight));
 }
 
-PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth, int pictureHeight, int areaX, int areaY) {
+PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth, int pictureHeight, int areaX,
+                            int areaY) {
     if (placement.scale <= 0) return {};
     const int x = divideDown(areaX - placement.x, placement.scale);
     const int y = divideDown(areaY - placement.y, placement.scale);
@@ -372,54 +371,57 @@ PicturePoint SdlBackend::picturePointAtWindow(int windowX, int windowY) {
 void SdlBackend::pumpEvents() {
     if (window_ == nullptr) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(event);
+    while (SDL_PollEvent(&event) != 0)
+        handle(event);
     if (needsRender_) render();
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: queueKey(extendedKey(scan::CloseWindow)); break;
-        case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
-        case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: needsRender_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: queueKey(extendedKey(scan::CloseWindow)); break;
+                case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+                case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: needsRender_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_QUIT:
+            // With quitting on the last window's close switched off, this comes
+            // only from outside (a session ending); it is a close request too,
+            // unless the window's own close request is already waiting.
+            if (keys_.empty() || keys_.back() != extendedKey(scan::CloseWindow))
+                queueKey(extendedKey(scan::CloseWindow));
+            break;
+        case SDL_MOUSEMOTION:
+            pointerInside_ = true;
+            pointerX_ = event.motion.x;
+            pointerY_ = event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            pointerInside_ = true;
+            pointerX_ = event.button.x;
+            pointerY_ = event.button.y;
+            buttons_.change(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, pointerX_, pointerY_);
+            break;
+        case SDL_KEYDOWN: {
+            // Held keys repeat as further key-down events; text repeats by itself.
+            std::string key = keyFromKeyDown(event.key.keysym);
+            if (!key.empty()) queueKey(std::move(key));
+            break;
         }
-        break;
-    case SDL_QUIT:
-        // With quitting on the last window's close switched off, this comes
-        // only from outside (a session ending); it is a close request too,
-        // unless the window's own close request is already waiting.
-        if (keys_.empty() || keys_.back() != extendedKey(scan::CloseWindow)) queueKey(extendedKey(scan::CloseWindow));
-        break;
-    case SDL_MOUSEMOTION:
-        pointerInside_ = true;
-        pointerX_ = event.motion.x;
-        pointerY_ = event.motion.y;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        pointerInside_ = true;
-        pointerX_ = event.button.x;
-        pointerY_ = event.button.y;
-        buttons_.change(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, pointerX_, pointerY_);
-        break;
-    case SDL_KEYDOWN: {
-        // Held keys repeat as further key-down events; text repeats by itself.
-        std::string key = keyFromKeyDown(event.key.keysym);
-        if (!key.empty()) queueKey(std::move(key));
-        break;
-    }
-    case SDL_TEXTINPUT:
-        for (std::string& key : keysFromText(event.text.text)) queueKey(std::move(key));
-        break;
-    default: break;
+        case SDL_TEXTINPUT:
+            for (std::string& key : keysFromText(event.text.text))
+                queueKey(std::move(key));
+            break;
+        default: break;
     }
 }
 

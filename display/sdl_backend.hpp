@@ -51,7 +51,8 @@ struct PicturePoint {
     int y = -1;
     bool operator==(const PicturePoint&) const = default;
 };
-PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth, int pictureHeight, int areaX, int areaY);
+PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth, int pictureHeight, int areaX,
+                            int areaY);
 
 // The keys that typed text gives: one code-page-437 byte per character.
 // Characters the code page lacks give nothing, and so do those whose code

@@ -79,7 +79,9 @@ bool Game::createWidgets() {
     // Creation order decides which widget wins where two overlap.
     w.guessField = rgui::textFieldCreate(root, 30, 85, GuessFieldCells, GuessMaxLength, "", 0, rgui::InputAny, 1);
     w.okButton = rgui::buttonCreate(root, 30, 130, 447, 40, "OK");
-    w.nextLevelButton = rgui::buttonCreate(root, 30, 280, 447, 40, "N\x84" "chstes Level -->");
+    w.nextLevelButton = rgui::buttonCreate(root, 30, 280, 447, 40,
+                                           "N\x84"
+                                           "chstes Level -->");
     w.quitButton = rgui::buttonCreate(root, 30, 330, 447, 40, "Beenden");
     w.againButton = rgui::buttonCreate(root, 30, 200, 447, 40, "Nochmal!");
     w.saveButton = rgui::buttonCreate(root, 30, 5, 100, 30, "Speichern!");
@@ -120,7 +122,8 @@ void Game::showPlayControls() {
 void Game::showLostScreen() {
     GameWidgets& w = widgets_;
     rgui::lockScreen();
-    for (Widget* widget : {w.saveButton, w.okButton, w.nextLevelButton, w.guessField}) rgui::widgetHide(*widget);
+    for (Widget* widget : {w.saveButton, w.okButton, w.nextLevelButton, w.guessField})
+        rgui::widgetHide(*widget);
     rgui::clearScreen();
     rgui::widgetShow(*w.quitButton);
     rgui::widgetShow(*w.againButton);

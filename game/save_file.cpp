@@ -18,7 +18,7 @@ constexpr int SaveLineCount = 6;
 constexpr int TempNameAttempts = 100;
 
 // Line order of the file.
-constexpr int GameState::* SavedFields[SaveLineCount] = {
+constexpr int GameState::*SavedFields[SaveLineCount] = {
     &GameState::totalMoves, &GameState::levelMoves,   &GameState::points,
     &GameState::level,      &GameState::secretNumber, &GameState::upperBound,
 };
@@ -26,10 +26,8 @@ constexpr int GameState::* SavedFields[SaveLineCount] = {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
     }
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     FileDescriptor(const FileDescriptor&) = delete;
@@ -38,8 +36,7 @@ public:
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     // Closes now so the caller learns about late write errors.
-    bool close()
-    {
+    bool close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0;
@@ -51,26 +48,20 @@ private:
 
 // O_NONBLOCK keeps a pipe named like the save from stalling the open; the
 // regular-file check then rejects it.
-FileDescriptor openRegularFileForReading(const std::filesystem::path& file)
-{
+FileDescriptor openRegularFileForReading(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.valid())
-        return fd;
+    if (!fd.valid()) return fd;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return FileDescriptor(-1);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileDescriptor(-1);
     return fd;
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
+bool writeAll(int fd, const std::string& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         written += static_cast<std::size_t>(n);
     }
     return true;
@@ -78,12 +69,10 @@ bool writeAll(int fd, const std::string& bytes)
 
 // Makes the rename itself durable; the save has already taken effect, so a
 // failure here is not reported.
-void syncDirectoryOf(const std::filesystem::path& file)
-{
+void syncDirectoryOf(const std::filesystem::path& file) {
     const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
     FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid())
-        ::fsync(fd.get());
+    if (fd.valid()) ::fsync(fd.get());
 }
 
 // Collects lines with bounded memory. Leading blanks are dropped as they
@@ -91,12 +80,10 @@ void syncDirectoryOf(const std::filesystem::path& file)
 // indented number inside the kept prefix.
 class LineCollector {
 public:
-    void add(char c)
-    {
+    void add(char c) {
         if (afterCarriageReturn_) {
             afterCarriageReturn_ = false;
-            if (c == '\n')
-                return;
+            if (c == '\n') return;
         }
         if (c == '\r' || c == '\n') {
             afterCarriageReturn_ = c == '\r';
@@ -104,18 +91,14 @@ public:
             return;
         }
         lineStarted_ = true;
-        if (line_.empty() && c == ' ')
-            return;
-        if (line_.size() < SaveLineLimit)
-            line_ += c;
+        if (line_.empty() && c == ' ') return;
+        if (line_.size() < SaveLineLimit) line_ += c;
     }
 
     // An unterminated last line still counts, and so does the one empty
     // line of an empty file.
-    void finish()
-    {
-        if (lineStarted_ || lineCount_ == 0)
-            endLine();
+    void finish() {
+        if (lineStarted_ || lineCount_ == 0) endLine();
     }
 
     bool full() const { return lineCount_ >= SaveLineCount; }
@@ -123,10 +106,8 @@ public:
     int value(int line) const { return values_[line]; }
 
 private:
-    void endLine()
-    {
-        if (lineCount_ < SaveLineCount)
-            values_[lineCount_++] = rgui::roundHalfEven(numericValue(line_));
+    void endLine() {
+        if (lineCount_ < SaveLineCount) values_[lineCount_++] = rgui::roundHalfEven(numericValue(line_));
         line_.clear();
         lineStarted_ = false;
     }
@@ -140,8 +121,7 @@ private:
 
 }  // namespace
 
-std::filesystem::path saveTempPath(const std::filesystem::path& file, int attempt)
-{
+std::filesystem::path saveTempPath(const std::filesystem::path& file, int attempt) {
     // Cut long names so the suffix still fits within a file-name length limit.
     std::string name = file.filename().string().substr(0, 100);
     name += '.';
@@ -152,18 +132,11 @@ std::filesystem::path saveTempPath(const std::filesystem::path& file, int attemp
     return file.parent_path() / name;
 }
 
-bool saveFileExists(const std::filesystem::path& file)
-{
-    return openRegularFileForReading(file).valid();
-}
+bool saveFileExists(const std::filesystem::path& file) { return openRegularFileForReading(file).valid(); }
 
-bool deleteSaveFile(const std::filesystem::path& file)
-{
-    return ::unlink(file.c_str()) == 0 || errno == ENOENT;
-}
+bool deleteSaveFile(const std::filesystem::path& file) { return ::unlink(file.c_str()) == 0 || errno == ENOENT; }
 
-bool saveGame(const GameState& state, const std::filesystem::path& file)
-{
+bool saveGame(const GameState& state, const std::filesystem::path& file) {
     std::string contents;
     for (const auto field : SavedFields) {
         contents += formatNumber(state.*field);
@@ -175,11 +148,9 @@ bool saveGame(const GameState& state, const std::filesystem::path& file)
     for (int attempt = 0; attempt < TempNameAttempts && fd < 0; ++attempt) {
         tempPath = saveTempPath(file, attempt);
         fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
 
     FileDescriptor temp(fd);
     const bool written = writeAll(temp.get(), contents) && ::fsync(temp.get()) == 0;
@@ -191,20 +162,16 @@ bool saveGame(const GameState& state, const std::filesystem::path& file)
     return false;
 }
 
-LoadResult loadGame(GameState& state, const std::filesystem::path& file)
-{
+LoadResult loadGame(GameState& state, const std::filesystem::path& file) {
     FileDescriptor fd = openRegularFileForReading(file);
-    if (!fd.valid())
-        return LoadResult::Unreadable;
+    if (!fd.valid()) return LoadResult::Unreadable;
 
     LineCollector lines;
     char buffer[65536];
     while (!lines.full()) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return LoadResult::Unreadable;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return LoadResult::Unreadable;
         if (n == 0) {
             lines.finish();
             break;

@@ -8,8 +8,7 @@ int nextButtonState(int previous, bool bitSet, bool pointerOutside) {
     const bool down = bitSet && !pointerOutside;
     switch (previous) {
         case ButtonHeld:
-        case ButtonPressed:
-            return down ? ButtonHeld : ButtonReleased;
+        case ButtonPressed: return down ? ButtonHeld : ButtonReleased;
         default:  // ButtonUp, ButtonReleased
             return down ? ButtonPressed : ButtonUp;
     }

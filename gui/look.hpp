@@ -13,8 +13,8 @@ namespace rgui {
 
 // The scheme: toolkit-wide values that the application may set before
 // guiApplyScheme(). The primitives read them each time they draw.
-inline int SchemeShadeStep = 96;  // contrast of all bevels and gradients
-inline int FontHeight = 0;        // set by guiApplyScheme()
+inline int SchemeShadeStep = 96;    // contrast of all bevels and gradients
+inline int FontHeight = 0;          // set by guiApplyScheme()
 inline int SchemeSetByProgram = 0;  // nonzero: guiApplyScheme() keeps the colours
 inline Colour SchemeFace = 0;
 inline Colour SchemeText = 0;

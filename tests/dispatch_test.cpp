@@ -25,7 +25,6 @@ struct Probe {
     int tickResult = 0;
 };
 
-
 std::vector<Probe*> probes;  // indexed by the widget's aux1
 
 Probe& probe(Widget* widget) { return *probes.at(static_cast<std::size_t>(widget->aux1)); }
@@ -276,7 +275,8 @@ TEST_F(Dispatch, RootWithoutWidgetsLeavesTheClickAlone) {
     Widget marker;
     empty->clickedWidget = &marker;
     player.click(20, 20);
-    while (display().framesLeft() > 0) guiUpdate(*empty, 0, 1);
+    while (display().framesLeft() > 0)
+        guiUpdate(*empty, 0, 1);
     EXPECT_EQ(empty->clickedWidget, &marker);
 }
 

@@ -27,7 +27,8 @@ protected:
     static int countColour(Colour colour) {
         int count = 0;
         for (int y = 0; y < ScreenHeight; ++y)
-            for (int x = 0; x < ScreenWidth; ++x) count += readPixel(x, y) == colour;
+            for (int x = 0; x < ScreenWidth; ++x)
+                count += readPixel(x, y) == colour;
         return count;
     }
 };
@@ -142,7 +143,8 @@ TEST_F(Display, PresentsWhenUnlockedAndOnlyWhenChanged) {
     pollKey();
     EXPECT_EQ(display().presentCount(), afterOpen + 2) << "drawing outside a lock appears at the next poll";
 
-    for (int i = 0; i < 5; ++i) pollMouse();
+    for (int i = 0; i < 5; ++i)
+        pollMouse();
     fillBox(0, 0, 10, 10, 0xFF0000FF);  // the same pixels again
     pollMouse();
     EXPECT_EQ(display().presentCount(), afterOpen + 2) << "an unchanged picture is not uploaded again";

@@ -26,7 +26,8 @@ std::uint16_t rowsWith(std::uint8_t code, std::uint8_t columnBit) {
 
 int inkedPixels(std::uint8_t code) {
     int count = 0;
-    for (std::uint8_t row : glyphRows(code)) count += std::popcount(row);
+    for (std::uint8_t row : glyphRows(code))
+        count += std::popcount(row);
     return count;
 }
 
@@ -96,7 +97,8 @@ TEST(FontGlyphs, BoxLinesMeetTheirNeighboursAtTheCellEdges) {
         EXPECT_EQ(glyph[0], verticalLineAtEdge[box.up]) << "top of code " << int(box.code);
         EXPECT_EQ(glyph[GlyphHeight - 1], verticalLineAtEdge[box.down]) << "bottom of code " << int(box.code);
         EXPECT_EQ(rowsWith(box.code, LeftColumn), horizontalLineAtEdge[box.left]) << "left of code " << int(box.code);
-        EXPECT_EQ(rowsWith(box.code, RightColumn), horizontalLineAtEdge[box.right]) << "right of code " << int(box.code);
+        EXPECT_EQ(rowsWith(box.code, RightColumn), horizontalLineAtEdge[box.right])
+            << "right of code " << int(box.code);
     }
 }
 
@@ -104,10 +106,12 @@ TEST(FontGlyphs, BoxLinesMeetTheirNeighboursAtTheCellEdges) {
 // the code page needs every character told apart. Only the blanks agree.
 TEST(FontGlyphs, EveryCodeBesidesTheBlanksHasAGlyphOfItsOwn) {
     const std::vector<int> blanks = {0, 32, 255};
-    for (int code : blanks) EXPECT_EQ(inkedPixels(static_cast<std::uint8_t>(code)), 0) << "code " << code;
+    for (int code : blanks)
+        EXPECT_EQ(inkedPixels(static_cast<std::uint8_t>(code)), 0) << "code " << code;
     for (int a = 0; a < 256; ++a) {
         for (int b = a + 1; b < 256; ++b) {
-            const bool bothBlank = std::count(blanks.begin(), blanks.end(), a) && std::count(blanks.begin(), blanks.end(), b);
+            const bool bothBlank =
+                std::count(blanks.begin(), blanks.end(), a) && std::count(blanks.begin(), blanks.end(), b);
             if (!bothBlank) {
                 EXPECT_NE(glyphRows(static_cast<std::uint8_t>(a)), glyphRows(static_cast<std::uint8_t>(b)))
                     << "codes " << a << " and " << b;
@@ -117,17 +121,20 @@ TEST(FontGlyphs, EveryCodeBesidesTheBlanksHasAGlyphOfItsOwn) {
 }
 
 TEST(FontGlyphs, UmlautsAreTheirLetterWithTwoDotsOnTop) {
-    const std::pair<std::uint8_t, char> umlautAndLetter[] = {
-        {132, 'a'}, {148, 'o'}, {129, 'u'}, {142, 'A'}, {153, 'O'}, {154, 'U'}};
+    const std::pair<std::uint8_t, char> umlautAndLetter[] = {{132, 'a'}, {148, 'o'}, {129, 'u'},
+                                                             {142, 'A'}, {153, 'O'}, {154, 'U'}};
     for (auto [umlaut, letter] : umlautAndLetter) {
         const GlyphRows& marked = glyphRows(umlaut);
         const GlyphRows& plain = glyphRows(static_cast<std::uint8_t>(letter));
         int top = 0;
-        while (top < GlyphHeight && marked[top] == 0) ++top;
+        while (top < GlyphHeight && marked[top] == 0)
+            ++top;
         int markedBottom = GlyphHeight - 1;
-        while (markedBottom > 0 && marked[markedBottom] == 0) --markedBottom;
+        while (markedBottom > 0 && marked[markedBottom] == 0)
+            --markedBottom;
         int plainBottom = GlyphHeight - 1;
-        while (plainBottom > 0 && plain[plainBottom] == 0) --plainBottom;
+        while (plainBottom > 0 && plain[plainBottom] == 0)
+            --plainBottom;
 
         ASSERT_LT(top, GlyphHeight) << "code " << int(umlaut) << " is blank";
         // Two separate dots: two runs of set bits in the top row.
@@ -155,13 +162,31 @@ TEST(FontCodePage, FindsTheCodeOfACharacterOrNothing) {
         std::optional<std::uint8_t> code;
     };
     const Case cases[] = {
-        {U'ä', 132}, {U'ö', 148}, {U'ü', 129}, {U'Ä', 142}, {U'Ö', 153}, {U'Ü', 154}, {U'ß', 225},
-        {U' ', 32}, {U'A', 65}, {U'~', 126}, {U'☺', 1}, {U'▼', 31}, {U'⌂', 127},
-        {U'┼', 197}, {U'█', 219}, {U'\u00A0', 255},
+        {U'ä', 132},
+        {U'ö', 148},
+        {U'ü', 129},
+        {U'Ä', 142},
+        {U'Ö', 153},
+        {U'Ü', 154},
+        {U'ß', 225},
+        {U' ', 32},
+        {U'A', 65},
+        {U'~', 126},
+        {U'☺', 1},
+        {U'▼', 31},
+        {U'⌂', 127},
+        {U'┼', 197},
+        {U'█', 219},
+        {U'\u00A0', 255},
         // Not in the code page: the blank is typed as a space, control
         // characters are not the graphic symbols that share their codes.
-        {U'€', std::nullopt}, {U'\0', std::nullopt}, {U'\n', std::nullopt}, {U'\x7F', std::nullopt},
-        {U'\U0001F600', std::nullopt}, {char32_t{0x110000}, std::nullopt}, {char32_t{0xFFFFFFFF}, std::nullopt},
+        {U'€', std::nullopt},
+        {U'\0', std::nullopt},
+        {U'\n', std::nullopt},
+        {U'\x7F', std::nullopt},
+        {U'\U0001F600', std::nullopt},
+        {char32_t{0x110000}, std::nullopt},
+        {char32_t{0xFFFFFFFF}, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp437FromUnicode(c.character), c.code) << "U+" << std::hex << std::uint32_t(c.character);

@@ -33,8 +33,8 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory = std::filesystem::temp_directory_path() /
-                    ("numberguess-" + std::to_string(::getpid()) + "-" + info->name());
+        directory =
+            std::filesystem::temp_directory_path() / ("numberguess-" + std::to_string(::getpid()) + "-" + info->name());
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory);
         saveFile = directory / SaveFileName;
@@ -53,7 +53,8 @@ protected:
     // Runs main-loop passes until the script is used up; false once the game is over.
     bool play() {
         bool running = true;
-        while (running && display().framesLeft() > 0) running = game->runPass();
+        while (running && display().framesLeft() > 0)
+            running = game->runPass();
         return running;
     }
     // Clicks the field, types the guess and confirms it with Enter.
@@ -65,8 +66,8 @@ protected:
     std::vector<int> states() {
         const GameWidgets& w = widgets();
         std::vector<int> result;
-        for (Widget* widget : {w.guessField, w.okButton, w.nextLevelButton, w.quitButton, w.againButton,
-                               w.saveButton, w.newGameButton, w.continueButton})
+        for (Widget* widget : {w.guessField, w.okButton, w.nextLevelButton, w.quitButton, w.againButton, w.saveButton,
+                               w.newGameButton, w.continueButton})
             result.push_back(widget->state);
         return result;
     }

@@ -55,7 +55,8 @@ Player& Player::releaseButton() {
 }
 
 Player& Player::type(std::string_view text) {
-    for (char character : text) frame(std::string(1, character));
+    for (char character : text)
+        frame(std::string(1, character));
     return *this;
 }
 
@@ -65,7 +66,8 @@ Player& Player::press(const std::string& key) {
 }
 
 Player& Player::idle(int frames) {
-    for (int i = 0; i < frames; ++i) frame();
+    for (int i = 0; i < frames; ++i)
+        frame();
     return *this;
 }
 
@@ -110,14 +112,13 @@ std::string textAt(int x, int y, int length, Colour colour) {
     const Image& screen = screenImage();
     if (const char* update = std::getenv("RGUI_UPDATE_REFERENCES"); update && std::string(update) == "1") {
         std::filesystem::create_directories(reference.parent_path());
-        if (!writePng(screen, reference.string()))
-            return ::testing::AssertionFailure() << "cannot write " << reference;
+        if (!writePng(screen, reference.string())) return ::testing::AssertionFailure() << "cannot write " << reference;
         return ::testing::AssertionSuccess() << "wrote " << reference;
     }
     const std::optional<Image> expected = readPng(reference.string());
     if (!expected)
-        return ::testing::AssertionFailure() << "no reference image " << reference
-                                             << " (run with RGUI_UPDATE_REFERENCES=1 to create it)";
+        return ::testing::AssertionFailure()
+               << "no reference image " << reference << " (run with RGUI_UPDATE_REFERENCES=1 to create it)";
 
     constexpr Colour Rgb = 0x00FFFFFF;
     bool sameSize = expected->width() == screen.width() && expected->height() == screen.height();

@@ -36,11 +36,29 @@ TEST(RoundHalfEven, HalvesGoToEvenAndEverythingElseSaturates) {
         double value;
         int expected;
     } cases[] = {
-        {7.5, 8}, {6.5, 6}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999999, 2},
-        {-0.0, 0}, {-0.7, -1}, {2147483646.5, 2147483646}, {2147483646.6, INT_MAX},
-        {2147483647.4, INT_MAX}, {-2147483648.4, INT_MIN}, {-2147483647.5, INT_MIN},
-        {1e20, INT_MAX}, {-1e20, INT_MIN}, {HUGE_VAL, INT_MAX}, {-HUGE_VAL, INT_MIN},
-        {std::nan(""), 0}, {DBL_TRUE_MIN, 0}, {30.5, 30}, {-30.5, -30}, {31.5, 32},
+        {7.5, 8},
+        {6.5, 6},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {2.4999999, 2},
+        {-0.0, 0},
+        {-0.7, -1},
+        {2147483646.5, 2147483646},
+        {2147483646.6, INT_MAX},
+        {2147483647.4, INT_MAX},
+        {-2147483648.4, INT_MIN},
+        {-2147483647.5, INT_MIN},
+        {1e20, INT_MAX},
+        {-1e20, INT_MIN},
+        {HUGE_VAL, INT_MAX},
+        {-HUGE_VAL, INT_MIN},
+        {std::nan(""), 0},
+        {DBL_TRUE_MIN, 0},
+        {30.5, 30},
+        {-30.5, -30},
+        {31.5, 32},
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
@@ -67,19 +85,22 @@ protected:
     // The colours of one pixel row from x to x + count - 1.
     static std::vector<Colour> row(int x, int y, int count) {
         std::vector<Colour> colours;
-        for (int i = 0; i < count; ++i) colours.push_back(readPixel(x + i, y));
+        for (int i = 0; i < count; ++i)
+            colours.push_back(readPixel(x + i, y));
         return colours;
     }
     static std::vector<Colour> column(int x, int y, int count) {
         std::vector<Colour> colours;
-        for (int i = 0; i < count; ++i) colours.push_back(readPixel(x, y + i));
+        for (int i = 0; i < count; ++i)
+            colours.push_back(readPixel(x, y + i));
         return colours;
     }
     // Number of pixels in the rectangle that are not the face colour.
     static int drawnPixels(int x, int y, int w, int h) {
         int count = 0;
         for (int py = y; py < y + h; ++py)
-            for (int px = x; px < x + w; ++px) count += readPixel(px, py) != SchemeFace;
+            for (int px = x; px < x + w; ++px)
+                count += readPixel(px, py) != SchemeFace;
         return count;
     }
 };
@@ -194,7 +215,8 @@ TEST_F(Look, ArrowsAreFilledTriangles) {
     drawArrow(30, 10, 3, ArrowUp, c);
     for (int r = 0; r < 4; ++r) {
         int width = 0;
-        for (int px = 30; px < 37; ++px) width += readPixel(px, 10 + r) == c;
+        for (int px = 30; px < 37; ++px)
+            width += readPixel(px, 10 + r) == c;
         EXPECT_EQ(width, 2 * r + 1) << "row " << r;
     }
     EXPECT_EQ(readPixel(33, 10), c);  // the tip

@@ -23,45 +23,95 @@ struct TextCase {
     double expected;
 };
 
-const std::vector<TextCase>& numericValueCases()
-{
+const std::vector<TextCase>& numericValueCases() {
     static const std::vector<TextCase> cases = {
         // Plain decimals and the stop at the first character that does not fit.
-        {"", 0}, {"   ", 0}, {"abc", 0}, {"57", 57}, {" 57xyz", 57}, {"57.5", 57.5},
-        {"-4", -4}, {"+7", 7}, {".5", 0.5}, {"-.5", -0.5}, {"5.", 5}, {"1,5", 1},
-        {"12 34", 12}, {"- 5", 0}, {"+-5", 0}, {"\t5", 0}, {std::string("4\0" "2", 3), 4},
+        {"", 0},
+        {"   ", 0},
+        {"abc", 0},
+        {"57", 57},
+        {" 57xyz", 57},
+        {"57.5", 57.5},
+        {"-4", -4},
+        {"+7", 7},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"5.", 5},
+        {"1,5", 1},
+        {"12 34", 12},
+        {"- 5", 0},
+        {"+-5", 0},
+        {"\t5", 0},
+        {std::string("4\0"
+                     "2",
+                     3),
+         4},
         // Exponents, with d/D as exponent letter; an exponent without digits is not read.
-        {"1e2", 100}, {"1d2", 100}, {"1D-2", 0.01}, {"2E3x", 2000}, {"1e", 1}, {"1e+", 1},
-        {"1ex", 1}, {"1d", 1}, {"-2.5E+1", -25},
+        {"1e2", 100},
+        {"1d2", 100},
+        {"1D-2", 0.01},
+        {"2E3x", 2000},
+        {"1e", 1},
+        {"1e+", 1},
+        {"1ex", 1},
+        {"1d", 1},
+        {"-2.5E+1", -25},
         // Lone signs and points are no number.
-        {".", 0}, {"-", 0}, {"+", 0}, {"-.", 0}, {".e5", 0},
+        {".", 0},
+        {"-", 0},
+        {"+", 0},
+        {"-.", 0},
+        {".e5", 0},
         // Words and hexadecimal reals of other readers are not part of the grammar.
-        {"inf", 0}, {"-infinity", 0}, {"nan", 0}, {"NaN(123)", 0}, {"0x1p3", 0}, {"0x10", 0},
+        {"inf", 0},
+        {"-infinity", 0},
+        {"nan", 0},
+        {"NaN(123)", 0},
+        {"0x1p3", 0},
+        {"0x10", 0},
         // Whole numbers after '&'.
-        {"&H1F", 31}, {"&h1f", 31}, {"&B101", 5}, {"&b2", 0}, {"&17", 15}, {"&O17", 15},
-        {"&o777", 511}, {"&8", 0}, {"&H", 0}, {"&", 0}, {" &H1Fz", 31}, {"&-5", 0},
-        {"&HFFFFFFFFFFFFFFFF", Uint64Max}, {"&H1" + std::string(20, '0'), Uint64Max},
-        {"&B" + std::string(70, '1'), Uint64Max}, {"&7" + std::string(30, '7'), Uint64Max},
+        {"&H1F", 31},
+        {"&h1f", 31},
+        {"&B101", 5},
+        {"&b2", 0},
+        {"&17", 15},
+        {"&O17", 15},
+        {"&o777", 511},
+        {"&8", 0},
+        {"&H", 0},
+        {"&", 0},
+        {" &H1Fz", 31},
+        {"&-5", 0},
+        {"&HFFFFFFFFFFFFFFFF", Uint64Max},
+        {"&H1" + std::string(20, '0'), Uint64Max},
+        {"&B" + std::string(70, '1'), Uint64Max},
+        {"&7" + std::string(30, '7'), Uint64Max},
         // Magnitudes at and beyond the range of a double.
-        {std::string(40, '9'), 1e40}, {"1e999", Infinity}, {"-1e999", -Infinity},
-        {"1e-999", 0}, {"1e99999999999999999999999999", Infinity},
-        {"1e-99999999999999999999999999", 0}, {"0e99999999999", 0},
-        {"1.7976931348623157e308", DBL_MAX}, {"1.8e308", Infinity},
-        {"4.9406564584124654e-324", DBL_TRUE_MIN}, {"2e-324", 0},
-        {"0." + std::string(500, '0') + "1e501", 1}, {"1" + std::string(400, '0') + "e-400", 1},
-        {std::string(100000, '9'), Infinity}, {"-" + std::string(5000, '0') + "3", -3},
+        {std::string(40, '9'), 1e40},
+        {"1e999", Infinity},
+        {"-1e999", -Infinity},
+        {"1e-999", 0},
+        {"1e99999999999999999999999999", Infinity},
+        {"1e-99999999999999999999999999", 0},
+        {"0e99999999999", 0},
+        {"1.7976931348623157e308", DBL_MAX},
+        {"1.8e308", Infinity},
+        {"4.9406564584124654e-324", DBL_TRUE_MIN},
+        {"2e-324", 0},
+        {"0." + std::string(500, '0') + "1e501", 1},
+        {"1" + std::string(400, '0') + "e-400", 1},
+        {std::string(100000, '9'), Infinity},
+        {"-" + std::string(5000, '0') + "3", -3},
     };
     return cases;
 }
 
-TEST(NumericValue, ReadsTheLongestNumberAtTheStart)
-{
+TEST(NumericValue, ReadsTheLongestNumberAtTheStart) {
     for (const auto& c : numericValueCases())
         EXPECT_EQ(numericValue(c.text), c.expected) << "text: \"" << c.text.substr(0, 60) << '"';
 }
 
-TEST(NumericValue, NeverGivesNaN)
-{
+TEST(NumericValue, NeverGivesNaN) {
     for (const char* text : {"nan", "-nan", "inf-inf", "1e999e-999", "&Hnan"})
         EXPECT_FALSE(std::isnan(numericValue(text))) << text;
 }
@@ -72,14 +122,11 @@ struct CommaDecimalPoint : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(NumericValue, IgnoresTheProcessLocale)
-{
-    const std::locale previousGlobal = std::locale::global(
-        std::locale(std::locale::classic(), new CommaDecimalPoint));
+TEST(NumericValue, IgnoresTheProcessLocale) {
+    const std::locale previousGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaDecimalPoint));
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_ALL, name) != nullptr)
-            break;
+        if (std::setlocale(LC_ALL, name) != nullptr) break;
 
     const double dotted = numericValue("57.5");
     const double comma = numericValue("57,5");
@@ -92,8 +139,7 @@ TEST(NumericValue, IgnoresTheProcessLocale)
     EXPECT_EQ(formatted, "-1234567");
 }
 
-TEST(FormatNumber, WritesPlainDecimal)
-{
+TEST(FormatNumber, WritesPlainDecimal) {
     EXPECT_EQ(formatNumber(0), "0");
     EXPECT_EQ(formatNumber(12), "12");
     EXPECT_EQ(formatNumber(-3), "-3");
@@ -101,8 +147,7 @@ TEST(FormatNumber, WritesPlainDecimal)
     EXPECT_EQ(formatNumber(INT_MIN), "-2147483648");
 }
 
-TEST(SaturatingAdd, ClampsToTheIntRange)
-{
+TEST(SaturatingAdd, ClampsToTheIntRange) {
     EXPECT_EQ(saturatingAdd(199, 1), 200);
     EXPECT_EQ(saturatingAdd(-5, -3), -8);
     EXPECT_EQ(saturatingAdd(INT_MAX, 200), INT_MAX);
@@ -110,8 +155,7 @@ TEST(SaturatingAdd, ClampsToTheIntRange)
     EXPECT_EQ(saturatingAdd(INT_MAX, INT_MIN), -1);
 }
 
-TEST(DrawSecret, MapsTheWholeUnitIntervalOntoOneToBound)
-{
+TEST(DrawSecret, MapsTheWholeUnitIntervalOntoOneToBound) {
     const double justBelowOne = std::nextafter(1.0, 0.0);
     EXPECT_EQ(secretFromUniform(0.0, 200), 1);
     EXPECT_EQ(secretFromUniform(0.5, 200), 101);
@@ -125,8 +169,7 @@ TEST(DrawSecret, MapsTheWholeUnitIntervalOntoOneToBound)
     EXPECT_EQ(secretFromUniform(std::nan(""), 200), 1);
 }
 
-TEST(DrawSecret, SeededDrawsStayInRangeAndReachEveryValue)
-{
+TEST(DrawSecret, SeededDrawsStayInRangeAndReachEveryValue) {
     RandomSource random(12345);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -144,8 +187,7 @@ TEST(DrawSecret, SeededDrawsStayInRangeAndReachEveryValue)
     EXPECT_EQ(drawSecret(first, 1'000'000), drawSecret(second, 1'000'000));
 }
 
-TEST(GameState, StartsAsAFreshProgramRun)
-{
+TEST(GameState, StartsAsAFreshProgramRun) {
     const GameState state;
     EXPECT_EQ(state.upperBound, 200);
     EXPECT_EQ(state.level, 1);

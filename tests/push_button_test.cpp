@@ -56,7 +56,8 @@ TEST_F(PushButton, CaptionIsCentredAndRoundedAwayFromZero) {
     }
     int textPixels = 0;
     for (int y = 130; y < 170; ++y)
-        for (int x = 30; x < 477; ++x) textPixels += readPixel(x, y) == SchemeButtonText;
+        for (int x = 30; x < 477; ++x)
+            textPixels += readPixel(x, y) == SchemeButtonText;
     EXPECT_EQ(textPixels, glyphPixels);
     EXPECT_GT(glyphPixels, 0);
 }
@@ -65,9 +66,10 @@ TEST_F(PushButton, DisabledLookIsGreyed) {
     widgetDisable(*ok);
     int captionPixels = 0;
     for (int y = 142; y < 158; ++y)
-        for (int x = 246; x < 262; ++x) captionPixels += readPixel(x, y) == 0xFF989898u;
+        for (int x = 246; x < 262; ++x)
+            captionPixels += readPixel(x, y) == 0xFF989898u;
     EXPECT_GT(captionPixels, 10);
-    EXPECT_EQ(readPixel(30, 130), 0xFF686868u);    // flat frame
+    EXPECT_EQ(readPixel(30, 130), 0xFF686868u);                  // flat frame
     EXPECT_EQ(readPixel(31, 131), shadeColour(SchemeFace, 48));  // face in the face colour
 }
 
@@ -114,11 +116,13 @@ TEST_F(PushButton, HidingPutsBackTheScreenFromCreationTime) {
     drawText(300, 300, "Hallo");
     Widget* over = buttonCreate(*root, 290, 295, 100, 30, "X");
     std::vector<Colour> before;
-    for (int x = 290; x < 390; ++x) before.push_back(readPixel(x, 305));
+    for (int x = 290; x < 390; ++x)
+        before.push_back(readPixel(x, 305));
     widgetShow(*over);
     fillBox(0, 0, 511, 383, 0xFF0000FF);  // whatever is drawn meanwhile
     widgetHide(*over);
-    for (int x = 290; x < 390; ++x) EXPECT_EQ(readPixel(x, 305), before[static_cast<std::size_t>(x - 290)]);
+    for (int x = 290; x < 390; ++x)
+        EXPECT_EQ(readPixel(x, 305), before[static_cast<std::size_t>(x - 290)]);
     EXPECT_EQ(readPixel(289, 305), 0xFF0000FFu);
 }
 
@@ -127,12 +131,15 @@ TEST_F(PushButton, HiddenButtonsAreNeitherDrawnNorClickable) {
     EXPECT_EQ(hidden->state, WidgetHidden);
     EXPECT_EQ(readPixel(300, 300), SchemeFace);
     player.click(310, 310);
-    for (const std::string& frame : run()) EXPECT_EQ(frame, "-");
+    for (const std::string& frame : run())
+        EXPECT_EQ(frame, "-");
 }
 
 TEST_F(PushButton, ScreensOfAllThreeStates) {
     fillBox(0, 0, 511, 383, SchemeFace);
-    Widget* pressed = buttonCreate(*root, 30, 250, 200, 40, "Gedr\x81" "ckt");
+    Widget* pressed = buttonCreate(*root, 30, 250, 200, 40,
+                                   "Gedr\x81"
+                                   "ckt");
     Widget* disabled = buttonCreate(*root, 260, 250, 200, 40, "Gesperrt");
     widgetShow(*ok);
     widgetShow(*other);

@@ -21,26 +21,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeBytes(const fs::path& file, const std::string& bytes)
-{
+void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << file;
 }
 
-std::string readBytes(const fs::path& file)
-{
+std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<int> savedFields(const GameState& s)
-{
+std::vector<int> savedFields(const GameState& s) {
     return {s.totalMoves, s.levelMoves, s.points, s.level, s.secretNumber, s.upperBound};
 }
 
-GameState stateWith(const std::vector<int>& fields)
-{
+GameState stateWith(const std::vector<int>& fields) {
     GameState s;
     s.totalMoves = fields[0];
     s.levelMoves = fields[1];
@@ -57,21 +53,18 @@ const std::string ExampleBytes = "10\r\n3\r\n14\r\n2\r\n321\r\n400\r\n";
 
 class SaveFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "savefile-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         file = dir / SaveFileName;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
 
-    std::vector<std::string> entries() const
-    {
+    std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
             names.push_back(entry.path().filename().string());
@@ -83,15 +76,13 @@ protected:
     fs::path file;
 };
 
-TEST_F(SaveFileTest, WritesExactlySixCrLfLinesAndNothingBeside)
-{
+TEST_F(SaveFileTest, WritesExactlySixCrLfLinesAndNothingBeside) {
     ASSERT_TRUE(saveGame(ExampleGame, file));
     EXPECT_EQ(readBytes(file), ExampleBytes);
     EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
 }
 
-TEST_F(SaveFileTest, RoundTripRestoresEveryFieldButNotTheGuess)
-{
+TEST_F(SaveFileTest, RoundTripRestoresEveryFieldButNotTheGuess) {
     const std::vector<std::vector<int>> games = {
         savedFields(ExampleGame),
         {0, 0, -5, 0, -321, -200},
@@ -105,12 +96,12 @@ TEST_F(SaveFileTest, RoundTripRestoresEveryFieldButNotTheGuess)
         EXPECT_EQ(savedFields(loaded), fields);
         EXPECT_EQ(loaded.guessText, "57");
     }
-    EXPECT_EQ(readBytes(file), "2147483647\r\n-2147483648\r\n2147483647\r\n-2147483648\r\n"
-                               "2147483647\r\n-2147483648\r\n");
+    EXPECT_EQ(readBytes(file),
+              "2147483647\r\n-2147483648\r\n2147483647\r\n-2147483648\r\n"
+              "2147483647\r\n-2147483648\r\n");
 }
 
-TEST_F(SaveFileTest, DamagedFilesLoadLineByLine)
-{
+TEST_F(SaveFileTest, DamagedFilesLoadLineByLine) {
     // Fields in file order: totalMoves, levelMoves, points, level, secretNumber, upperBound.
     const std::vector<int> before = {9, 4, 5, 3, 77, 600};
     const std::string junkLine(10'000'000, 'x');
@@ -127,7 +118,8 @@ TEST_F(SaveFileTest, DamagedFilesLoadLineByLine)
         {"lone CR", "1\r2\r3", {1, 2, 3, 3, 77, 600}},
         {"empty lines", "\r\n\r\n\r\n", {0, 0, 0, 3, 77, 600}},
         {"halves to even", "7.5\r\n6.5\r\n-2.5\r\n1d1\r\n", {8, 6, -2, 10, 77, 600}},
-        {"out of range", "99999999999\r\n-99999999999\r\n1e999\r\n-1e999\r\nabc\r\n&HFF\r\n",
+        {"out of range",
+         "99999999999\r\n-99999999999\r\n1e999\r\n-1e999\r\nabc\r\n&HFF\r\n",
          {INT_MAX, INT_MIN, INT_MAX, INT_MIN, 0, 255}},
         {"binary junk", std::string("  42\0junk\n\xff\xfe\x80\n\0\0\0\n", 16), {42, 0, 0, 3, 77, 600}},
         {"blanks before the number", std::string(10'000, ' ') + "57xyz\r\n", {57, 4, 5, 3, 77, 600}},
@@ -142,8 +134,7 @@ TEST_F(SaveFileTest, DamagedFilesLoadLineByLine)
     }
 }
 
-TEST_F(SaveFileTest, SomethingOtherThanAFileIsNoSave)
-{
+TEST_F(SaveFileTest, SomethingOtherThanAFileIsNoSave) {
     const fs::path missing = dir / "missing.sav";
     const fs::path directory = dir / "directory.sav";
     const fs::path pipe = dir / "pipe.sav";
@@ -158,8 +149,7 @@ TEST_F(SaveFileTest, SomethingOtherThanAFileIsNoSave)
     }
 }
 
-TEST_F(SaveFileTest, DeleteRemovesOnlyAFile)
-{
+TEST_F(SaveFileTest, DeleteRemovesOnlyAFile) {
     ASSERT_TRUE(saveGame(ExampleGame, file));
     EXPECT_TRUE(saveFileExists(file));
     EXPECT_TRUE(deleteSaveFile(file));
@@ -171,8 +161,7 @@ TEST_F(SaveFileTest, DeleteRemovesOnlyAFile)
     EXPECT_TRUE(fs::is_directory(file));
 }
 
-TEST_F(SaveFileTest, FailedSaveLeavesNoTraces)
-{
+TEST_F(SaveFileTest, FailedSaveLeavesNoTraces) {
     const fs::path inMissingDirectory = dir / "missing" / SaveFileName;
     const fs::path directoryAsTarget = dir / "occupied";
     fs::create_directory(directoryAsTarget);
@@ -186,16 +175,14 @@ TEST_F(SaveFileTest, FailedSaveLeavesNoTraces)
 // A file-size limit makes writing fail part-way, as a full disk would, even for root.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+    explicit FileSizeLimit(rlim_t bytes) {
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limited = previous_;
         limited.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limited);
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &previous_);
         std::signal(SIGXFSZ, previousHandler_);
     }
@@ -205,8 +192,7 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-TEST_F(SaveFileTest, InterruptedSaveKeepsTheOldFile)
-{
+TEST_F(SaveFileTest, InterruptedSaveKeepsTheOldFile) {
     ASSERT_TRUE(saveGame(ExampleGame, file));
 
     bool saved = true;
@@ -219,8 +205,7 @@ TEST_F(SaveFileTest, InterruptedSaveKeepsTheOldFile)
     EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
 }
 
-TEST_F(SaveFileTest, StaleTemporaryFileIsNeitherReadNorInTheWay)
-{
+TEST_F(SaveFileTest, StaleTemporaryFileIsNeitherReadNorInTheWay) {
     const fs::path stale = saveTempPath(file, 0);
     EXPECT_EQ(stale.parent_path(), dir);
     writeBytes(stale, "1\r\n2\r\n");

@@ -201,13 +201,17 @@ TEST_F(TextField, CursorCellBehindTheTextIsABlankInTheSelectionColour) {
     run();
     // Cell 3 is the cursor cell: all of it in the selection colour.
     for (int y = f.y + 3; y < f.y + 3 + 16; ++y)
-        for (int x = f.x + 3 + 16; x < f.x + 3 + 24; ++x) ASSERT_EQ(readPixel(x, y), SchemeSelection);
+        for (int x = f.x + 3 + 16; x < f.x + 3 + 24; ++x)
+            ASSERT_EQ(readPixel(x, y), SchemeSelection);
 }
 
 TEST_F(TextField, ThreeLooks) {
     fillBox(0, 0, 511, 383, SchemeFace);
     field(20, 30, "Zahl: 57");
-    Widget& focused = field(20, 30, "Gr\x94\xE1" "e", InputAny, 0, 0, 60);
+    Widget& focused = field(20, 30,
+                            "Gr\x94\xE1"
+                            "e",
+                            InputAny, 0, 0, 60);
     widgetDisable(field(20, 30, "gesperrt", InputAny, 0, 0, 100));
     player.click(focused.x + 20, focused.y + 5);
     run();

@@ -25,8 +25,7 @@ void drawPushButton(Widget* button) {
             drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeFace, 0);
             drawText(captionX, captionY, button->caption, shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
             break;
-        default:
-            break;
+        default: break;
     }
     unlockScreen();
 }

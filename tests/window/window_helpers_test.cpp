@@ -18,13 +18,10 @@ struct PlacementCase {
 
 TEST(PicturePlacementTest, LargestWholeScaleCentred) {
     const PlacementCase cases[] = {
-        {512, 384, {0, 0, 1}},
-        {1024, 768, {0, 0, 2}},
-        {1200, 900, {88, 66, 2}},
-        {1590, 1200, {27, 24, 3}},
-        {1024, 500, {256, 58, 1}},     // the height limits the scale
-        {2000, 800, {488, 16, 2}},     // the width has room for more
-        {300, 200, {-106, -92, 1}},    // too small: cropped, never shrunk
+        {512, 384, {0, 0, 1}},      {1024, 768, {0, 0, 2}},    {1200, 900, {88, 66, 2}},
+        {1590, 1200, {27, 24, 3}},  {1024, 500, {256, 58, 1}},  // the height limits the scale
+        {2000, 800, {488, 16, 2}},                              // the width has room for more
+        {300, 200, {-106, -92, 1}},                             // too small: cropped, never shrunk
         {0, 0, {-256, -192, 1}},
     };
     for (const PlacementCase& c : cases) {
@@ -40,9 +37,9 @@ TEST(PicturePlacementTest, InitialScaleLeavesRoomForDecorations) {
         int scale;
     };
     const Case cases[] = {
-        {1280, 1024, 2}, {1600, 1280, 3}, {1920, 1080, 2}, {3840, 2160, 5},
-        {1024, 768, 1},  // exactly twice the picture leaves no room for a title bar
-        {800, 600, 1},   {300, 200, 1},  {0, 0, 1},
+        {1280, 1024, 2}, {1600, 1280, 3}, {1920, 1080, 2},
+        {3840, 2160, 5}, {1024, 768, 1},  // exactly twice the picture leaves no room for a title bar
+        {800, 600, 1},   {300, 200, 1},   {0, 0, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(initialWindowScale(c.usableWidth, c.usableHeight, ScreenWidth, ScreenHeight), c.scale)
@@ -81,7 +78,8 @@ TEST(PicturePlacementTest, PointsMapToPicturePixelsOrOffPicture) {
 std::vector<int> codes(const std::vector<std::string>& keys) {
     std::vector<int> result;
     for (const std::string& key : keys) {
-        for (char byte : key) result.push_back(static_cast<unsigned char>(byte));
+        for (char byte : key)
+            result.push_back(static_cast<unsigned char>(byte));
         if (key.size() != 1) result.push_back(-1);  // marks a key that is not one byte
     }
     return result;
@@ -96,15 +94,20 @@ TEST(TextKeysTest, TypedTextGivesCodePage437Bytes) {
         {"aZ9 ~", {97, 90, 57, 32, 126}},
         {"äöüÄÖÜß", {132, 148, 129, 142, 153, 154, 225}},
         {"é£½", {130, 156, 171}},
-        {"a€b", {97, 98}},         // missing from the code page
-        {"☺◘\x7f", {}},           // codes that would read as control keys
-        {"\xC3" "a", {97}},        // truncated sequence
-        {"\xFF\x80" "b", {98}},    // stray bytes
+        {"a€b", {97, 98}},  // missing from the code page
+        {"☺◘\x7f", {}},     // codes that would read as control keys
+        {"\xC3"
+         "a",
+         {97}},  // truncated sequence
+        {"\xFF\x80"
+         "b",
+         {98}},                    // stray bytes
         {"\xC0\xAF", {}},          // overlong '/'
         {"\xF4\x90\x80\x80", {}},  // beyond Unicode
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(codes(keysFromText(c.utf8)), c.expected) << c.utf8;
+    for (const Case& c : cases)
+        EXPECT_EQ(codes(keysFromText(c.utf8)), c.expected) << c.utf8;
 }
 
 // One poll's expectation: the buttons, and the pointer position the poll

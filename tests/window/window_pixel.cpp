@@ -20,7 +20,8 @@ bool parse(const char* text, unsigned long& value) {
 unsigned channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
     int shift = 0;
-    while (((mask >> shift) & 1UL) == 0) ++shift;
+    while (((mask >> shift) & 1UL) == 0)
+        ++shift;
     const unsigned long maximum = mask >> shift;
     return static_cast<unsigned>(((pixel & mask) >> shift) * 255UL / maximum);
 }
