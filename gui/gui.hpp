@@ -41,10 +41,6 @@ inline constexpr int ReportClick = -1;
 inline constexpr int TakeFocus = -2;
 inline constexpr int KeepFocus = -2;
 
-// Truth values of the toolkit's int flags.
-inline constexpr int True = -1;
-inline constexpr int False = 0;
-
 using DrawSlot = void (*)(Widget* widget);
 // `other` is the widget under the pointer (or none). onRelease with a null
 // `widget` is the focus-lost notice for `other`, the widget losing focus.
