@@ -77,16 +77,6 @@ void Player::frame(std::string key) {
     display_.queue(std::move(input));
 }
 
-int playScript(HeadlessBackend& display, GuiRoot& root, int closeAllowed) {
-    // Each guiUpdate() with wait 0 polls exactly once, so it consumes one frame.
-    int frames = 0;
-    while (display.framesLeft() > 0) {
-        guiUpdate(root, 0, closeAllowed);
-        ++frames;
-    }
-    return frames;
-}
-
 std::string textAt(int x, int y, int length, Colour colour) {
     std::string text;
     for (int cell = 0; cell < length; ++cell) {

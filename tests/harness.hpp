@@ -69,10 +69,6 @@ private:
     int buttons_ = 0;
 };
 
-// Runs guiUpdate(root, 0, closeAllowed) until the scripted input is used up;
-// returns the number of frames run.
-int playScript(HeadlessBackend& display, GuiRoot& root, int closeAllowed = 1);
-
 // Compares the whole screen with tests/reference/<name>.png (alpha ignored).
 // On a difference, writes <name>.actual.png and <name>.diff.png beside the
 // reference and fails. With RGUI_UPDATE_REFERENCES=1 in the
