@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "display/headless_backend.hpp"
-#include "gui/gui.hpp"
-#include "gui/look.hpp"
-#include "gui/widgets/push_button.hpp"
-#include "gui/widgets/text_field.hpp"
+#include <rgui/display/headless_backend.hpp>
+#include <rgui/gui/gui.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include <rgui/display/display.hpp>
+#include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
-#include "display/display.hpp"
-#include "gui/look.hpp"
 
 int main() {
     std::string failure;

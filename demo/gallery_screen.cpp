@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "display/display.hpp"
-#include "gui/look.hpp"
-#include "gui/widgets/push_button.hpp"
-#include "gui/widgets/text_field.hpp"
+#include <rgui/display/display.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
 
 namespace gallery {
 namespace {
@@ -32,7 +32,9 @@ GalleryScreen galleryCreate(rgui::GuiRoot& root) {
     // beneath first, and it comes back when a widget is hidden.
     rgui::drawText(8, 4, "Push buttons: active, pressed, disabled");
     screen.activeButton = rgui::buttonCreate(root, 8, 24, 150, 30, "Klick mich");
-    screen.pressedButton = rgui::buttonCreate(root, 176, 24, 150, 30, "Gedr\x81" "ckt");
+    screen.pressedButton = rgui::buttonCreate(root, 176, 24, 150, 30,
+                                              "Gedr\x81"
+                                              "ckt");
     screen.disabledButton = rgui::buttonCreate(root, 344, 24, 150, 30, "Gesperrt");
     if (screen.activeButton) rgui::widgetShow(*screen.activeButton);
     if (screen.pressedButton) {
@@ -44,7 +46,10 @@ GalleryScreen galleryCreate(rgui::GuiRoot& root) {
     // A text field: 40 cells, up to 60 characters, any character, and Enter
     // reports it as clicked while it keeps the focus.
     rgui::drawText(8, 64, "Text field (Enter copies it below):");
-    screen.textField = rgui::textFieldCreate(root, 8, 84, 40, 60, "Gr\x94\xE1" "e", 0, rgui::InputAny, 1);
+    screen.textField = rgui::textFieldCreate(root, 8, 84, 40, 60,
+                                             "Gr\x94\xE1"
+                                             "e",
+                                             0, rgui::InputAny, 1);
     if (screen.textField) rgui::widgetShow(*screen.textField);
 
     rgui::drawText(8, 120, "Code page 437:");

@@ -4,7 +4,7 @@
 // creating, showing and reacting to one kind. main() in gallery.cpp runs it
 // in the window; the tests run it headless and compare its picture.
 
-#include "gui/gui.hpp"
+#include <rgui/gui/gui.hpp>
 
 namespace gallery {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "display/display.hpp"
+#include <rgui/display/display.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
 #include "game/number_text.hpp"
 #include "game/save_file.hpp"
-#include "gui/look.hpp"
-#include "gui/widgets/push_button.hpp"
-#include "gui/widgets/text_field.hpp"
 
 namespace numberguess {
 namespace {

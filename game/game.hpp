@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include <rgui/gui/gui.hpp>
 #include "game/game_state.hpp"
-#include "gui/gui.hpp"
 
 namespace numberguess {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "display/display.hpp"
+#include <rgui/display/display.hpp>
 #include "game/game.hpp"
 #include "game/save_file.hpp"
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <rgui/gui/rounding.hpp>
 #include "game/number_text.hpp"
-#include "gui/rounding.hpp"
 
 namespace numberguess {
 namespace {

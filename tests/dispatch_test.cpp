@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/gui.hpp"
-#include "gui/look.hpp"
+#include <rgui/gui/gui.hpp>
+#include <rgui/gui/look.hpp>
 #include "tests/harness.hpp"
 
 namespace rgui {

@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
-#include "display/display.hpp"
-#include "display/font.hpp"
-#include "display/headless_backend.hpp"
-#include "display/png_file.hpp"
+#include <rgui/display/display.hpp>
+#include <rgui/display/font.hpp>
+#include <rgui/display/headless_backend.hpp>
+#include <rgui/display/png_file.hpp>
 #include "tests/harness.hpp"
 
 namespace rgui {

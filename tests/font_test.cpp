@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/font.hpp"
+#include <rgui/display/font.hpp>
 
 namespace rgui {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
 #include "game/game.hpp"
 #include "game/save_file.hpp"
-#include "gui/look.hpp"
-#include "gui/widgets/text_field.hpp"
 #include "tests/harness.hpp"
 
 namespace numberguess {

@@ -5,9 +5,9 @@
 #include <iomanip>
 #include <memory>
 
-#include "display/font.hpp"
-#include "display/png_file.hpp"
-#include "gui/look.hpp"
+#include <rgui/display/font.hpp>
+#include <rgui/display/png_file.hpp>
+#include <rgui/gui/look.hpp>
 
 namespace rgui::testing {
 

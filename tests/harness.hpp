@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "display/display.hpp"
-#include "display/headless_backend.hpp"
-#include "gui/gui.hpp"
+#include <rgui/display/display.hpp>
+#include <rgui/display/headless_backend.hpp>
+#include <rgui/gui/gui.hpp>
 
 namespace rgui::testing {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gui/look.hpp"
+#include <rgui/gui/look.hpp>
 #include "tests/harness.hpp"
 
 namespace rgui {

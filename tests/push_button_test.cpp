@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "display/font.hpp"
-#include "gui/look.hpp"
-#include "gui/widgets/push_button.hpp"
+#include <rgui/display/font.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
 #include "tests/harness.hpp"
 
 namespace rgui {

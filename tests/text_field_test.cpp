@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/look.hpp"
-#include "gui/widgets/push_button.hpp"
-#include "gui/widgets/text_field.hpp"
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
 #include "tests/harness.hpp"
 
 namespace rgui {

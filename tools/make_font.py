@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generate display/font_data.cpp: the toolkit's built-in 8 x 16 font.
+"""Generate rgui/display/font_data.cpp: the toolkit's built-in 8 x 16 font.
 
 The glyphs come from Linux console fonts (PSF1 or PSF2, optionally gzipped)
 that carry a Unicode table. Each of the 256 code-page-437 codes is looked up
@@ -8,7 +8,7 @@ is drawn here. The block elements are always drawn here, so that they tile
 exactly, and box-drawing glyphs whose lines would not meet the neighbouring
 cell are redrawn.
 
-    tools/make_font.py                      # write display/font_data.cpp
+    tools/make_font.py                      # write rgui/display/font_data.cpp
     tools/make_font.py --dump               # print every glyph for review
     tools/make_font.py A.psf.gz B.psf.gz -o out.cpp
 
@@ -40,7 +40,7 @@ DEFAULT_FONTS = (
 )
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_OUTPUT = os.path.join(REPO_ROOT, "display", "font_data.cpp")
+DEFAULT_OUTPUT = os.path.join(REPO_ROOT, "rgui", "display", "font_data.cpp")
 
 # Codes 1-31 show these symbols on a PC; 127 shows the house.
 PC_GRAPHICS = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -444,11 +444,11 @@ def render_cpp(fonts, unicode_of, choices):
         out.append("// Glyph bitmaps from Terminus Font: Copyright (c) 2010 Dimitar Toshkov")
         out.append("// Zhekov, with Reserved Font Name \"Terminus Font\". Licensed under the SIL")
         out.append("// Open Font License, Version 1.1; the licence text and the changes made")
-        out.append("// here are in display/FONT.md.")
+        out.append("// here are in rgui/display/FONT.md.")
     else:
         out.append("// Glyph bitmaps come under the licences of the fonts above.")
     out.append("")
-    out.append('#include "display/font_data.hpp"')
+    out.append('#include <rgui/display/font_data.hpp>')
     out.append("")
     out.append("namespace rgui::font_data {")
     out.append("")
@@ -488,7 +488,7 @@ def main(argv):
                         help="8 x 16 PSF fonts with a Unicode table, searched in order "
                              "(default: %(default)s)")
     parser.add_argument("-o", "--output", default=DEFAULT_OUTPUT,
-                        help="C++ file to write (default: display/font_data.cpp)")
+                        help="C++ file to write (default: rgui/display/font_data.cpp)")
     parser.add_argument("--dump", action="store_true",
                         help="print every glyph as ASCII art instead of writing the file")
     args = parser.parse_args(argv)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/sdl_backend.hpp"
+#include <rgui/display/sdl_backend.hpp>
 
 namespace rgui {
 namespace {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "display/display.hpp"
-#include "display/sdl_backend.hpp"
+#include <rgui/display/display.hpp>
+#include <rgui/display/sdl_backend.hpp>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/display.hpp"
+#include <rgui/display/display.hpp>
 
 struct SDL_Window;
 struct SDL_Renderer;

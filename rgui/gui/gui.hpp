@@ -4,7 +4,7 @@
 // update that polls input and dispatches it to widgets, and the widget states.
 //
 // A widget kind is a constructor plus the functions it puts into a Widget's
-// five slots; the kinds live in gui/widgets/. The toolkit never calls the
+// five slots; the kinds live in rgui/gui/widgets/. The toolkit never calls the
 // application: after each guiUpdate() the application reads the root's
 // clickedWidget and key and compares them with its own widgets and keys.
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "display/display.hpp"
+#include <rgui/display/display.hpp>
 
 namespace rgui {
 

@@ -1,11 +1,11 @@
-#include "display/sdl_backend.hpp"
+#include <rgui/display/sdl_backend.hpp>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "display/font.hpp"
+#include <rgui/display/font.hpp>
 
 namespace rgui {
 

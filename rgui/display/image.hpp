@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/colour.hpp"
+#include <rgui/display/colour.hpp>
 
 namespace rgui {
 

@@ -1,4 +1,4 @@
-#include "display/headless_backend.hpp"
+#include <rgui/display/headless_backend.hpp>
 
 #include <charconv>
 #include <sstream>

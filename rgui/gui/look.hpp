@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "display/colour.hpp"
-#include "gui/rounding.hpp"
+#include <rgui/display/colour.hpp>
+#include <rgui/gui/rounding.hpp>
 
 namespace rgui {
 

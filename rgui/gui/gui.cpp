@@ -1,4 +1,4 @@
-#include "gui/gui.hpp"
+#include <rgui/gui/gui.hpp>
 
 #include <new>
 

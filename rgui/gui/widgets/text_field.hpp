@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/gui.hpp"
+#include <rgui/gui/gui.hpp>
 
 namespace rgui {
 

@@ -1,10 +1,10 @@
-#include "display/font.hpp"
+#include <rgui/display/font.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-#include "display/font_data.hpp"
+#include <rgui/display/font_data.hpp>
 
 namespace rgui {
 

@@ -1,6 +1,6 @@
-#include "gui/widgets/push_button.hpp"
+#include <rgui/gui/widgets/push_button.hpp>
 
-#include "gui/look.hpp"
+#include <rgui/gui/look.hpp>
 
 namespace rgui {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/image.hpp"
+#include <rgui/display/image.hpp>
 
 #include <algorithm>
 #include <new>

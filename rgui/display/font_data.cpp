@@ -10,9 +10,9 @@
 // Glyph bitmaps from Terminus Font: Copyright (c) 2010 Dimitar Toshkov
 // Zhekov, with Reserved Font Name "Terminus Font". Licensed under the SIL
 // Open Font License, Version 1.1; the licence text and the changes made
-// here are in display/FONT.md.
+// here are in rgui/display/FONT.md.
 
-#include "display/font_data.hpp"
+#include <rgui/display/font_data.hpp>
 
 namespace rgui::font_data {
 

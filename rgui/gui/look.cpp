@@ -1,10 +1,10 @@
-#include "gui/look.hpp"
+#include <rgui/gui/look.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "display/display.hpp"
+#include <rgui/display/display.hpp>
 
 namespace rgui {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/display.hpp"
+#include <rgui/display/display.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <utility>
 
-#include "display/font.hpp"
-#include "display/sdl_backend.hpp"
+#include <rgui/display/font.hpp>
+#include <rgui/display/sdl_backend.hpp>
 
 namespace rgui {
 namespace {

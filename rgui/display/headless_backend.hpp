@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/display.hpp"
+#include <rgui/display/display.hpp>
 
 namespace rgui {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/colour.hpp"
-#include "display/image.hpp"
+#include <rgui/display/colour.hpp>
+#include <rgui/display/image.hpp>
 
 namespace rgui {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "gui/gui.hpp"
+#include <rgui/gui/gui.hpp>
 
 namespace rgui {
 

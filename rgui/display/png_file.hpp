@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "display/image.hpp"
+#include <rgui/display/image.hpp>
 
 namespace rgui {
 

@@ -1,4 +1,4 @@
-#include "display/png_file.hpp"
+#include <rgui/display/png_file.hpp>
 
 #include <png.h>
 

@@ -1,11 +1,11 @@
-#include "gui/widgets/text_field.hpp"
+#include <rgui/gui/widgets/text_field.hpp>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <utility>
 
-#include "gui/look.hpp"
+#include <rgui/gui/look.hpp>
 
 namespace rgui {
 namespace {
