@@ -1,0 +1,81 @@
+#include <rgui/gui/widgets/check_box.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include <rgui/gui/look.hpp>
+
+namespace rgui {
+namespace {
+
+// The check box keeps its value in `pressed`; it uses none of the
+// general-purpose fields.
+int isChecked(const Widget& box) { return box.pressed != 0; }
+
+constexpr int BoxSize = 12;
+constexpr int CaptionLeft = 20;  // from the widget's left edge
+
+int widthFor(std::string_view caption) {
+    if (caption.empty()) return 16;
+    // 64-bit, so that no caption length can overflow the width.
+    const long long width = 8LL * static_cast<long long>(std::min<std::size_t>(caption.size(), INT_MAX)) + CaptionLeft;
+    return static_cast<int>(std::min<long long>(width, INT_MAX));
+}
+
+int heightFor(int fontHeight) { return fontHeight == 8 ? BoxSize : fontHeight; }
+
+void drawCheckBox(Widget* widget) {
+    const Widget& box = *widget;
+    const int x = box.x, y = box.y;
+    // Box and caption are centred vertically; the divisions truncate toward zero.
+    const int textOffset = (box.height - FontHeight) / 2;
+    const int boxOffset = (box.height - BoxSize) / 2;
+    const int checked = isChecked(box);
+    lockScreen();
+    switch (box.state) {
+        case WidgetHidden:
+            if (box.background) blitImage(x, y, *box.background);
+            break;
+        case WidgetActive:
+            drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, SchemeAccent, checked);
+            if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, SchemeButtonText);
+            drawText(x + CaptionLeft, y + textOffset, box.caption, SchemeText);
+            break;
+        case WidgetDisabled: {
+            const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+            drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, SchemeFace, 0);
+            if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, disabledText);
+            drawText(x + CaptionLeft, y + textOffset, box.caption, disabledText);
+            break;
+        }
+        default: break;
+    }
+    unlockScreen();
+}
+
+int pressCheckBox(Widget*, Widget*) { return 0; }
+
+int dragCheckBox(Widget*, Widget*) { return 0; }
+
+int releaseCheckBox(Widget* box, Widget* underPointer) {
+    if (!box || underPointer != box) return 0;
+    widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
+}  // namespace
+
+Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view caption) {
+    Widget* box = guiNewWidget(root, x, y, widthFor(caption), heightFor(FontHeight));
+    if (!box) return nullptr;
+    box->pressed = value;
+    box->caption = caption;
+    box->onDraw = drawCheckBox;
+    box->onPress = pressCheckBox;
+    box->onDrag = dragCheckBox;
+    box->onRelease = releaseCheckBox;
+    return guiFinishWidget(*box);
+}
+
+}  // namespace rgui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <rgui/gui/gui.hpp>
+
+namespace rgui {
+
+// A slider: a thumb 11 pixels long on a groove, selecting a whole number from
+// min to max. It is 22 pixels thick and `length` pixels long, horizontal, or
+// vertical when `vertical` is nonzero. Dragging the thumb sets the value from
+// its pixel position; a press on the groove beside the thumb moves the value
+// by one toward the press. The slider is reported as the root's clickedWidget
+// in the frame of every press and in every frame of a drag in which the value
+// changed, never at the release. It takes no keyboard input.
+//
+// max below min is raised to min, and the value is clamped into min..max. The
+// length is at least 12, so the thumb can travel at least one pixel.
+//
+// Returns nullptr when memory is short. The slider starts hidden; show it with
+// widgetShow().
+Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int vertical);
+
+// Clamps the value into min..max, stores it, moves the thumb to the place the
+// value gives and redraws, also a hidden or disabled slider.
+void sliderSetValue(Widget& slider, int value);
+// Clamps the thumb offset (pixels from the slider's start to the thumb's
+// first pixel) into 0..length - 11, stores it, derives the value from it and
+// redraws, also a hidden or disabled slider.
+void sliderSetThumb(Widget& slider, int offset);
+int sliderGetValue(const Widget& slider);
+// The thumb offset in pixels from the slider's start.
+int sliderGetThumb(const Widget& slider);
+
+}  // namespace rgui

@@ -1,0 +1,73 @@
+#include <rgui/gui/widgets/toggle_button.hpp>
+
+#include <string>
+
+#include <rgui/gui/look.hpp>
+
+namespace rgui {
+namespace {
+
+// The toggle button keeps its state in `pressed` and its two captions in the
+// two texts; it uses none of the general-purpose fields.
+int isOn(const Widget& button) { return button.pressed != 0; }
+const std::string& offCaption(const Widget& button) { return button.caption; }
+const std::string& onCaption(const Widget& button) { return button.caption2; }
+
+void drawToggleButton(Widget* widget) {
+    const Widget& button = *widget;
+    const int x = button.x, y = button.y, w = button.width, h = button.height;
+    const int on = isOn(button);
+    const std::string& caption = on ? onCaption(button) : offCaption(button);
+    // Centred on an 8-pixel character width; the display rounds halves away from zero.
+    const double captionX = x + (w - 8.0 * static_cast<double>(caption.size())) / 2.0;
+    const double captionY = y + (h - FontHeight) / 2.0;
+    Colour face = SchemeAccent;
+    Colour text = SchemeButtonText;
+    lockScreen();
+    switch (button.state) {
+        case WidgetHidden:
+            if (button.background) blitImage(x, y, *button.background);
+            break;
+        case WidgetDisabled:
+            face = SchemeFace;
+            text = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+            [[fallthrough]];
+        case WidgetActive:
+            drawFrame(x, y, w, h, on);
+            drawButtonFace(x + 1, y + 1, w - 2, h - 2, face, on);
+            // The on caption is drawn twice, one pixel apart, which makes it bold.
+            if (on) drawText(captionX + 1, captionY, caption, text);
+            drawText(captionX, captionY, caption, text);
+            break;
+        default: break;
+    }
+    unlockScreen();
+}
+
+int pressToggleButton(Widget*, Widget*) { return 0; }
+
+int dragToggleButton(Widget*, Widget*) { return 0; }
+
+int releaseToggleButton(Widget* button, Widget* underPointer) {
+    if (!button || underPointer != button) return 0;
+    widgetSetPressed(*button, button->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
+}  // namespace
+
+Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offText,
+                           std::string_view onText) {
+    Widget* button = guiNewWidget(root, x, y, width, height);
+    if (!button) return nullptr;
+    button->pressed = value;
+    button->caption = offText;
+    button->caption2 = onText.empty() ? offText : onText;
+    button->onDraw = drawToggleButton;
+    button->onPress = pressToggleButton;
+    button->onDrag = dragToggleButton;
+    button->onRelease = releaseToggleButton;
+    return guiFinishWidget(*button);
+}
+
+}  // namespace rgui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include <rgui/gui/gui.hpp>
+
+namespace rgui {
+
+// A toggle button: a button with two states, off (0) and on (nonzero). Each
+// completed click (pressed and released over the button) flips the state and
+// is reported as the root's clickedWidget in the frame of the release; the
+// button has no pressed look of its own. It shows offCaption while off and
+// onCaption in bold on a sunken face while on; an empty onCaption means the
+// off caption in both states.
+//
+// Read the state with widgetPressed() and set it with widgetSetPressed(),
+// which redraws. Clicks store only 0 and 1; any other initial value is drawn
+// as on and becomes 1 at the first click.
+//
+// Position and size in pixels. Returns nullptr when memory is short. The
+// button starts hidden; show it with widgetShow().
+Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offCaption,
+                           std::string_view onCaption);
+
+}  // namespace rgui
