@@ -64,6 +64,25 @@ TEST(RoundHalfEven, HalvesGoToEvenAndEverythingElseSaturates) {
         EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
 }
 
+TEST(RoundHalfEvenWide, ReachesBeyondTheIntRange) {
+    const struct {
+        double value;
+        long long expected;
+    } cases[] = {
+        {4294967294.5, 4294967294LL},
+        {4294967295.5, 4294967296LL},
+        {-4294967296.5, -4294967296LL},
+        {-9223372036854775808.0, LLONG_MIN},
+        {9.3e18, LLONG_MAX},
+        {-9.3e18, LLONG_MIN},
+        {HUGE_VAL, LLONG_MAX},
+        {std::nan(""), 0},
+        {2.5, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roundHalfEvenWide(c.value), c.expected) << c.value;
+}
+
 TEST(FontHeight, FollowsTheTextCellHeight) {
     EXPECT_EQ(guiFontHeightFor(384, 24), 16);
     EXPECT_EQ(guiFontHeightFor(350, 25), 14);
