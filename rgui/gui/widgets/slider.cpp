@@ -35,7 +35,7 @@ long long clampInto(long long value, long long low, long long high) {
 
 int length(const Widget& slider) { return vertical(slider) ? slider.height : slider.width; }
 // How far the thumb's first pixel can move from the slider's start.
-int travel(const Widget& slider) { return std::max(length(slider) - ThumbLength, 0); }
+int travel(const Widget& slider) { return std::max(length(slider), ThumbLength) - ThumbLength; }
 
 // The pointer's position along the axis, from the slider's start. 64-bit,
 // since a pointer and a slider may lie at opposite ends of the int range.

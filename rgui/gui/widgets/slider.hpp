@@ -26,6 +26,7 @@ void sliderSetValue(Widget& slider, int value);
 // first pixel) into 0..length - 11, stores it, derives the value from it and
 // redraws, also a hidden or disabled slider.
 void sliderSetThumb(Widget& slider, int offset);
+// The current value, always within min..max.
 int sliderGetValue(const Widget& slider);
 // The thumb offset in pixels from the slider's start.
 int sliderGetThumb(const Widget& slider);
