@@ -42,12 +42,14 @@ bool isDirection(int value) {
 }
 bool pointsAcross(int value) { return value == ArrowLeft || value == ArrowRight; }
 
-// Only a widget that reaches into the screen is drawn, so the coordinates
-// handed to the look stay far from the ends of the int range.
-bool touchesScreen(const Widget& widget) {
+// Only a button with pixels on the screen is drawn: a button of an unknown
+// direction has none, and the coordinates handed to the look stay far from
+// the ends of the int range.
+bool hasPixelsOnScreen(const Widget& widget) {
     const ScreenInfo screen = screenInfo();
     const std::int64_t left = widget.x, top = widget.y;
-    return left < screen.width && top < screen.height && left + widget.width > 0 && top + widget.height > 0;
+    return widget.width > 0 && widget.height > 0 && left < screen.width && top < screen.height &&
+           left + widget.width > 0 && top + widget.height > 0;
 }
 
 void drawArrowButton(Widget& button, const ArrowLook& look) {
@@ -55,7 +57,7 @@ void drawArrowButton(Widget& button, const ArrowLook& look) {
     lockScreen();
     if (button.state == WidgetHidden) {
         if (button.background) blitImage(x, y, *button.background);
-    } else if ((button.state == WidgetActive || button.state == WidgetDisabled) && touchesScreen(button)) {
+    } else if ((button.state == WidgetActive || button.state == WidgetDisabled) && hasPixelsOnScreen(button)) {
         const bool active = button.state == WidgetActive;
         const int pressed = active && button.pressed ? 1 : 0;
         drawFrame(x, y, w, h, pressed);
