@@ -15,6 +15,8 @@
 namespace rgui {
 namespace {
 
+using testing::centreX;
+using testing::centreY;
 using testing::CompositePlayer;
 using testing::HeadlessTest;
 using testing::runScript;
@@ -302,7 +304,8 @@ TEST_F(ListBox, SetListClearsTheSelectionAndScrollsToTheTop) {
 
     // Lists without entries: no rows, nothing to select, the bar at 1.
     StringList onlyElementZero{"nie zu sehen"};
-    for (const StringList* empty : {static_cast<const StringList*>(nullptr), &onlyElementZero}) {
+    const StringList* withoutEntries[] = {nullptr, &onlyElementZero};
+    for (const StringList* empty : withoutEntries) {
         listBoxSetList(*box, empty);
         EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "", "", ""}));
         EXPECT_EQ(scrollBarGetValue(part(2)), 1);

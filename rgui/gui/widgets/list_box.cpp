@@ -27,7 +27,6 @@ int shownFirstRow(const Widget& box) { return box.aux1; }
 
 // The list body's.
 int& selection(Widget& body) { return body.value; }
-int selection(const Widget& body) { return body.value; }
 int& columns(Widget& body) { return body.aux1; }
 int& rows(Widget& body) { return body.aux2; }
 const StringList*& entries(Widget& body) { return body.strings; }
