@@ -1,14 +1,17 @@
-// rgui-gallery: the toolkit's widgets on one screen (demo/gallery_screen.cpp
-// shows how each is made). Reads no arguments.
+// rgui-gallery: a tour of the toolkit's widgets on four pages, switched from
+// the menu bar (demo/gallery_screen.cpp shows how each is made and driven).
+// Reads no arguments.
 
 #include <cstdio>
 #include <string>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/sdl_backend.hpp>
 #include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
 
 int main() {
+    rgui::useDisplayBackend(rgui::makeSdlBackend("rgui gallery"));
     std::string failure;
     if (!rgui::openScreen(&failure)) {
         std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());
@@ -16,17 +19,16 @@ int main() {
     }
     // The default look; set the Scheme values and SchemeSetByProgram first to theme it.
     rgui::guiApplyScheme();
-    rgui::OwnedRoot root(rgui::guiCreateRoot());
-    if (!root) {
+    gallery::Gallery gallery;
+    if (!gallery::galleryShowPage(gallery, gallery::PageButtons)) {
         std::fprintf(stderr, "rgui-gallery: not enough memory\n");
         return 1;
     }
-    gallery::GalleryScreen screen = gallery::galleryCreate(*root);
     do {
-        rgui::guiUpdate(*root, 0, 1);
+        rgui::guiUpdate(*gallery.root, 0, 1);
         rgui::sleepMs(10);
-    } while (gallery::galleryHandle(screen, *root));
-    root.reset();
+    } while (gallery::galleryHandle(gallery));
+    gallery.root.reset();
     rgui::closeScreen();
     return 0;
 }

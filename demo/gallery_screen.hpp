@@ -1,27 +1,122 @@
 #pragma once
 
-// The gallery's one screen: every widget kind of the toolkit, each block
-// creating, showing and reacting to one kind. main() in gallery.cpp runs it
-// in the window; the tests run it headless and compare its picture.
+// The gallery: a tour of every widget kind of the toolkit on four pages,
+// switched from a menu bar. Each page is built by a function of its own on a
+// fresh root, next to the function that reacts to its widgets; the gallery
+// keeps what the user set across page switches. main() in gallery.cpp runs
+// it in the window; the tests run it headless.
+
+#include <string>
+#include <vector>
 
 #include <rgui/gui/gui.hpp>
 
 namespace gallery {
 
-struct GalleryScreen {
+// The pages, in the order of the "Seite" menu.
+inline constexpr int PageButtons = 1;     // push buttons, text field, toggle buttons, check boxes
+inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
+inline constexpr int PageLists = 3;       // list box, scrolled list view
+inline constexpr int PageCharacters = 4;  // the code page 437 table
+inline constexpr int PageCount = 4;
+
+// The menu bar every page carries: menu 1 holds the pages (items 1 ... 4),
+// a separator and the quit item; menu 2 the checked item that shows or hides
+// the disabled widgets; menu 3 is disabled.
+inline constexpr int MenuPage = 1;
+inline constexpr int ItemQuit = 6;
+inline constexpr int MenuView = 2;
+inline constexpr int ItemShowDisabled = 1;
+inline constexpr int MenuHelp = 3;
+
+// The ranges of the value widgets.
+inline constexpr int StepperMin = 0;  // the number the arrow buttons step
+inline constexpr int StepperMax = 99;
+inline constexpr int SliderMin = 0;
+inline constexpr int SliderMax = 100;
+inline constexpr int ScrollMin = 1;
+inline constexpr int ScrollMax = 100;
+inline constexpr int ScrollPage = 10;
+
+// What the user set, kept while pages come and go.
+struct GalleryValues {
+    int showDisabled = 1;
+    int clicks = 0;
+    std::string fieldText =
+        "Gr\x94\xE1"
+        "e";
+    int toggles[2] = {0, 1};
+    int checks[2] = {1, 0};
+    int stepper = 50;
+    int horizontalSlider = 25;
+    int verticalSlider = 75;
+    int horizontalScroll = 1;
+    int verticalScroll = 41;
+    int listSelection = 0;
+};
+
+// The widgets of each page; null while another page is shown, and where
+// memory was short.
+struct ButtonsPage {
     rgui::Widget* activeButton = nullptr;
     rgui::Widget* pressedButton = nullptr;
     rgui::Widget* disabledButton = nullptr;
     rgui::Widget* textField = nullptr;
-    rgui::Widget* quitButton = nullptr;
-    int clicks = 0;
+    rgui::Widget* toggles[2] = {};
+    rgui::Widget* disabledToggle = nullptr;
+    rgui::Widget* checks[2] = {};
+    rgui::Widget* disabledCheck = nullptr;
 };
 
-// Draws the labels and creates and shows the widgets, on a screen to which
-// the scheme was just applied. Members stay null when memory is short.
-GalleryScreen galleryCreate(rgui::GuiRoot& root);
+struct ValuesPage {
+    rgui::Widget* left = nullptr;  // normal arrow buttons around the number
+    rgui::Widget* right = nullptr;
+    rgui::Widget* up = nullptr;
+    rgui::Widget* down = nullptr;
+    rgui::Widget* smallLeft = nullptr;
+    rgui::Widget* smallRight = nullptr;
+    rgui::Widget* disabledLeft = nullptr;
+    rgui::Widget* disabledRight = nullptr;
+    rgui::Widget* horizontalSlider = nullptr;
+    rgui::Widget* verticalSlider = nullptr;
+    rgui::Widget* disabledHorizontalSlider = nullptr;
+    rgui::Widget* disabledVerticalSlider = nullptr;
+    rgui::Widget* horizontalBar = nullptr;
+    rgui::Widget* verticalBar = nullptr;
+    rgui::Widget* disabledHorizontalBar = nullptr;
+    rgui::Widget* disabledVerticalBar = nullptr;
+};
 
-// Reacts to what the last guiUpdate() reported; false once the user quits.
-bool galleryHandle(GalleryScreen& screen, const rgui::GuiRoot& root);
+struct ListsPage {
+    rgui::Widget* listBox = nullptr;
+    rgui::Widget* listView = nullptr;
+    int shownRow = 0;  // the view's position as last written below it
+    int shownColumn = 0;
+};
+
+struct Gallery {
+    // The lists the list widgets show; they outlive every root.
+    rgui::StringList words;
+    rgui::StringList text;
+    GalleryValues values;
+    int page = 0;
+    ButtonsPage buttons;
+    ValuesPage valueWidgets;
+    ListsPage lists;
+    // The page's disabled widgets, which the "Ansicht" menu shows or hides.
+    std::vector<rgui::Widget*> disabledWidgets;
+    // The root of the page on show; replaced at every page switch.
+    rgui::OwnedRoot root;
+};
+
+// Clears the screen and builds `page` (one of Page…) on a fresh root with
+// the menu bar, replacing the page on show. Returns false, keeping the old
+// page, when memory is short or the page does not exist. The scheme must
+// have been applied.
+bool galleryShowPage(Gallery& gallery, int page);
+
+// Reacts to what the last guiUpdate() on gallery.root reported; may switch
+// pages, which replaces gallery.root. False once the user quits.
+bool galleryHandle(Gallery& gallery);
 
 }  // namespace gallery

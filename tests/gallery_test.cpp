@@ -1,53 +1,259 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
+#include <rgui/display/image.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/list_box.hpp>
+#include <rgui/gui/widgets/list_view.hpp>
+#include <rgui/gui/widgets/menu_bar.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+#include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include "demo/gallery_screen.hpp"
+#include "tests/composite_player.hpp"
 #include "tests/harness.hpp"
 
 namespace gallery {
 namespace {
 
+using rgui::testing::centreX;
+using rgui::testing::centreY;
 using rgui::testing::Enter;
 using rgui::testing::Player;
 using rgui::testing::textAt;
 
-class Gallery : public rgui::testing::HeadlessTest {
+constexpr rgui::Colour Black = 0x00000000;
+
+// The gallery as main() runs it, on the headless display. Each test starts
+// on the first page.
+class GalleryTour : public rgui::testing::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         applyDefaultScheme();
-        root.reset(rgui::guiCreateRoot());
-        screen = galleryCreate(*root);
+        ASSERT_TRUE(galleryShowPage(gallery, PageButtons));
     }
+    // Runs main()'s loop until the script is used up; false once the
+    // gallery has quit.
     bool play() {
-        bool running = true;
-        while (running && display().framesLeft() > 0) {
-            rgui::guiUpdate(*root, 0, 1);
-            running = galleryHandle(screen, *root);
+        while (display().framesLeft() > 0) {
+            rgui::guiUpdate(*gallery.root, 0, 1);
+            if (!galleryHandle(gallery)) return false;
+            rgui::sleepMs(10);
         }
-        return running;
+        return true;
     }
+    // The bar's records, where a user finds the titles and items on screen.
+    const rgui::Menu& title(int menuNumber) {
+        const rgui::Menu* menu = gallery.root->firstMenu;
+        while (menu && menu->number != menuNumber)
+            menu = menu->next;
+        if (!menu) throw std::runtime_error("no menu " + std::to_string(menuNumber));
+        return *menu;
+    }
+    const rgui::MenuItem& item(int menuNumber, int itemNumber) {
+        const rgui::MenuItem* found = title(menuNumber).firstItem;
+        while (found && found->number != itemNumber)
+            found = found->next;
+        if (!found) throw std::runtime_error("no item " + std::to_string(itemNumber));
+        return *found;
+    }
+    // A user's way through a menu: press its title, slide down to the item,
+    // let go there.
+    void choose(int menuNumber, int itemNumber) {
+        player.moveTo(title(menuNumber).x + 8, 8).pressButton().idle();
+        const rgui::MenuItem& chosen = item(menuNumber, itemNumber);
+        player.moveTo(chosen.x + 20, chosen.y + chosen.height / 2).releaseButton().idle();
+    }
+    void showPage(int page) { ASSERT_TRUE(galleryShowPage(gallery, page)); }
 
-    rgui::OwnedRoot root;
-    GalleryScreen screen;
+    Gallery gallery;
     Player player{display()};
 };
 
-TEST_F(Gallery, ShowsEveryWidgetAndTheWholeCodePage) { EXPECT_TRUE(rgui::testing::screenMatchesReference("gallery")); }
+TEST_F(GalleryTour, EveryPageMatchesItsReference) {
+    const char* names[PageCount + 1] = {"", "gallery_buttons", "gallery_values", "gallery_lists", "gallery_characters"};
+    for (int page = PageButtons; page <= PageCount; ++page) {
+        showPage(page);
+        EXPECT_TRUE(rgui::testing::screenMatchesReference(names[page])) << "page " << page;
+    }
+}
 
-TEST_F(Gallery, ButtonsAndTextFieldWorkAsShown) {
-    player.click(*screen.activeButton).click(*screen.activeButton);
-    player.click(*screen.textField).type("!").press(Enter);
+TEST_F(GalleryTour, ButtonsTextFieldTogglesAndCheckBoxesWriteTheirState) {
+    const ButtonsPage& page = gallery.buttons;
+    player.click(*page.activeButton).click(*page.activeButton);
+    player.click(*page.textField).type("!").press(Enter);
+    player.click(*page.toggles[0]).click(*page.toggles[1]);
+    // A check box also flips when its caption is clicked.
+    player.click(*page.checks[0]).click(page.checks[1]->x + page.checks[1]->width - 4, centreY(*page.checks[1]));
+    // Disabled widgets take no clicks.
+    player.click(*page.disabledButton).click(*page.disabledToggle).click(*page.disabledCheck);
     ASSERT_TRUE(play());
-    EXPECT_EQ(textAt(8, 280, 11, 0x00000000), "Geklickt: 2");
-    EXPECT_EQ(rgui::textFieldText(*screen.textField),
+
+    EXPECT_EQ(textAt(8, 76, 9, Black), "Clicks: 2");
+    EXPECT_EQ(textAt(8, 144, 6, Black),
               "Gr\x94\xE1"
               "e!");
-    EXPECT_EQ(textAt(8, 300, 6, 0x00000000),
+    EXPECT_EQ(textAt(116, 191, 3, Black), "on ");
+    EXPECT_EQ(textAt(284, 191, 3, Black), "off");
+    EXPECT_EQ(textAt(68, 240, 9, Black), "unchecked");
+    EXPECT_EQ(textAt(252, 240, 9, Black), "checked  ");
+    EXPECT_EQ(rgui::widgetPressed(*page.disabledToggle), 1);
+    EXPECT_EQ(rgui::widgetPressed(*page.disabledCheck), 1);
+    EXPECT_EQ(gallery.values.clicks, 2);
+}
+
+TEST_F(GalleryTour, ArrowButtonsStepTheNumberAndRepeatWhileHeld) {
+    showPage(PageValues);
+    const ValuesPage& page = gallery.valueWidgets;
+    player.click(*page.right).click(*page.up).click(*page.smallRight);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(textAt(28, 44, 2, Black), "53");
+
+    player.click(*page.down).click(*page.smallLeft).click(*page.disabledLeft);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(textAt(28, 44, 2, Black), "51");
+
+    // Held for a second (10 ms a frame): the press, one step 0.8 s after
+    // the first held frame, then one every 0.05 s.
+    player.moveTo(centreX(*page.left), centreY(*page.left)).pressButton().idle(100).releaseButton();
+    ASSERT_TRUE(play());
+    const int held = 51 - gallery.values.stepper;
+    EXPECT_GE(held, 5);
+    EXPECT_LE(held, 7);
+
+    // The number stays within 0 ... 99.
+    player.moveTo(centreX(*page.left), centreY(*page.left)).pressButton().idle(400).releaseButton();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(textAt(28, 44, 2, Black), " 0");
+}
+
+TEST_F(GalleryTour, SlidersAndScrollBarsShowTheirValues) {
+    showPage(PageValues);
+    const ValuesPage& page = gallery.valueWidgets;
+    // A press beside the thumb steps a slider by one, a scroll bar by a page.
+    player.click(page.horizontalSlider->x + page.horizontalSlider->width - 3, centreY(*page.horizontalSlider));
+    player.click(centreX(*page.verticalSlider), page.verticalSlider->y + 2);
+    player.click(page.horizontalBar->x + page.horizontalBar->width - 3, centreY(*page.horizontalBar));
+    player.click(centreX(*page.verticalBar), page.verticalBar->y + 2);
+    // Nothing moves on the disabled ones.
+    player.click(*page.disabledHorizontalSlider).click(*page.disabledVerticalBar);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(textAt(236, 99, 3, Black), "26 ");
+    EXPECT_EQ(textAt(326, 96, 3, Black), "74 ");
+    EXPECT_EQ(textAt(236, 184, 3, Black), "11 ");
+    EXPECT_EQ(textAt(420, 96, 3, Black), "31 ");
+
+    // Dragging a thumb past the end gives the end of the range.
+    const int sliderThumb = page.horizontalSlider->x + rgui::sliderGetThumb(*page.horizontalSlider) + 5;
+    player.moveTo(sliderThumb, centreY(*page.horizontalSlider)).pressButton();
+    player.moveTo(500, centreY(*page.horizontalSlider)).releaseButton();
+    const int barThumb = page.verticalBar->y + page.verticalBar->aux3 + 3;  // aux3: the thumb's first pixel
+    player.moveTo(centreX(*page.verticalBar), barThumb).pressButton();
+    player.moveTo(centreX(*page.verticalBar), 380).releaseButton();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(textAt(236, 99, 3, Black), "100");
+    EXPECT_EQ(textAt(420, 96, 3, Black), "91 ");
+    EXPECT_EQ(rgui::sliderGetValue(*page.disabledHorizontalSlider), 60);
+    EXPECT_EQ(rgui::scrollBarGetValue(*page.disabledVerticalBar), 1);
+}
+
+TEST_F(GalleryTour, ListBoxSelectionAndListViewPositionAreShownBelowThem) {
+    showPage(PageLists);
+    const ListsPage& page = gallery.lists;
+    EXPECT_EQ(textAt(8, 312, 14, Black), "Selected: none");
+    EXPECT_EQ(textAt(190, 312, 19, Black), "Top row 1, column 1");
+
+    // The lists are composites: each of their frames polls the pointer twice.
+    rgui::testing::CompositePlayer user(display());
+    const int rowHeight = rgui::FontHeight;
+    user.click(page.listBox->x + 20, page.listBox->y + 3 + 2 * rowHeight + 4);  // the third row
+    ASSERT_TRUE(play());
+    EXPECT_EQ(rgui::listBoxGetSelection(*page.listBox), 3);
+    EXPECT_EQ(textAt(8, 312, 15, Black), "Selected: \x8Erger");
+
+    // The down arrow scrolls the view by a row, the bottom bar by a page.
+    const rgui::Widget& view = *page.listView;
+    user.click(view.x + view.width - 8, view.y + view.height - 15 - 8);
+    user.click(view.x + view.width - 15 - 20, view.y + view.height - 8);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(rgui::listViewFirstRow(view), 2);
+    EXPECT_EQ(rgui::listViewFirstColumn(view), 38);
+    EXPECT_EQ(textAt(190, 312, 21, Black), "Top row 2, column 38 ");
+}
+
+TEST_F(GalleryTour, TheMenuSwitchesPagesAndKeepsWhatTheUserSet) {
+    player.click(*gallery.buttons.toggles[0]);
+    choose(MenuPage, PageValues);
+    ASSERT_TRUE(play());
+    ASSERT_EQ(gallery.page, PageValues);
+    EXPECT_EQ(gallery.buttons.activeButton, nullptr);
+    EXPECT_TRUE(rgui::menuItemIsChecked(*gallery.root, MenuPage, PageValues));
+    EXPECT_FALSE(rgui::menuItemIsChecked(*gallery.root, MenuPage, PageButtons));
+    player.click(*gallery.valueWidgets.right);
+    choose(MenuPage, PageLists);
+    choose(MenuPage, PageButtons);
+    ASSERT_TRUE(play());
+    ASSERT_EQ(gallery.page, PageButtons);
+    EXPECT_EQ(rgui::widgetPressed(*gallery.buttons.toggles[0]), 1);
+    EXPECT_EQ(textAt(116, 191, 3, Black), "on ");
+    EXPECT_EQ(gallery.values.stepper, 51);
+}
+
+TEST_F(GalleryTour, TheCheckedItemHidesAndShowsTheDisabledWidgets) {
+    showPage(PageValues);
+    const rgui::Image withDisabled = rgui::screenImage();
+    choose(MenuView, ItemShowDisabled);
+    ASSERT_TRUE(play());
+    EXPECT_FALSE(rgui::menuItemIsChecked(*gallery.root, MenuView, ItemShowDisabled));
+    EXPECT_EQ(gallery.valueWidgets.disabledHorizontalSlider->state, rgui::WidgetHidden);
+    const rgui::Image hidden = rgui::screenImage();
+
+    // Hiding puts back what lay under them: the page as built without them.
+    showPage(PageValues);
+    EXPECT_TRUE(rgui::screenImage() == hidden);
+
+    choose(MenuView, ItemShowDisabled);
+    ASSERT_TRUE(play());
+    EXPECT_TRUE(rgui::menuItemIsChecked(*gallery.root, MenuView, ItemShowDisabled));
+    EXPECT_TRUE(rgui::screenImage() == withDisabled);
+}
+
+TEST_F(GalleryTour, TheDisabledMenuOffersNothingAndQuitEnds) {
+    // The "Hilfe" menu opens greyed; letting go on its item chooses nothing.
+    choose(MenuHelp, 1);
+    // A release followed at once by a press must not act twice.
+    const rgui::MenuItem& showDisabled = item(MenuView, ItemShowDisabled);
+    player.moveTo(title(MenuView).x + 8, 8).pressButton().idle();
+    player.moveTo(showDisabled.x + 20, showDisabled.y + 4).releaseButton().pressButton().releaseButton();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(gallery.values.showDisabled, 0);
+    EXPECT_EQ(gallery.page, PageButtons);
+
+    choose(MenuPage, ItemQuit);
+    EXPECT_FALSE(play());
+}
+
+TEST_F(GalleryTour, TheFocusDoesNotOutliveItsPage) {
+    player.click(*gallery.buttons.textField).type("ab");
+    ASSERT_TRUE(play());
+    ASSERT_EQ(gallery.root->focusWidget, gallery.buttons.textField);
+    choose(MenuPage, PageCharacters);
+    player.type("cd").press(Enter);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(gallery.root->focusWidget, nullptr);
+    // What was typed before the switch is kept; nothing after it arrives.
+    choose(MenuPage, PageButtons);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(rgui::textFieldText(*gallery.buttons.textField),
               "Gr\x94\xE1"
-              "e!");
-    player.click(*screen.disabledButton).click(*screen.quitButton);
+              "eab");
+}
+
+TEST_F(GalleryTour, TheWindowsCloseButtonEnds) {
+    player.press(rgui::testing::CloseButton);
     EXPECT_FALSE(play());
 }
 
