@@ -24,9 +24,10 @@ constexpr double RepeatIntervalSeconds = 0.05;
 // so every arrow button of the program shares it.
 double lastRepeatSeconds = 0.0;
 
-// Where a size puts its triangle: `inset` from the button's edge on the
-// side the triangle points away from (its depth axis), `margin` from the
-// edge across it.
+// A size of button and where it puts its triangle: the corner of the
+// triangle's bounding box lies `inset` pixels from the button's edge along
+// the pointing axis (the left edge for a left or right arrow, the top edge
+// for an up or down arrow) and `margin` pixels from the edge across it.
 struct ArrowLook {
     int longSide;
     int shortSide;
@@ -40,14 +41,16 @@ constexpr ArrowLook SmallLook{10, 9, 2, 3, 2};
 bool isDirection(int value) {
     return value == ArrowLeft || value == ArrowRight || value == ArrowUp || value == ArrowDown;
 }
-bool pointsAcross(int value) { return value == ArrowLeft || value == ArrowRight; }
+bool pointsSideways(int value) { return value == ArrowLeft || value == ArrowRight; }
 
-// Only a widget that reaches into the screen is drawn, so the coordinates
-// handed to the look stay far from the ends of the int range.
-bool touchesScreen(const Widget& widget) {
+// Only a button with pixels on the screen is drawn: a button of an unknown
+// direction has none, and the coordinates handed to the look stay far from
+// the ends of the int range.
+bool hasPixelsOnScreen(const Widget& widget) {
     const ScreenInfo screen = screenInfo();
     const std::int64_t left = widget.x, top = widget.y;
-    return left < screen.width && top < screen.height && left + widget.width > 0 && top + widget.height > 0;
+    return widget.width > 0 && widget.height > 0 && left < screen.width && top < screen.height &&
+           left + widget.width > 0 && top + widget.height > 0;
 }
 
 void drawArrowButton(Widget& button, const ArrowLook& look) {
@@ -55,7 +58,7 @@ void drawArrowButton(Widget& button, const ArrowLook& look) {
     lockScreen();
     if (button.state == WidgetHidden) {
         if (button.background) blitImage(x, y, *button.background);
-    } else if ((button.state == WidgetActive || button.state == WidgetDisabled) && touchesScreen(button)) {
+    } else if ((button.state == WidgetActive || button.state == WidgetDisabled) && hasPixelsOnScreen(button)) {
         const bool active = button.state == WidgetActive;
         const int pressed = active && button.pressed ? 1 : 0;
         drawFrame(x, y, w, h, pressed);
@@ -65,8 +68,8 @@ void drawArrowButton(Widget& button, const ArrowLook& look) {
             // Pressing moves the triangle one pixel the way it points.
             const int shift = dir == ArrowLeft || dir == ArrowUp ? -pressed : pressed;
             const int along = look.inset + shift;
-            const int triangleX = pointsAcross(dir) ? x + along : x + look.margin;
-            const int triangleY = pointsAcross(dir) ? y + look.margin : y + along;
+            const int triangleX = pointsSideways(dir) ? x + along : x + look.margin;
+            const int triangleY = pointsSideways(dir) ? y + look.margin : y + along;
             const Colour colour = active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
             drawArrow(triangleX, triangleY, look.triangleSize, dir, colour);
         }
@@ -115,8 +118,8 @@ int releaseArrowButton(Widget* button, Widget*) {
 Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook& look, DrawSlot draw) {
     int width = 0, height = 0;
     if (isDirection(dir)) {
-        width = pointsAcross(dir) ? look.longSide : look.shortSide;
-        height = pointsAcross(dir) ? look.shortSide : look.longSide;
+        width = pointsSideways(dir) ? look.longSide : look.shortSide;
+        height = pointsSideways(dir) ? look.shortSide : look.longSide;
     }
     Widget* button = guiNewWidget(root, x, y, width, height);
     if (!button) return nullptr;

@@ -74,12 +74,13 @@ int thumbPosFor(const Widget& bar, Wide value) {
     return roundHalfEven(fraction * static_cast<double>(travel(bar)) + 1);
 }
 
-// Only a bar that reaches into the screen is drawn, so the coordinates
-// handed to the look stay far from the ends of the int range.
-bool touchesScreen(const Widget& bar) {
+// Only a bar with pixels on the screen is drawn, so the coordinates handed
+// to the look stay far from the ends of the int range.
+bool hasPixelsOnScreen(const Widget& bar) {
     const ScreenInfo screen = screenInfo();
     const Wide left = bar.x, top = bar.y;
-    return left < screen.width && top < screen.height && left + bar.width > 0 && top + bar.height > 0;
+    return bar.width > 0 && bar.height > 0 && left < screen.width && top < screen.height && left + bar.width > 0 &&
+           top + bar.height > 0;
 }
 
 void drawScrollBar(Widget* widget) {
@@ -88,7 +89,7 @@ void drawScrollBar(Widget* widget) {
     lockScreen();
     if (bar.state == WidgetHidden) {
         if (bar.background) blitImage(x, y, *bar.background);
-    } else if ((bar.state == WidgetActive || bar.state == WidgetDisabled) && touchesScreen(bar)) {
+    } else if ((bar.state == WidgetActive || bar.state == WidgetDisabled) && hasPixelsOnScreen(bar)) {
         const bool active = bar.state == WidgetActive;
         // A bar shorter than a frame at each end has nothing inside it.
         if (length(bar) >= 2) drawFrame(x, y, w, h, 1);

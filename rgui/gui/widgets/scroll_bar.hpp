@@ -24,6 +24,7 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
 // Clamps the value into min ... max - page + 1 (min where that is empty),
 // moves the thumb to it and redraws the bar.
 void scrollBarSetValue(Widget& bar, int value);
+// The current value, always within min ... max - page + 1 (min where that is empty).
 int scrollBarGetValue(const Widget& bar);
 // A new range with the same page: a max below min is raised to min, the
 // value is clamped into the new range, the thumb is resized and moved, and
