@@ -78,7 +78,8 @@ inline std::vector<ReportedFrame> runScript(HeadlessBackend& display, GuiRoot& r
         guiUpdate(root, 0, 1);
         // The frame's widgets saw the clock reading of its polls; the
         // update's pauses (a millisecond each) have advanced it since.
-        const double polled = std::floor(timerSeconds() / CompositePlayer::FrameSeconds) * CompositePlayer::FrameSeconds;
+        const double polled =
+            std::floor(timerSeconds() / CompositePlayer::FrameSeconds) * CompositePlayer::FrameSeconds;
         frames.push_back({polled, root.clickedWidget, root.key});
     }
     return frames;

@@ -82,8 +82,8 @@ TEST_F(ListBox, GeometryOfTheBoxAndItsChildren) {
     struct Expected {
         int slot, x, y, width, height;
     };
-    for (const Expected& e : {Expected{0, 20, 20, 102, 70}, Expected{1, 122, 20, 15, 16},
-                              Expected{2, 122, 36, 15, 38}, Expected{3, 122, 74, 15, 16}}) {
+    for (const Expected& e : {Expected{0, 20, 20, 102, 70}, Expected{1, 122, 20, 15, 16}, Expected{2, 122, 36, 15, 38},
+                              Expected{3, 122, 74, 15, 16}}) {
         const Widget& child = part(e.slot);
         EXPECT_EQ((std::vector<int>{child.x, child.y, child.width, child.height}),
                   (std::vector<int>{e.x, e.y, e.width, e.height}))
@@ -142,8 +142,7 @@ TEST_F(ListBox, ThreeEntriesInFiveRows) {
         EXPECT_NE(readPixel(bar.x + 7, y), track) << y;
 
     // Neither the empty rows nor the arrows move or select anything.
-    player.click(60, rowTop(4) + 5).click(centreX(part(3)), centreY(part(3))).click(centreX(part(1)),
-                                                                                       centreY(part(1)));
+    player.click(60, rowTop(4) + 5).click(centreX(part(3)), centreY(part(3))).click(centreX(part(1)), centreY(part(1)));
     const auto frames = runScript(display(), *root);
     EXPECT_EQ(framesReporting(frames, box), 0);
     EXPECT_EQ(listBoxGetSelection(*box), 0);
@@ -187,9 +186,9 @@ TEST_F(ListBox, ArrowsAndBarScrollAndAreNeverReported) {
         int startRow;
         int expectedRow;
     };
-    for (const Case& c : {Case{"down arrow", 3, 8, 1, 2}, Case{"up arrow", 1, 8, 4, 3}, Case{"up arrow at the top", 1, 8, 1, 1},
-                          Case{"down arrow at the end", 3, 8, 7, 7}, Case{"track below the thumb", 2, 2, 1, 5},
-                          Case{"track above the thumb", 2, 37, 7, 3}}) {
+    for (const Case& c : {Case{"down arrow", 3, 8, 1, 2}, Case{"up arrow", 1, 8, 4, 3},
+                          Case{"up arrow at the top", 1, 8, 1, 1}, Case{"down arrow at the end", 3, 8, 7, 7},
+                          Case{"track below the thumb", 2, 2, 1, 5}, Case{"track above the thumb", 2, 37, 7, 3}}) {
         listBoxSelect(*box, c.startRow);
         const Widget& target = part(c.slot);
         player.moveTo(centreX(target), target.y + target.height - c.offsetFromBottom).press().hold(2).release();
@@ -197,9 +196,8 @@ TEST_F(ListBox, ArrowsAndBarScrollAndAreNeverReported) {
         EXPECT_EQ(framesReporting(frames, box), 0) << c.what;
         EXPECT_EQ(listBoxFirstRow(*box), c.expectedRow) << c.what;
         EXPECT_EQ(scrollBarGetValue(part(2)), c.expectedRow) << c.what;
-        EXPECT_EQ(shownRows().front(), c.expectedRow == c.startRow
-                                           ? "[Eintrag " + std::to_string(c.startRow) + "]"
-                                           : "Eintrag " + std::to_string(c.expectedRow))
+        EXPECT_EQ(shownRows().front(), c.expectedRow == c.startRow ? "[Eintrag " + std::to_string(c.startRow) + "]"
+                                                                   : "Eintrag " + std::to_string(c.expectedRow))
             << c.what;
     }
 }
@@ -243,12 +241,20 @@ TEST_F(ListBox, HoldingTheDownArrowRepeatsOnTheClock) {
 }
 
 TEST_F(ListBox, EntriesAreCutToTheColumnsAndShownInCodePage437) {
-    entries = {"", "Gr\xF6\xDF" "e", "\xC4pfel und \xDC" "berraschungen"};
+    entries = {"",
+               "Gr\xF6\xDF"
+               "e",
+               "\xC4pfel und \xDC"
+               "berraschungen"};
     const StringList asGiven = entries;
     columns = 12;
     box = listBoxCreate(*root, 20, 20, columns, 3, &entries);
     widgetShow(*box);
-    EXPECT_EQ(shownRows(), (std::vector<std::string>{"Gr\x94\xE1" "e", "\x8Epfel und \x9A" "b", ""}));
+    EXPECT_EQ(shownRows(), (std::vector<std::string>{"Gr\x94\xE1"
+                                                     "e",
+                                                     "\x8Epfel und \x9A"
+                                                     "b",
+                                                     ""}));
     for (int y = rowTop(0); y < rowTop(3); ++y)
         for (int x = box->x + 3 + 12 * 8; x < box->x + 3 + 12 * 8 + 2; ++x)
             EXPECT_EQ(readPixel(x, y), White) << x << "," << y;
