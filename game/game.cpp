@@ -103,6 +103,8 @@ void Game::showOffer() {
 
 void Game::newSecret() { state_.secretNumber = drawSecret(random_, state_.upperBound); }
 
+bool Game::secretIsGuessable() const { return state_.secretNumber >= 1 && state_.secretNumber <= state_.upperBound; }
+
 void Game::enterPlaying() {
     GameWidgets& w = widgets_;
     for (Widget* widget : {w.newGameButton, w.continueButton, w.nextLevelButton, w.quitButton, w.againButton})
@@ -135,8 +137,11 @@ void Game::continueSavedGame() {
     rgui::clearScreen();
     // The file was there at start-up; should it have gone or turned
     // unreadable since, a new game with a fresh secret is played instead of
-    // one whose secret stayed 0 and could never be guessed.
-    if (loadGame(state_, saveFile_) == LoadResult::Unreadable) newSecret();
+    // one whose secret stayed 0 and could never be guessed. The same goes
+    // for a secret that no guess from 1 to the bound can hit: a short file
+    // leaves it at 0, and the next save would keep it that way.
+    const bool loaded = loadGame(state_, saveFile_) == LoadResult::Loaded;
+    if (!loaded || !secretIsGuessable()) newSecret();
     enterPlaying();
 }
 
@@ -253,8 +258,15 @@ bool Game::runPass() {
     const GameWidgets& w = widgets_;
     rgui::guiUpdate(root, 0, 1);
     if (state_.points <= 0) showLostScreen();
-    if (root.key == std::string(1, rgui::KeyEnter)) evaluateGuess();
-    if (Widget* clicked = root.clickedWidget) {
+    // Enter judges a guess only while the player can see and edit it. On the
+    // lost screen the field is hidden yet may still hold keys typed in the
+    // pass before it was hidden; on the offer and solved screens there is
+    // nothing to judge.
+    if (root.key == std::string(1, rgui::KeyEnter) && w.guessField->state == rgui::WidgetActive) evaluateGuess();
+    // The frame update reported its click before this pass changed screens;
+    // a widget that is no longer active (hidden by the lost screen, disabled
+    // by a right guess) does not act on it.
+    if (Widget* clicked = root.clickedWidget; clicked && clicked->state == rgui::WidgetActive) {
         if (clicked == w.continueButton) {
             continueSavedGame();
         } else if (clicked == w.newGameButton) {
