@@ -53,6 +53,16 @@ void eraseLine(int x, int y, long long blocks) {
     rgui::drawText(x, y, std::string(static_cast<std::size_t>(count), '\xDB'), GameBackground);
 }
 
+// Holds back what is drawn until the whole screen is redrawn, so a change of
+// screen shows at once and not widget by widget.
+class ScreenUpdate {
+public:
+    ScreenUpdate() { rgui::lockScreen(); }
+    ~ScreenUpdate() { rgui::unlockScreen(); }
+    ScreenUpdate(const ScreenUpdate&) = delete;
+    ScreenUpdate& operator=(const ScreenUpdate&) = delete;
+};
+
 }  // namespace
 
 Game::Game(RandomSource random, std::filesystem::path saveFile)
@@ -92,6 +102,7 @@ bool Game::createWidgets() {
 }
 
 void Game::showOffer() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     for (Widget* widget : {w.nextLevelButton, w.quitButton, w.againButton, w.saveButton, w.okButton, w.guessField})
         rgui::widgetHide(*widget);
@@ -106,6 +117,7 @@ void Game::newSecret() { state_.secretNumber = drawSecret(random_, state_.upperB
 bool Game::secretIsGuessable() const { return state_.secretNumber >= 1 && state_.secretNumber <= state_.upperBound; }
 
 void Game::enterPlaying() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     for (Widget* widget : {w.newGameButton, w.continueButton, w.nextLevelButton, w.quitButton, w.againButton})
         rgui::widgetHide(*widget);
@@ -123,17 +135,17 @@ void Game::showPlayControls() {
 
 void Game::showLostScreen() {
     GameWidgets& w = widgets_;
-    rgui::lockScreen();
+    const ScreenUpdate update;
     for (Widget* widget : {w.saveButton, w.okButton, w.nextLevelButton, w.guessField})
         rgui::widgetHide(*widget);
     rgui::clearScreen();
     rgui::widgetShow(*w.quitButton);
     rgui::widgetShow(*w.againButton);
     rgui::drawText(175, 150, LostText);
-    rgui::unlockScreen();
 }
 
 void Game::continueSavedGame() {
+    const ScreenUpdate update;
     rgui::clearScreen();
     // The file was there at start-up; should it have gone or turned
     // unreadable since, a new game with a fresh secret is played instead of
@@ -146,6 +158,7 @@ void Game::continueSavedGame() {
 }
 
 void Game::startNewGame() {
+    const ScreenUpdate update;
     deleteSaveFile(saveFile_);
     rgui::clearScreen();
     newSecret();
@@ -162,6 +175,7 @@ void Game::save() {
 }
 
 void Game::evaluateGuess() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     state_.guessText = rgui::textFieldText(*w.guessField);
     if (state_.guessText.empty()) {
@@ -188,6 +202,7 @@ void Game::evaluateGuess() {
 }
 
 void Game::nextLevel() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     state_.upperBound = saturatingAdd(state_.upperBound, LevelStep);
     newSecret();
@@ -204,6 +219,7 @@ void Game::nextLevel() {
 }
 
 void Game::restart() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     state_.levelMoves = 0;
     state_.totalMoves = 0;
@@ -224,6 +240,7 @@ void Game::restart() {
 }
 
 void Game::drawStatus() {
+    const ScreenUpdate update;
     const GameState& s = state_;
     const long long bound = s.upperBound;
     eraseLine(30, 225, s.levelMoves + 41LL);

@@ -1,5 +1,6 @@
 #include "game/save_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -148,19 +149,25 @@ class LineCollector {
 public:
     // Feeds text; whatever follows the end of the sixth line is not looked at.
     void add(std::string_view text) {
-        for (std::size_t i = 0; i < text.size() && !full(); ++i) {
-            const char c = text[i];
+        while (!text.empty() && !full()) {
             if (afterCarriageReturn_) {
                 afterCarriageReturn_ = false;
-                if (c == '\n') continue;
+                if (text.front() == '\n') {
+                    text.remove_prefix(1);
+                    continue;
+                }
             }
-            if (c == '\r' || c == '\n') {
-                afterCarriageReturn_ = c == '\r';
-                endLine();
-                continue;
+            // Two searches for single bytes run as memchr, much quicker on long lines than a byte loop.
+            const std::size_t end = std::min(text.find('\r'), text.find('\n'));
+            const std::string_view part = text.substr(0, end);
+            if (!part.empty()) {
+                lineStarted_ = true;
+                line_.append(part);
             }
-            lineStarted_ = true;
-            line_ += c;
+            if (end == std::string_view::npos) return;
+            afterCarriageReturn_ = text[end] == '\r';
+            endLine();
+            text.remove_prefix(end + 1);
         }
     }
 
