@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, and
-# only those that are missing. Usage: tools/install-deps.sh [build|test]
+# only those that are missing. Usage: tools/install-deps.sh [build|test|fuzz]
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 if [[ "${1:-build}" == test ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool)
+fi
+if [[ "${1:-build}" == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizer runtimes of clang 14
 fi
 
 missing=()
