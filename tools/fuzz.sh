@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the number reader, the save loader, the input-script parser and the
-# game (played frame by frame, its rules checked after every pass) with
-# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Fuzzes the number reader, the save loader, the input-script parser, the
+# game and the gallery (both run frame by frame, their rules checked after
+# every pass) with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 # Usage: tools/fuzz.sh [seconds per target] [target ...]
 #   seconds  how long each target runs (default 120)
-#   target   number_text, save_file, input_script, game (default: all four)
+#   target   number_text, save_file, input_script, game, gallery (default: all five)
 #
 # Each target's corpus grows in build/fuzz/corpus/<target>, starting from the
 # seeds in fuzz/corpus/<target>; an input that breaks a rule or crashes is
@@ -19,7 +19,7 @@ tools/install-deps.sh fuzz
 seconds="${1:-120}"
 [[ $# -gt 0 ]] && shift
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(number_text save_file input_script game)
+[[ ${#targets[@]} -eq 0 ]] && targets=(number_text save_file input_script game gallery)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -1,0 +1,353 @@
+#include "fuzz/gallery_fuzz_driver.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <rgui/display/display.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/list_box.hpp>
+#include <rgui/gui/widgets/list_view.hpp>
+#include <rgui/gui/widgets/menu_bar.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+#include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
+
+namespace gallery::fuzzing {
+namespace {
+
+using rgui::GuiRoot;
+using rgui::Widget;
+
+constexpr int TextFieldMaxLength = 60;
+constexpr int TextFieldVisibleCells = 40;
+
+// The driver's own actions, chosen by FuzzStep::action, by the value modulo
+// sixteen: a restart, the pages, the view option, quitting, the disabled
+// menu, a long text; the rest leave the frame as decoded.
+constexpr int ActionKinds = 16;
+enum Action {
+    Restart = 0,
+    ChooseFirstPage = 1,  // ... ChooseFirstPage + PageCount - 1
+    ChooseShowDisabled = ChooseFirstPage + PageCount,
+    ChooseQuit,
+    ChooseDisabledMenu,
+    TypeLongText,
+};
+
+bool owns(const GuiRoot& root, const Widget* widget) {
+    for (const Widget* w = root.firstWidget; w; w = w->next)
+        if (w == widget) return true;
+    return false;
+}
+
+std::string range(int value, int low, int high) {
+    return std::to_string(value) + " outside " + std::to_string(low) + " ... " + std::to_string(high);
+}
+
+// The root's reports name live widgets of that root, and the clicked one is
+// active; the same holds in every composite's child root.
+std::string checkReports(const GuiRoot& root, const std::string& whose) {
+    const std::pair<const Widget*, const char*> reports[] = {{root.focusWidget, "focus"},
+                                                             {root.clickedWidget, "clicked widget"},
+                                                             {root.pressWidget, "pressed widget"},
+                                                             {root.heldWidget, "held widget"},
+                                                             {root.releaseWidget, "released widget"}};
+    for (const auto& [widget, what] : reports)
+        if (widget && !owns(root, widget)) return whose + "'s " + what + " is not a widget of that root";
+    if (root.clickedWidget && root.clickedWidget->state != rgui::WidgetActive)
+        return whose + " reports a widget clicked that is not active";
+    for (const Widget* w = root.firstWidget; w; w = w->next) {
+        if (!w->group || !w->group->childRoot) continue;
+        for (const Widget* child : w->group->children)
+            if (child && !owns(*w->group->childRoot, child))
+                return whose + ": a composite's child slot names a stranger";
+        if (std::string problem = checkReports(*w->group->childRoot, "a composite's child root"); !problem.empty())
+            return problem;
+    }
+    return {};
+}
+
+// Every widget the gallery holds for the page on show is one of the root's,
+// and the other pages hold none.
+std::string checkPageWidgets(const Gallery& g) {
+    const ButtonsPage& b = g.buttons;
+    const ValuesPage& v = g.valueWidgets;
+    const ListsPage& l = g.lists;
+    const std::vector<std::pair<int, std::vector<Widget*>>> pages = {
+        {PageButtons,
+         {b.activeButton, b.pressedButton, b.disabledButton, b.textField, b.toggles[0], b.toggles[1], b.disabledToggle,
+          b.checks[0], b.checks[1], b.disabledCheck}},
+        {PageValues,
+         {v.left, v.right, v.up, v.down, v.smallLeft, v.smallRight, v.disabledLeft, v.disabledRight, v.horizontalSlider,
+          v.verticalSlider, v.disabledHorizontalSlider, v.disabledVerticalSlider, v.horizontalBar, v.verticalBar,
+          v.disabledHorizontalBar, v.disabledVerticalBar}},
+        {PageLists, {l.listBox, l.listView}},
+    };
+    for (const auto& [page, widgets] : pages) {
+        for (const Widget* w : widgets) {
+            if (page != g.page && w) return "page " + std::to_string(page) + " keeps a widget while another shows";
+            if (page == g.page && !w) return "page " + std::to_string(page) + " lacks a widget";
+            if (w && !owns(*g.root, w)) return "a widget of page " + std::to_string(page) + " is not the root's";
+        }
+    }
+    for (const Widget* w : g.disabledWidgets) {
+        if (!owns(*g.root, w)) return "a disabled widget is not the root's";
+        const int wanted = g.values.showDisabled ? rgui::WidgetDisabled : rgui::WidgetHidden;
+        if (w->state != wanted) return "a disabled widget is in state " + std::to_string(w->state);
+    }
+    return {};
+}
+
+std::string checkMenus(const Gallery& g) {
+    const GuiRoot& root = *g.root;
+    if (!root.menuBarShown) return "the menu bar is not shown";
+    for (int page = 1; page <= PageCount; ++page)
+        if (rgui::menuItemIsChecked(root, MenuPage, page) != (page == g.page ? 1 : 0))
+            return "the page menu's check mark is not on page " + std::to_string(g.page);
+    if (rgui::menuItemIsChecked(root, MenuView, ItemShowDisabled) != (g.values.showDisabled ? 1 : 0))
+        return "the check mark of \"Gesperrte zeigen\" disagrees with the page";
+    return {};
+}
+
+std::string checkButtonsPage(const Gallery& g) {
+    const ButtonsPage& b = g.buttons;
+    for (int i = 0; i < 2; ++i) {
+        if (rgui::widgetPressed(*b.toggles[i]) != g.values.toggles[i])
+            return "toggle button " + std::to_string(i + 1) + " is not in the state written beside it";
+        if (rgui::widgetPressed(*b.checks[i]) != g.values.checks[i])
+            return "check box " + std::to_string(i + 1) + " is not in the state written beside it";
+    }
+    if (!rgui::widgetPressed(*b.disabledToggle) || !rgui::widgetPressed(*b.disabledCheck))
+        return "a disabled toggle button or check box changed";
+    const std::string text = rgui::textFieldText(*b.textField);
+    const int length = static_cast<int>(text.size());
+    const int cursor = rgui::textFieldCursor(*b.textField);
+    const int scroll = rgui::textFieldScroll(*b.textField);
+    if (length > TextFieldMaxLength) return "the text field holds " + std::to_string(length) + " characters";
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 32) return "the text field holds the control code " + std::to_string(c);
+    if (cursor < 1 || cursor > length + 1) return "the text field's cursor " + range(cursor, 1, length + 1);
+    if (scroll < 0 || cursor <= scroll || cursor > scroll + TextFieldVisibleCells)
+        return "the text field's cursor " + std::to_string(cursor) + " is not in view at scroll " +
+               std::to_string(scroll);
+    return {};
+}
+
+std::string checkValuesPage(const Gallery& g) {
+    const ValuesPage& v = g.valueWidgets;
+    const GalleryValues& values = g.values;
+    const int scrollTop = ScrollMax - ScrollPage + 1;
+    const std::pair<const Widget*, int> sliders[] = {{v.horizontalSlider, values.horizontalSlider},
+                                                     {v.verticalSlider, values.verticalSlider},
+                                                     {v.disabledHorizontalSlider, -1},
+                                                     {v.disabledVerticalSlider, -1}};
+    for (const auto& [slider, shown] : sliders) {
+        const int value = rgui::sliderGetValue(*slider);
+        if (value < SliderMin || value > SliderMax) return "a slider's value " + range(value, SliderMin, SliderMax);
+        if (shown >= 0 && value != shown)
+            return "a slider shows " + std::to_string(shown) + " at value " + std::to_string(value);
+    }
+    const std::pair<const Widget*, int> bars[] = {{v.horizontalBar, values.horizontalScroll},
+                                                  {v.verticalBar, values.verticalScroll},
+                                                  {v.disabledHorizontalBar, -1},
+                                                  {v.disabledVerticalBar, -1}};
+    for (const auto& [bar, shown] : bars) {
+        const int value = rgui::scrollBarGetValue(*bar);
+        if (value < ScrollMin || value > scrollTop) return "a scroll bar's value " + range(value, ScrollMin, scrollTop);
+        if (shown >= 0 && value != shown)
+            return "a scroll bar shows " + std::to_string(shown) + " at value " + std::to_string(value);
+    }
+    return {};
+}
+
+std::string checkListsPage(const Gallery& g) {
+    const ListsPage& l = g.lists;
+    const int entries = static_cast<int>(g.words.size()) - 1;
+    const int selected = rgui::listBoxGetSelection(*l.listBox);
+    if (selected < 0 || selected > entries) return "the list box selects " + range(selected, 0, entries);
+    if (selected != g.values.listSelection)
+        return "the list box selects " + std::to_string(selected) + " but " + std::to_string(g.values.listSelection) +
+               " is shown";
+    const int firstRow = rgui::listBoxFirstRow(*l.listBox);
+    const int boxRows = (l.listBox->height - 6) / rgui::FontHeight;
+    if (firstRow < 1 || firstRow > std::max(1, entries - boxRows + 1))
+        return "the list box's top row " + range(firstRow, 1, entries - boxRows + 1);
+
+    const Widget& view = *l.listView;
+    const int lines = static_cast<int>(g.text.size()) - 1;
+    const int rows = (view.height - 21) / rgui::FontHeight;
+    const int columns = (view.width - 21) / 8;
+    const int longest = rgui::longestEntry(&g.text);
+    const int row = rgui::listViewFirstRow(view);
+    const int column = rgui::listViewFirstColumn(view);
+    if (row < 1 || row > std::max(1, lines - rows + 1))
+        return "the list view's top row " + range(row, 1, lines - rows + 1);
+    if (column < 1 || column > std::max(1, longest - columns + 1))
+        return "the list view's first column " + range(column, 1, longest - columns + 1);
+    if (row != l.shownRow || column != l.shownColumn) return "the list view's position is not the one shown";
+    return {};
+}
+
+}  // namespace
+
+GalleryFuzzDriver::GalleryFuzzDriver(rgui::HeadlessBackend& display) : display_(display) {}
+
+GalleryFuzzDriver::~GalleryFuzzDriver() = default;
+
+bool GalleryFuzzDriver::startProgram() {
+    gallery_.reset();
+    ++counts_.programStarts;
+    rgui::SchemeSetByProgram = 0;
+    rgui::guiApplyScheme();
+    gallery_ = std::make_unique<Gallery>();
+    running_ = galleryShowPage(*gallery_, PageButtons);
+    return running_;
+}
+
+std::vector<rgui::fuzzing::Point> GalleryFuzzDriver::hotspots() const {
+    std::vector<rgui::fuzzing::Point> points;
+    const auto around = [&](const Widget& w) {
+        points.push_back({w.x + w.width / 2, w.y + w.height / 2});
+        points.push_back({w.x, w.y});
+        points.push_back({w.x + w.width - 1, w.y + w.height - 1});
+        points.push_back({w.x + 2, w.y + w.height - 3});
+        points.push_back({w.x + w.width - 3, w.y + 2});
+        points.push_back({w.x - 1, w.y + w.height / 2});
+    };
+    for (const Widget* w = gallery_->root->firstWidget; w; w = w->next) {
+        around(*w);
+        // A composite's arrows and bars lie inside it.
+        if (w->group && w->group->childRoot)
+            for (const Widget* child = w->group->childRoot->firstWidget; child; child = child->next)
+                around(*child);
+    }
+    for (const rgui::Menu* menu = gallery_->root->firstMenu; menu; menu = menu->next) {
+        points.push_back({menu->x + menu->titleWidth / 2, 2});
+        for (const rgui::MenuItem* item = menu->firstItem; item; item = item->next)
+            points.push_back({item->x + item->width / 2, item->y + item->height / 2});
+    }
+    return points;
+}
+
+std::string GalleryFuzzDriver::check() const {
+    const Gallery& g = *gallery_;
+    if (!g.root) return "the gallery has no root";
+    if (g.page < 1 || g.page > PageCount) return "the gallery shows page " + std::to_string(g.page);
+    if (g.values.stepper < StepperMin || g.values.stepper > StepperMax)
+        return "the arrow buttons' number " + range(g.values.stepper, StepperMin, StepperMax);
+    for (std::string problem : {checkReports(*g.root, "the root"), checkPageWidgets(g), checkMenus(g)})
+        if (!problem.empty()) return problem;
+    switch (g.page) {
+        case PageButtons: return checkButtonsPage(g);
+        case PageValues: return checkValuesPage(g);
+        case PageLists: return checkListsPage(g);
+        default: return {};
+    }
+}
+
+std::string GalleryFuzzDriver::pass(rgui::InputFrame frame) {
+    const GalleryValues before = gallery_->values;
+    const int pageBefore = gallery_->page;
+    const std::string textBefore =
+        gallery_->buttons.textField ? rgui::textFieldText(*gallery_->buttons.textField) : std::string();
+    const int rowBefore = gallery_->lists.shownRow, columnBefore = gallery_->lists.shownColumn;
+
+    display_.queue(std::move(frame));
+    rgui::guiUpdate(*gallery_->root, 0, 1);
+    running_ = galleryHandle(*gallery_);
+    rgui::sleepMs(10);
+
+    const Gallery& g = *gallery_;
+    ++counts_.passes;
+    ++counts_.passesOn[static_cast<std::size_t>(std::clamp(g.page, 0, PageCount))];
+    if (g.page != pageBefore) ++counts_.pageSwitches;
+    if (g.values.showDisabled != before.showDisabled) ++counts_.disabledToggles;
+    if (g.values.stepper != before.stepper || g.values.horizontalSlider != before.horizontalSlider ||
+        g.values.verticalSlider != before.verticalSlider || g.values.horizontalScroll != before.horizontalScroll ||
+        g.values.verticalScroll != before.verticalScroll)
+        ++counts_.valueChanges;
+    if (g.page == pageBefore && (g.values.listSelection != before.listSelection || g.lists.shownRow != rowBefore ||
+                                 g.lists.shownColumn != columnBefore))
+        ++counts_.listChanges;
+    if (g.buttons.textField && g.page == pageBefore && rgui::textFieldText(*g.buttons.textField) != textBefore)
+        ++counts_.textEdits;
+    return check();
+}
+
+std::string GalleryFuzzDriver::act(int action, rgui::InputFrame& frame) {
+    const int kind = action % ActionKinds;
+    if (kind == Restart) {
+        if (!startProgram()) return "the gallery did not start again";
+        return check();
+    }
+    if (kind == TypeLongText) {
+        // More than the text field holds, umlauts and all.
+        for (int i = 0; i < TextFieldMaxLength + 10; ++i)
+            frame.keys.emplace_back(1,
+                                    "Gr\x94\xE1"
+                                    "e \x84\x81"[i % 8]);
+        return {};
+    }
+    int menuNumber = MenuPage, itemNumber = 0;
+    if (kind >= ChooseFirstPage && kind < ChooseFirstPage + PageCount) itemNumber = kind - ChooseFirstPage + 1;
+    if (kind == ChooseQuit) itemNumber = ItemQuit;
+    if (kind == ChooseShowDisabled) menuNumber = MenuView, itemNumber = ItemShowDisabled;
+    if (kind == ChooseDisabledMenu) menuNumber = MenuHelp, itemNumber = 1;
+    if (itemNumber == 0) return {};
+
+    // As a user chooses: press the title, hold it until the drop-down
+    // opens, slide to the item, let go there.
+    // The decoded frame follows afterwards.
+    const rgui::Menu* menu = gallery_->root->firstMenu;
+    while (menu && menu->number != menuNumber)
+        menu = menu->next;
+    const rgui::MenuItem* item = menu ? menu->firstItem : nullptr;
+    while (item && item->number != itemNumber)
+        item = item->next;
+    if (!item) return "the gallery's menu " + std::to_string(menuNumber) + " lacks item " + std::to_string(itemNumber);
+    const int titleX = menu->x + 4, itemX = item->x + 20, itemY = item->y + item->height / 2;
+    const rgui::InputFrame steps[] = {{titleX, 4, 0, {}, {}},
+                                      {titleX, 4, rgui::MouseLeftBit, {}, {}},
+                                      {titleX, 4, rgui::MouseLeftBit, {}, {}},
+                                      {itemX, itemY, rgui::MouseLeftBit, {}, {}},
+                                      {itemX, itemY, 0, {}, {}}};
+    for (const rgui::InputFrame& step : steps) {
+        if (std::string problem = pass(step); !problem.empty()) return problem;
+        if (!running_) break;
+    }
+    return {};
+}
+
+std::string GalleryFuzzDriver::run(std::span<const std::uint8_t> bytes) {
+    // Input left over from an earlier run must not reach this one.
+    while (!display_.scriptFinished()) {
+        rgui::pollMouse();
+        rgui::pollKey();
+    }
+    if (!startProgram()) return "the gallery did not start";
+    // Each page and each start lays the widgets out anew.
+    const auto layouts = [this] { return counts_.pageSwitches + counts_.programStarts; };
+    long long hotspotsOf = layouts();
+    rgui::fuzzing::FrameDecoder decoder(bytes, hotspots());
+
+    std::string problem = check();
+    while (!decoder.done() && problem.empty()) {
+        rgui::fuzzing::FuzzStep step = decoder.next();
+        if (step.action != 0) problem = act(step.action, step.frame);
+        if (problem.empty() && running_) problem = pass(std::move(step.frame));
+        if (problem.empty() && !running_) {
+            // The user starts the gallery again.
+            if (!startProgram()) return "the gallery did not start again";
+            problem = check();
+        }
+        if (layouts() != hotspotsOf) {
+            hotspotsOf = layouts();
+            decoder.setHotspots(hotspots());
+        }
+    }
+    gallery_.reset();
+    if (!problem.empty()) return "frame " + std::to_string(decoder.framesDecoded()) + ": " + problem;
+    return {};
+}
+
+}  // namespace gallery::fuzzing

@@ -1,0 +1,67 @@
+#pragma once
+
+// Runs the gallery with frames decoded from arbitrary bytes and checks after
+// every pass that its widgets are still sound: every value within its range
+// and equal to what the gallery shows, list selections within their lists,
+// the focus and the root's other reports on live widgets of the page's root,
+// also across page switches. The same driver serves the libFuzzer target and
+// a fixed-seed run in the test suite.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <rgui/display/headless_backend.hpp>
+#include "demo/gallery_screen.hpp"
+#include "fuzz/frame_decoder.hpp"
+
+namespace gallery::fuzzing {
+
+// How far a run got, so a test can tell that the input reached every page
+// and moved every kind of widget.
+struct GalleryFuzzCounts {
+    long long passes = 0;
+    long long programStarts = 0;
+    long long pageSwitches = 0;
+    long long disabledToggles = 0;                    // the "Gesperrte zeigen" item chosen
+    long long valueChanges = 0;                       // the number, a slider or a scroll bar moved
+    long long listChanges = 0;                        // a new selection, or the view scrolled
+    long long textEdits = 0;                          // the text field's text changed
+    std::array<long long, PageCount + 1> passesOn{};  // indexed by page
+};
+
+class GalleryFuzzDriver {
+public:
+    // Runs on `display`, which must be the open screen's backend.
+    explicit GalleryFuzzDriver(rgui::HeadlessBackend& display);
+    ~GalleryFuzzDriver();
+    GalleryFuzzDriver(const GalleryFuzzDriver&) = delete;
+    GalleryFuzzDriver& operator=(const GalleryFuzzDriver&) = delete;
+
+    // Starts the gallery and runs every frame the bytes give, starting it
+    // anew whenever it ends. Returns the first broken rule as a sentence
+    // naming the frame, or an empty string.
+    std::string run(std::span<const std::uint8_t> bytes);
+
+    const GalleryFuzzCounts& counts() const { return counts_; }
+
+private:
+    bool startProgram();
+    std::vector<rgui::fuzzing::Point> hotspots() const;
+    // The driver's own actions: a restart, a menu choice made with the
+    // mouse, or a long text typed. Returns the first broken rule.
+    std::string act(int action, rgui::InputFrame& frame);
+    // One pass of main()'s loop on `frame`, with the checks after it.
+    std::string pass(rgui::InputFrame frame);
+    std::string check() const;
+
+    rgui::HeadlessBackend& display_;
+    std::unique_ptr<Gallery> gallery_;
+    bool running_ = false;
+    GalleryFuzzCounts counts_;
+};
+
+}  // namespace gallery::fuzzing
