@@ -11,6 +11,9 @@
 #       a player's route: in an empty directory, click the field, type a
 #       guess, Enter, save, close (status 0); start again, continue the
 #       saved game, guess, close
+#   window_test.sh gallery <rgui-gallery> <send_close> <window_pixel>
+#       a newcomer's tour: choose the lists page from the menu, select a
+#       row of the list box, scroll the list view, quit from the menu
 #   window_test.sh no-display <program>
 #       without an X display the program fails with one line on stderr
 #
@@ -365,6 +368,66 @@ run_game() {
     [[ $(od -An -c "$save") == "$saved" ]] || fail "continuing changed the save file"
 }
 
+# Colours of the gallery: the push buttons' face, the list widgets' body,
+# the selected row, text, and the light left edge of an open drop-down.
+readonly BUTTON_FACE=fbab00 LIST_BODY=ffffff SELECTED_ROW=3388dd TEXT=000000 DROP_DOWN_EDGE=ffffff
+
+start_gallery() {
+    (cd "$work" && exec "$gallery") >"$out" 2>"$err" &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^rgui gallery$' | head -n 1)
+    [[ -n $window ]] || fail "the gallery shows no window titled 'rgui gallery'"
+    read_geometry
+}
+
+# choose_page_item Y: presses the "Seite" title, waits for its drop-down,
+# slides down to the item at picture row Y and lets go there.
+choose_page_item() {
+    xdotool mousemove "$(screen_x 24)" "$(screen_y 8)" mousedown 1
+    expect_pixels "16 60 0 0 $DROP_DOWN_EDGE"
+    xdotool mousemove "$(screen_x 40)" "$(screen_y "$1")" mouseup 1
+}
+
+# press_until X Y "EXPECTATION": holds the left button down at picture pixel
+# (X, Y) until the window shows what expect_pixels is given, then lets go.
+press_until() {
+    xdotool mousemove "$(screen_x "$1")" "$(screen_y "$2")" mousedown 1
+    expect_pixels "$3"
+    xdotool mouseup 1
+}
+
+run_gallery() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    start_gallery
+    expect_pixels "150 60 0 0 $BUTTON_FACE"
+
+    # "Listen", the third page, replaces the push buttons with the list box.
+    choose_page_item 71
+    expect_pixels "150 60 0 0 $LIST_BODY"
+
+    # The third row of the list box ("Ärger") is selected while pressed.
+    press_until 30 84 "12 80 0 0 $SELECTED_ROW"
+
+    # A press on the list view's vertical bar below its thumb moves a page:
+    # line 16 comes to the top, and a stroke of its "1" where "01" had
+    # background.
+    press_until 499 244 "204 49 0 0 $TEXT"
+
+    # "Beenden", below the separator, ends the gallery with status 0.
+    choose_page_item 115
+    local deadline=$((SECONDS + 60))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the gallery did not end after 'Beenden'"
+        sleep 0.05
+    done
+    local status=0
+    wait "$pid" || status=$?
+    pid=''
+    ((status == 0)) || fail "the gallery ended with status $status"
+}
+
 run_no_display() {
     work=$(mktemp -d)
     out=$work/out
@@ -386,7 +449,7 @@ trap cleanup EXIT
 mode=${1:-}
 shift || true
 case $mode in
-session | busy | game)
+session | busy | game | gallery)
     [[ $# -eq 3 ]] || fail "usage: $0 $mode <program> <send_close> <window_pixel>"
     for tool in xvfb-run Xvfb xauth xdotool; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -403,13 +466,18 @@ inside-game)
     [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
     run_game
     ;;
+inside-gallery)
+    gallery=$1 send_close=$2 window_pixel=$3
+    [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
+    run_gallery
+    ;;
 no-display)
     [[ $# -eq 1 ]] || fail "usage: $0 no-display <program>"
     program=$1
     run_no_display
     ;;
 *)
-    fail "usage: $0 session|busy|game|no-display <program> [<send_close> [<window_pixel>]]"
+    fail "usage: $0 session|busy|game|gallery|no-display <program> [<send_close> [<window_pixel>]]"
     ;;
 esac
 echo "PASS: $mode"
