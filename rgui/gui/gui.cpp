@@ -13,6 +13,19 @@ GuiRoot::~GuiRoot() {
         delete widget;
         widget = next;
     }
+    // A menu's saved drop-down and caption go with its record.
+    Menu* menu = firstMenu;
+    while (menu) {
+        Menu* nextMenu = menu->next;
+        MenuItem* item = menu->firstItem;
+        while (item) {
+            MenuItem* nextItem = item->next;
+            delete item;
+            item = nextItem;
+        }
+        delete menu;
+        menu = nextMenu;
+    }
 }
 
 GuiRoot* guiCreateRoot() { return new (std::nothrow) GuiRoot(); }

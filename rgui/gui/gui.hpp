@@ -78,7 +78,8 @@ struct GuiRoot {
     GuiRoot() = default;
     GuiRoot(const GuiRoot&) = delete;
     GuiRoot& operator=(const GuiRoot&) = delete;
-    // Frees every widget of the list, each with everything it owns.
+    // Frees every widget of the list, each with everything it owns, then
+    // every menu with its items and the bar's saved strip.
     ~GuiRoot();
 
     std::string key;  // the key read in this frame: empty or one byte
@@ -105,10 +106,27 @@ struct GuiRoot {
     Widget* heldWidget = nullptr;
     Widget* releaseWidget = nullptr;
     Widget* focusWidget = nullptr;
-    // The menu bar's part of the root: guiUpdate() runs menuDispatch while
-    // the bar is shown and pauses the widget dispatch while a menu is open.
+    // The menu bar's part of the root (rgui/gui/widgets/menu_bar.hpp keeps
+    // it). guiUpdate() reads only menuBarShown and openMenu: it runs the
+    // menuDispatch hook while the bar is shown and pauses the widget dispatch
+    // while a drop-down is open.
     int menuBarShown = 0;
-    Menu* openMenu = nullptr;
+    Menu* firstMenu = nullptr;  // owned list, linked through Menu::next
+    Menu* lastMenu = nullptr;
+    Menu* openMenu = nullptr;  // the menu whose drop-down is open
+    // 1 while a press that began on a title with no drop-down open is tracked.
+    int menuMode = 0;
+    // The title under the pointer in the latest frame of each button state.
+    Menu* pressTitle = nullptr;
+    Menu* heldTitle = nullptr;
+    Menu* releaseTitle = nullptr;
+    Menu* idleTitle = nullptr;
+    Menu* highlightedTitle = nullptr;
+    MenuItem* pressItem = nullptr;
+    MenuItem* releaseItem = nullptr;
+    MenuItem* highlightedItem = nullptr;
+    std::unique_ptr<Image> barBackground;  // the screen strip under the shown bar
+    // Installed by the menu bar, so the core needs to know nothing of it.
     void (*menuDispatch)(GuiRoot* root) = nullptr;
 };
 
@@ -117,6 +135,49 @@ struct GuiRoot {
 struct WidgetGroup {
     std::unique_ptr<GuiRoot> childRoot;
     std::array<Widget*, 8> children{};
+};
+
+// The menu bar's records: titles and their items, addressed by 1-based
+// numbers and kept in lists under the root that owns them. They are data
+// only; rgui/gui/widgets/menu_bar.hpp creates, lays out, draws and tracks
+// them, and guiDestroyRoot() frees them.
+using MenuSlot = void (*)(GuiRoot* root, Menu* menu);
+using MenuTitleDrawSlot = void (*)(Menu* menu, int highlighted);
+using MenuItemDrawSlot = void (*)(MenuItem* item, int highlighted);
+
+struct MenuItem {
+    GuiRoot* root = nullptr;
+    MenuItem* next = nullptr;
+    int enabled = 0;      // 1 or 0; always 0 for a separator
+    int menuEnabled = 0;  // the menu's `enabled` as of the latest layout
+    int kind = 0;         // ItemPlain, ItemChecked, ItemSeparator; 0 never defined
+    int x = 0;            // the item's rectangle on screen, in pixels
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string caption;
+    int menuNumber = 0;
+    int number = 0;
+    MenuItemDrawSlot onDraw = nullptr;
+};
+
+struct Menu {
+    GuiRoot* root = nullptr;
+    Menu* next = nullptr;
+    int enabled = 0;
+    int x = 0;  // left edge of the title
+    int titleWidth = 0;
+    int titleHeight = 0;  // 0 until the title is defined
+    std::string caption;
+    int number = 0;
+    int dropWidth = 0;                      // never shrinks
+    int dropHeight = 0;                     // the items plus the one-pixel frame
+    std::unique_ptr<Image> dropBackground;  // the screen under the open drop-down
+    MenuItem* firstItem = nullptr;          // owned list, linked through MenuItem::next
+    MenuItem* lastItem = nullptr;
+    MenuSlot onClose = nullptr;
+    MenuSlot onOpen = nullptr;
+    MenuTitleDrawSlot onDrawTitle = nullptr;
 };
 
 // --- Records and lifecycle ---------------------------------------------------

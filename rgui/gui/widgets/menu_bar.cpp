@@ -1,0 +1,428 @@
+#include <rgui/gui/widgets/menu_bar.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+#include <rgui/gui/look.hpp>
+
+namespace rgui {
+namespace {
+
+constexpr int FirstTitleX = 16;
+
+// The font height the bar is laid out with. The scheme is a plain global the
+// application may set; bounding it keeps every sum of heights far from
+// overflow.
+int fontHeight() { return std::clamp(FontHeight, 0, 256); }
+int barHeight() { return fontHeight() + 4; }
+
+// 8 pixels per character plus `padding`, stopping at MaxMenuWidth.
+int captionWidth(std::string_view caption, int padding) {
+    const long long characters = static_cast<long long>(std::min<std::size_t>(caption.size(), MaxMenuWidth));
+    return static_cast<int>(std::min<long long>(8 * characters + padding, MaxMenuWidth));
+}
+
+Menu* menuNumbered(const GuiRoot& root, int number) {
+    for (Menu* menu = root.firstMenu; menu; menu = menu->next)
+        if (menu->number == number) return menu;
+    return nullptr;
+}
+
+MenuItem* itemNumbered(const Menu& menu, int number) {
+    for (MenuItem* item = menu.firstItem; item; item = item->next)
+        if (item->number == number) return item;
+    return nullptr;
+}
+
+bool isEnabled(int enabled) { return enabled == 1; }
+
+// --- Drawing: the functions placed in the records' slots -----------------------
+
+void drawTitle(Menu* menu, int highlighted) {
+    if (menu->titleWidth <= 0 || menu->titleHeight <= 0) return;
+    Colour text = SchemeMenuText;
+    lockScreen();
+    if (isEnabled(menu->enabled) && highlighted) {
+        drawButtonFace(menu->x, 1, menu->titleWidth, menu->titleHeight - 2, SchemeMenuHighlight, 1);
+    } else {
+        drawGradientBar(menu->x, 0, menu->titleWidth, menu->titleHeight, SchemeMenuFace);
+        if (!isEnabled(menu->enabled)) text = SchemeMenuDisabledText;
+    }
+    drawText(menu->x + 4, 2, menu->caption, text);
+    unlockScreen();
+}
+
+void drawItem(MenuItem* item, int highlighted) {
+    const int x = item->x, y = item->y, w = item->width, h = item->height;
+    if (w <= 0 || h <= 0) return;
+    const int checkY = roundHalfEven(y + 1 + (fontHeight() - 8) / 2.0);
+    lockScreen();
+    if (isEnabled(item->enabled) && isEnabled(item->menuEnabled)) {
+        if (highlighted)
+            drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeMenuHighlight, 1);
+        else
+            fillRect(x, y, w, h, SchemeMenuFace);
+        if (item->kind == ItemChecked) drawCheckMark(x + 4, checkY, SchemeMenuText);
+        drawText(x + 16, y + 2, item->caption, SchemeMenuText);
+    } else {
+        // Disabled items, items of a disabled menu, separators and items never
+        // defined look the same highlighted or not.
+        fillRect(x, y, w, h, SchemeMenuFace);
+        if (item->kind == ItemPlain || item->kind == ItemChecked)
+            drawText(x + 16, y + 2, item->caption, SchemeMenuDisabledText);
+        if (item->kind == ItemChecked) drawCheckMark(x + 4, checkY, SchemeMenuDisabledText);
+        // A drop-down only as wide as its padding has no room for the line.
+        if (item->kind == ItemSeparator && w - 24 > 0) drawSeparator(x + 20, y + 1, w - 24);
+    }
+    unlockScreen();
+}
+
+void openDropDown(GuiRoot*, Menu* menu) {
+    if (!menu->firstItem) return;
+    const ScreenInfo screen = screenInfo();
+    const int top = barHeight();
+    int savedHeight = menu->dropHeight;
+    if (top + savedHeight > screen.height) savedHeight = screen.height - top;
+    if (menu->x >= screen.width) return;
+    int savedWidth = menu->dropWidth;
+    if (menu->x + savedWidth > screen.width) savedWidth = screen.width - menu->x;
+
+    // A background saved already is the true one; never overwrite it with
+    // the drop-down itself.
+    if (!menu->dropBackground) {
+        menu->dropBackground = createImage(savedWidth, savedHeight);
+        if (menu->dropBackground)
+            captureImage(menu->x, top, menu->x + savedWidth - 1, top + savedHeight - 1, *menu->dropBackground);
+    }
+    lockScreen();
+    for (MenuItem* item = menu->firstItem; item; item = item->next)
+        if (item->onDraw) item->onDraw(item, 0);
+    drawRaisedBevel(menu->x, top, menu->dropWidth, menu->dropHeight, SchemeMenuFace);
+    unlockScreen();
+}
+
+void closeDropDown(GuiRoot*, Menu* menu) {
+    if (!menu->dropBackground) return;
+    blitImage(menu->x, barHeight(), *menu->dropBackground);
+    menu->dropBackground.reset();
+}
+
+void drawWholeBar(GuiRoot& root) {
+    lockScreen();
+    drawGradientBar(0, 0, screenInfo().width, barHeight(), SchemeMenuFace);
+    for (Menu* menu = root.firstMenu; menu; menu = menu->next)
+        if (menu->onDrawTitle) menu->onDrawTitle(menu, 0);
+    unlockScreen();
+    // Every title is plain now; the next frame highlights the right one again.
+    root.highlightedTitle = nullptr;
+}
+
+// --- Layout --------------------------------------------------------------------
+
+void layOutItems(Menu& menu) {
+    if (!menu.firstItem) return;
+    const int itemHeight = barHeight();
+    int y = fontHeight() + 5;
+    int sum = 0;
+    for (MenuItem* item = menu.firstItem; item; item = item->next) {
+        const int height = item->kind == ItemSeparator ? 4 : itemHeight;
+        item->menuEnabled = menu.enabled;
+        item->x = menu.x + 1;
+        item->y = y;
+        item->width = menu.dropWidth - 2;
+        item->height = height;
+        y += height;
+        sum += height;
+    }
+    menu.dropHeight = sum + 2;
+}
+
+void layOutTitles(GuiRoot& root) {
+    int x = FirstTitleX;
+    for (Menu* menu = root.firstMenu; menu; menu = menu->next) {
+        menu->x = x;
+        x += menu->titleWidth;
+        layOutItems(*menu);
+    }
+}
+
+// --- Records -------------------------------------------------------------------
+
+void dispatchHook(GuiRoot* root) { menuDispatch(*root); }
+
+bool appendMissingMenus(GuiRoot& root, int upTo) {
+    while ((root.lastMenu ? root.lastMenu->number : 0) < upTo) {
+        Menu* menu = new (std::nothrow) Menu();
+        if (!menu) return false;
+        menu->number = root.lastMenu ? root.lastMenu->number + 1 : 1;
+        menu->onClose = closeDropDown;
+        menu->onOpen = openDropDown;
+        menu->onDrawTitle = drawTitle;
+        if (!root.firstMenu) root.firstMenu = menu;
+        if (root.lastMenu) root.lastMenu->next = menu;
+        root.lastMenu = menu;
+    }
+    return true;
+}
+
+bool appendMissingItems(Menu& menu, int upTo) {
+    while ((menu.lastItem ? menu.lastItem->number : 0) < upTo) {
+        MenuItem* item = new (std::nothrow) MenuItem();
+        if (!item) return false;
+        item->menuNumber = menu.number;
+        item->number = menu.lastItem ? menu.lastItem->number + 1 : 1;
+        item->onDraw = drawItem;
+        if (!menu.firstItem) menu.firstItem = item;
+        if (menu.lastItem) menu.lastItem->next = item;
+        menu.lastItem = item;
+    }
+    return true;
+}
+
+// Runs a change of layout with the open drop-down put away, when the change
+// moves or resizes it, and opens it again afterwards at its new place: the
+// saved background then always goes back exactly where it came from, and no
+// item is drawn where nothing was saved.
+template <typename Change>
+void relayOut(GuiRoot& root, Menu* affected, Change change) {
+    Menu* open = root.openMenu;
+    const bool putAway = open && (!affected || affected == open);
+    if (putAway && open->onClose) open->onClose(&root, open);
+    change();
+    if (!putAway) return;
+    if (open->onOpen) open->onOpen(&root, open);
+    root.highlightedItem = nullptr;
+}
+
+// --- Dispatch ------------------------------------------------------------------
+
+void closeOpenMenu(GuiRoot& root) {
+    if (Menu* open = root.openMenu) {
+        if (open->onClose) open->onClose(&root, open);
+        root.openMenu = nullptr;
+    }
+}
+
+void openMenu(GuiRoot& root, Menu& menu) {
+    if (menu.onOpen) menu.onOpen(&root, &menu);
+    root.openMenu = &menu;
+}
+
+void drawTitleOf(Menu* menu, int highlighted) {
+    if (menu && menu->onDrawTitle) menu->onDrawTitle(menu, highlighted);
+}
+
+void drawItemOf(MenuItem* item, int highlighted) {
+    if (item && item->onDraw) item->onDraw(item, highlighted);
+}
+
+// With a drop-down open its title stays highlighted and the item under the
+// pointer follows it; otherwise the title under the pointer is highlighted.
+void menuHighlightUpdate(GuiRoot& root, Menu* title) {
+    if (Menu* open = root.openMenu) {
+        if (root.highlightedTitle != open) {
+            drawTitleOf(root.highlightedTitle, 0);
+            drawTitleOf(open, 1);
+            root.highlightedTitle = open;
+            root.highlightedItem = nullptr;
+        }
+        MenuItem* item = menuItemAt(root, *open);
+        if (!item) {
+            drawItemOf(root.highlightedItem, 0);
+            root.highlightedItem = nullptr;
+        } else if (item != root.highlightedItem && isEnabled(open->enabled)) {
+            drawItemOf(root.highlightedItem, 0);
+            drawItemOf(item, 1);
+            root.highlightedItem = item;
+        }
+        return;
+    }
+    if (title && title != root.highlightedTitle) {
+        drawTitleOf(root.highlightedTitle, 0);
+        drawTitleOf(title, 1);
+        root.highlightedTitle = title;
+    } else if (!title && root.highlightedTitle) {
+        drawTitleOf(root.highlightedTitle, 0);
+        root.highlightedTitle = nullptr;
+    }
+    root.highlightedItem = nullptr;
+}
+
+void dispatchPress(GuiRoot& root) {
+    root.pressTitle = menuTitleAt(root);
+    if (root.pressTitle) {
+        root.menuMode = root.openMenu ? 0 : 1;
+        return;
+    }
+    if (!root.openMenu) {
+        // A press elsewhere ends any tracking left from an earlier press on a
+        // title, so dragging it over the bar later opens nothing.
+        root.menuMode = 0;
+        return;
+    }
+    root.pressItem = menuItemAt(root, *root.openMenu);
+    if (!root.pressItem) {
+        closeOpenMenu(root);
+        root.menuMode = 0;
+        menuHighlightUpdate(root, nullptr);
+    }
+}
+
+void dispatchHeld(GuiRoot& root) {
+    root.heldTitle = menuTitleAt(root);
+    if (root.menuMode != 1) return;
+    if (root.heldTitle && root.heldTitle != root.openMenu) {
+        closeOpenMenu(root);
+        openMenu(root, *root.heldTitle);
+    }
+    menuHighlightUpdate(root, root.heldTitle);
+}
+
+void dispatchRelease(GuiRoot& root) {
+    root.releaseTitle = menuTitleAt(root);
+    if (root.releaseTitle) {
+        // After a press that opened the drop-down it stays open.
+        if (root.menuMode == 0) closeOpenMenu(root);
+    } else if (Menu* open = root.openMenu) {
+        root.releaseItem = menuItemAt(root, *open);
+        if (MenuItem* item = root.releaseItem) {
+            if (isEnabled(item->enabled) && isEnabled(open->enabled)) {
+                root.chosenItem = item;
+                root.chosenMenuNumber = item->menuNumber;
+                root.chosenItemNumber = item->number;
+                closeOpenMenu(root);
+                root.menuMode = 0;
+            }
+        } else {
+            closeOpenMenu(root);
+            root.menuMode = 0;
+        }
+    }
+    menuHighlightUpdate(root, root.releaseTitle);
+}
+
+void dispatchIdle(GuiRoot& root) {
+    root.idleTitle = menuTitleAt(root);
+    if (root.idleTitle && root.openMenu && root.idleTitle != root.openMenu) {
+        closeOpenMenu(root);
+        openMenu(root, *root.idleTitle);
+    }
+    menuHighlightUpdate(root, root.idleTitle);
+    root.chosenItem = nullptr;
+    root.chosenMenuNumber = 0;
+    root.chosenItemNumber = 0;
+}
+
+}  // namespace
+
+MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::string_view caption) {
+    if (menuNumber < 1 || menuNumber > MaxMenus || itemNumber < 0 || itemNumber > MaxMenuItems) return {};
+    root.menuDispatch = dispatchHook;
+    if (!appendMissingMenus(root, menuNumber)) return {};
+    Menu& menu = *menuNumbered(root, menuNumber);
+
+    if (itemNumber == 0) {
+        relayOut(root, nullptr, [&] {
+            menu.root = &root;
+            menu.enabled = flags & MenuEnabled;
+            menu.titleWidth = caption.empty() ? 0 : captionWidth(caption, 8);
+            menu.titleHeight = barHeight();
+            menu.caption = caption;
+            layOutTitles(root);
+            if (root.menuBarShown != 0) drawWholeBar(root);
+        });
+        return {&menu, nullptr};
+    }
+
+    if (!appendMissingItems(menu, itemNumber)) return {};
+    MenuItem& item = *itemNumbered(menu, itemNumber);
+    relayOut(root, &menu, [&] {
+        // A separator's caption still widens the drop-down.
+        menu.dropWidth = std::max(menu.dropWidth, captionWidth(caption, 24));
+        item.root = &root;
+        item.enabled = flags & MenuEnabled;
+        item.kind = (flags & MenuSeparator) ? ItemSeparator : (flags & MenuChecked) ? ItemChecked : ItemPlain;
+        item.caption = caption;
+        if (item.kind == ItemSeparator) {
+            item.enabled = 0;
+            item.caption.clear();
+        }
+        layOutItems(menu);
+    });
+    return {&menu, &item};
+}
+
+int menuItemIsChecked(const GuiRoot& root, int menuNumber, int itemNumber) {
+    const Menu* menu = menuNumbered(root, menuNumber);
+    const MenuItem* item = menu ? itemNumbered(*menu, itemNumber) : nullptr;
+    return item && item->kind == ItemChecked ? 1 : 0;
+}
+
+void menuBarShow(GuiRoot& root) {
+    root.menuDispatch = dispatchHook;
+    if (root.menuBarShown == 0) {
+        const int width = screenInfo().width;
+        root.barBackground = createImage(width, barHeight());
+        if (root.barBackground) captureImage(0, 0, width - 1, barHeight() - 1, *root.barBackground);
+    }
+    root.menuBarShown = 1;
+    drawWholeBar(root);
+}
+
+void menuBarHide(GuiRoot& root) {
+    // An open drop-down would otherwise stay on the screen and keep the
+    // widget dispatch paused with nothing left to close it.
+    menuCloseAll(root);
+    if (root.barBackground) blitImage(0, 0, *root.barBackground);
+    root.barBackground.reset();
+    root.menuBarShown = 0;
+    // Nobody clears a choice while the bar is hidden.
+    root.chosenItem = nullptr;
+    root.chosenMenuNumber = 0;
+    root.chosenItemNumber = 0;
+}
+
+void menuCloseAll(GuiRoot& root) {
+    closeOpenMenu(root);
+    drawTitleOf(root.highlightedTitle, 0);
+    root.menuMode = 0;
+    root.pressTitle = nullptr;
+    root.heldTitle = nullptr;
+    root.releaseTitle = nullptr;
+    root.idleTitle = nullptr;
+    root.highlightedTitle = nullptr;
+    root.pressItem = nullptr;
+    root.releaseItem = nullptr;
+    root.highlightedItem = nullptr;
+}
+
+void menuDispatch(GuiRoot& root) {
+    if (!root.firstMenu) return;
+    switch (root.buttonLeft) {
+        case ButtonPressed: dispatchPress(root); break;
+        case ButtonHeld: dispatchHeld(root); break;
+        case ButtonReleased: dispatchRelease(root); break;
+        default: dispatchIdle(root); break;
+    }
+}
+
+Menu* menuTitleAt(const GuiRoot& root) {
+    const long long x = root.mouseX, y = root.mouseY;
+    for (Menu* menu = root.firstMenu; menu; menu = menu->next)
+        if (menu->titleWidth > 0 && menu->x <= x && x < menu->x + static_cast<long long>(menu->titleWidth) && 0 <= y &&
+            y < menu->titleHeight)
+            return menu;
+    return nullptr;
+}
+
+MenuItem* menuItemAt(const GuiRoot& root, const Menu& menu) {
+    const long long x = root.mouseX, y = root.mouseY;
+    for (MenuItem* item = menu.firstItem; item; item = item->next)
+        if (item->x <= x && x < item->x + static_cast<long long>(item->width) && item->y <= y &&
+            y < item->y + static_cast<long long>(item->height))
+            return item;
+    return nullptr;
+}
+
+}  // namespace rgui
