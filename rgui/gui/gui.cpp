@@ -1,5 +1,8 @@
 #include <rgui/gui/gui.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 namespace rgui {
@@ -42,7 +45,13 @@ void guiCaptureBackground(Widget& widget) {
     widget.background = createImage(widget.width, widget.height);
     if (!widget.background) return;
     Image& background = *widget.background;
-    captureImage(widget.x, widget.y, widget.x + widget.width - 1, widget.y + widget.height - 1, background);
+    // A widget near the end of the int range has its far corner beyond it;
+    // that part is off the screen anyway.
+    const auto farCorner = [](int start, int size) {
+        return static_cast<int>(
+            std::min<std::int64_t>(std::int64_t{start} + size - 1, std::numeric_limits<int>::max()));
+    };
+    captureImage(widget.x, widget.y, farCorner(widget.x, widget.width), farCorner(widget.y, widget.height), background);
     if (!widget.mask) return;
     for (int row = 0; row < widget.height; ++row)
         for (int column = 0; column < widget.width; ++column)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <rgui/gui/gui.hpp>
+
+namespace rgui {
+
+// An arrow button: a small button with a triangle pointing ArrowLeft,
+// ArrowRight, ArrowUp or ArrowDown (look.hpp). It reports a click in the frame
+// it is pressed and, while it stays held with the pointer over it, repeats
+// that click: once 0.8 s after the first held frame, then every 0.05 s, at
+// most once per frame. The release never reports a click. Lists use it to
+// step by one line.
+//
+// The normal size is 16 x 15 pixels (15 x 16 pointing up or down). Any other
+// direction gives a 0 x 0 button that is never hit and draws no triangle.
+//
+// Returns nullptr when memory is short. The button starts hidden; show it
+// with widgetShow().
+Widget* arrowButtonCreate(GuiRoot& root, int x, int y, int direction);
+
+// The same button in the small size: 10 x 9 pixels (9 x 10 up or down).
+Widget* smallArrowButtonCreate(GuiRoot& root, int x, int y, int direction);
+
+}  // namespace rgui

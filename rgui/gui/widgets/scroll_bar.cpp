@@ -1,0 +1,210 @@
+#include <rgui/gui/widgets/scroll_bar.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include <rgui/gui/look.hpp>
+
+namespace rgui {
+namespace {
+
+// The scroll bar's use of the widget's general-purpose fields. `value` is
+// the bar's value and `pressed` its pressed-thumb look.
+int min(const Widget& bar) { return bar.aux1; }
+int& min(Widget& bar) { return bar.aux1; }
+int max(const Widget& bar) { return bar.aux2; }
+int& max(Widget& bar) { return bar.aux2; }
+// Offset of the thumb's first pixel from the bar's start; 1 is the first
+// track pixel after the frame.
+int& thumbPos(Widget& bar) { return bar.aux3; }
+// Distance from the thumb's first pixel to the pointer when a drag began.
+int& grabOffset(Widget& bar) { return bar.aux4; }
+int& dragging(Widget& bar) { return bar.aux5; }
+int vertical(const Widget& bar) { return bar.aux6; }
+int& vertical(Widget& bar) { return bar.aux6; }
+int thumbLength(const Widget& bar) { return bar.aux7; }
+int& thumbLength(Widget& bar) { return bar.aux7; }
+// Units visible at once: the paging step and the thumb's proportion.
+int page(const Widget& bar) { return bar.aux8; }
+int& page(Widget& bar) { return bar.aux8; }
+
+constexpr int Thickness = 15;
+// Far longer than any screen, and short enough that every coordinate and
+// product of a bar stays inside 64-bit arithmetic and the look's int range.
+constexpr int MaxLength = 65536;
+// A thumb computed shorter than this is drawn MinThumbReplacement long.
+constexpr int MinThumbLength = 6;
+constexpr int MinThumbReplacement = 8;
+
+// Bar quantities are worked out in 64 bits: spans and products of absurd
+// arguments do not fit an int.
+using Wide = std::int64_t;
+
+int length(const Widget& bar) { return vertical(bar) ? bar.height : bar.width; }
+
+// How far the value moves above min; below 1 the value is pinned to min.
+Wide spanOf(Wide low, Wide high, Wide visible) { return high - visible + 1 - low; }
+Wide span(const Widget& bar) { return spanOf(min(bar), max(bar), page(bar)); }
+
+// Pixels the thumb can travel along the track; 0 when it fills the track.
+Wide travel(const Widget& bar) { return std::max<Wide>(0, Wide{length(bar)} - 2 - thumbLength(bar)); }
+
+// Values above min + span are lowered to it first, then values below min
+// raised to min, so an empty range leaves min.
+int clampValue(Wide value, Wide low, Wide spanned) {
+    value = std::min(value, low + spanned);
+    value = std::max(value, low);
+    return static_cast<int>(std::min<Wide>(value, std::numeric_limits<int>::max()));
+}
+
+int thumbLengthFor(int barLength, Wide low, Wide high, Wide visible) {
+    const Wide track = Wide{barLength} - 2;
+    int thumb = roundHalfEven(static_cast<double>(track * visible) / static_cast<double>(high - low + 1));
+    if (thumb < MinThumbLength) thumb = MinThumbReplacement;
+    if (thumb > track) thumb = static_cast<int>(std::max<Wide>(track, 0));
+    return thumb;
+}
+
+// The thumb place of a value: divide, multiply, add 1, round, in this order.
+int thumbPosFor(const Widget& bar, Wide value) {
+    const Wide spanned = span(bar);
+    if (spanned < 1) return 1;
+    const double fraction = static_cast<double>(value - min(bar)) / static_cast<double>(spanned);
+    return roundHalfEven(fraction * static_cast<double>(travel(bar)) + 1);
+}
+
+// Only a bar with pixels on the screen is drawn, so the coordinates handed
+// to the look stay far from the ends of the int range.
+bool hasPixelsOnScreen(const Widget& bar) {
+    const ScreenInfo screen = screenInfo();
+    const Wide left = bar.x, top = bar.y;
+    return bar.width > 0 && bar.height > 0 && left < screen.width && top < screen.height && left + bar.width > 0 &&
+           top + bar.height > 0;
+}
+
+void drawScrollBar(Widget* widget) {
+    Widget& bar = *widget;
+    const int x = bar.x, y = bar.y, w = bar.width, h = bar.height;
+    lockScreen();
+    if (bar.state == WidgetHidden) {
+        if (bar.background) blitImage(x, y, *bar.background);
+    } else if ((bar.state == WidgetActive || bar.state == WidgetDisabled) && hasPixelsOnScreen(bar)) {
+        const bool active = bar.state == WidgetActive;
+        // A bar shorter than a frame at each end has nothing inside it.
+        if (length(bar) >= 2) drawFrame(x, y, w, h, 1);
+        if (length(bar) > 2)
+            fillRect(x + 1, y + 1, w - 2, h - 2, active ? shadeColour(SchemeFace, -(SchemeShadeStep / 6)) : SchemeFace);
+        if (thumbLength(bar) > 0) {
+            const Colour face = active ? SchemeAccent : SchemeFace;
+            const int darker = bar.pressed == 1 ? 1 : 0;
+            if (vertical(bar))
+                drawKnobFace(x + 1, y + thumbPos(bar), w - 2, thumbLength(bar), face, darker);
+            else
+                drawKnobFace(x + thumbPos(bar), y + 1, thumbLength(bar), h - 2, face, darker);
+        }
+    }
+    unlockScreen();
+}
+
+void setValue(Widget& bar, Wide value) {
+    bar.value = clampValue(value, min(bar), span(bar));
+    thumbPos(bar) = thumbPosFor(bar, bar.value);
+    widgetRedraw(bar);
+}
+
+void setThumb(Widget& bar, Wide pixel) {
+    pixel = std::max<Wide>(pixel, 1);
+    pixel = std::min<Wide>(pixel, 1 + travel(bar));
+    thumbPos(bar) = static_cast<int>(pixel);
+    const Wide spanned = span(bar);
+    if (spanned < 1) {
+        bar.value = min(bar);
+    } else if (travel(bar) > 0) {
+        // A thumb that fills the track cannot move, so it keeps the value.
+        const double steps = static_cast<double>((pixel - 1) * spanned) / static_cast<double>(travel(bar));
+        bar.value = clampValue(min(bar) + Wide{roundHalfEven(steps)}, min(bar), spanned);
+    }
+    widgetRedraw(bar);
+}
+
+// The pointer's place along the bar's axis, relative to its start.
+Wide pointerAlong(const Widget& bar) {
+    const GuiRoot& root = *bar.root;
+    return vertical(bar) ? Wide{root.mouseY} - bar.y : Wide{root.mouseX} - bar.x;
+}
+
+int pressScrollBar(Widget* widget, Widget*) {
+    Widget& bar = *widget;
+    const Wide along = pointerAlong(bar);
+    if (thumbPos(bar) <= along && along < Wide{thumbPos(bar)} + thumbLength(bar)) {
+        grabOffset(bar) = static_cast<int>(along - thumbPos(bar));
+        dragging(bar) = 1;
+        widgetSetPressed(bar, 1);
+        return ReportClick;
+    }
+    // Beside the thumb, including the frame pixels: one page that way.
+    setValue(bar, along < thumbPos(bar) ? Wide{bar.value} - page(bar) : Wide{bar.value} + page(bar));
+    dragging(bar) = 0;
+    return ReportClick;
+}
+
+// The thumb follows the pointer along the axis wherever the pointer is;
+// only frames that change the value report a click.
+int dragScrollBar(Widget* widget, Widget*) {
+    Widget& bar = *widget;
+    if (dragging(bar) != 1) return 0;
+    const int before = bar.value;
+    setThumb(bar, pointerAlong(bar) - grabOffset(bar));
+    if (bar.value == before) return 0;
+    widgetSetPressed(bar, 1);
+    return ReportClick;
+}
+
+int releaseScrollBar(Widget* widget, Widget*) {
+    if (!widget) return 0;  // scroll bars never hold the focus
+    dragging(*widget) = 0;
+    widgetSetPressed(*widget, 0);
+    return 0;
+}
+
+}  // namespace
+
+Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int page, int vertical) {
+    length = std::clamp(length, 0, MaxLength);
+    if (max < min) max = min;
+    const Wide spanned = spanOf(min, max, page);
+    value = clampValue(value, min, spanned);
+    Widget* bar = guiNewWidget(root, x, y, vertical ? Thickness : length, vertical ? length : Thickness);
+    if (!bar) return nullptr;
+    rgui::min(*bar) = min;
+    rgui::max(*bar) = max;
+    rgui::page(*bar) = page;
+    rgui::vertical(*bar) = vertical;
+    bar->value = value;
+    thumbLength(*bar) = thumbLengthFor(length, min, max, page);
+    thumbPos(*bar) = thumbPosFor(*bar, value);
+    bar->onDraw = drawScrollBar;
+    bar->onPress = pressScrollBar;
+    bar->onDrag = dragScrollBar;
+    bar->onRelease = releaseScrollBar;
+    return guiFinishWidget(*bar);
+}
+
+void scrollBarSetValue(Widget& bar, int value) { setValue(bar, value); }
+
+int scrollBarGetValue(const Widget& bar) { return bar.value; }
+
+void scrollBarSetRange(Widget& bar, int newMin, int newMax) {
+    if (newMax < newMin) newMax = newMin;
+    bar.value = clampValue(bar.value, newMin, spanOf(newMin, newMax, page(bar)));
+    min(bar) = newMin;
+    max(bar) = newMax;
+    thumbLength(bar) = thumbLengthFor(length(bar), newMin, newMax, page(bar));
+    thumbPos(bar) = thumbPosFor(bar, bar.value);
+    widgetRedraw(bar);
+}
+
+void scrollBarSetThumb(Widget& bar, int pixel) { setThumb(bar, pixel); }
+
+}  // namespace rgui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <rgui/gui/gui.hpp>
+
+namespace rgui {
+
+// A scroll bar: a track 15 pixels thick with a thumb whose length shows the
+// visible part of a range. Its value moves over min ... max - page + 1, where
+// page is the number of units visible at once (a list's visible rows); when
+// everything is visible the value stays at min. A press on the track beside
+// the thumb moves the value by one page, dragging the thumb sets the value
+// from its pixel position; both report the bar as clicked, the release
+// never does. It takes no keyboard input.
+//
+// length is the size along the axis in pixels, clamped to 0 ... 65536; the
+// track lies between a one-pixel frame at each end. vertical nonzero makes a
+// 15 x length bar, zero a length x 15 bar. A max below min is raised to min,
+// and the value is clamped into the range.
+//
+// Returns nullptr when memory is short. The bar starts hidden; show it with
+// widgetShow().
+Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int page, int vertical);
+
+// Clamps the value into min ... max - page + 1 (min where that is empty),
+// moves the thumb to it and redraws the bar.
+void scrollBarSetValue(Widget& bar, int value);
+// The current value, always within min ... max - page + 1 (min where that is empty).
+int scrollBarGetValue(const Widget& bar);
+// A new range with the same page: a max below min is raised to min, the
+// value is clamped into the new range, the thumb is resized and moved, and
+// the bar is redrawn.
+void scrollBarSetRange(Widget& bar, int min, int max);
+// Puts the thumb's first pixel at `pixel` along the axis (1 is the first
+// track pixel), clamped to the track, and takes the value from that place;
+// redraws. The thumb stays at that pixel until the value is set again.
+void scrollBarSetThumb(Widget& bar, int pixel);
+
+}  // namespace rgui
