@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <rgui/display/display.hpp>
 
@@ -41,6 +42,10 @@ inline constexpr int ReportClick = -1;
 inline constexpr int TakeFocus = -2;
 inline constexpr int KeepFocus = -2;
 
+// A caller's list of texts as the list widgets show it: element 0 is never
+// shown, elements 1 ... size() - 1 are the entries.
+using StringList = std::vector<std::string>;
+
 using DrawSlot = void (*)(Widget* widget);
 // `other` is the widget under the pointer (or none). onRelease with a null
 // `widget` is the focus-lost notice for `other`, the widget losing focus.
@@ -61,6 +66,9 @@ struct Widget {
     std::string caption2;
     // General-purpose fields; each kind names its own use of them.
     int aux1 = 0, aux2 = 0, aux3 = 0, aux4 = 0, aux5 = 0, aux6 = 0, aux7 = 0, aux8 = 0;
+    // A caller-owned list the widget reads but never owns or frees (the list
+    // bodies' entries); nullptr in every other kind.
+    const StringList* strings = nullptr;
     std::unique_ptr<Image> image1, image2, image3, image4;
     // Optional shape: pixels of TransparentColour are not part of the widget.
     std::unique_ptr<Image> mask;

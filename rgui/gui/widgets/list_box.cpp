@@ -1,0 +1,256 @@
+#include <rgui/gui/widgets/list_box.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/arrow_button.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
+
+namespace rgui {
+namespace {
+
+// The children's slots in the box's group.
+constexpr int BodySlot = 0;
+constexpr int UpArrowSlot = 1;
+constexpr int BarSlot = 2;
+constexpr int DownArrowSlot = 3;
+
+// The outer widget's use of the general-purpose fields: the top entry as
+// last taken from the scroll bar.
+int& shownFirstRow(Widget& box) { return box.aux1; }
+int shownFirstRow(const Widget& box) { return box.aux1; }
+
+// The list body's.
+int& selection(Widget& body) { return body.value; }
+int& columns(Widget& body) { return body.aux1; }
+int& rows(Widget& body) { return body.aux2; }
+const StringList*& entries(Widget& body) { return body.strings; }
+// The list's last index when it was set; the rows reach no further.
+int& entryCount(Widget& body) { return body.aux4; }
+int& firstRow(Widget& body) { return body.aux5; }
+
+Widget& child(const Widget& box, int slot) { return *box.group->children[static_cast<std::size_t>(slot)]; }
+
+int clampPixels(long long pixels) {
+    return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
+}
+
+int lastIndex(const StringList* list) {
+    if (!list) return -1;
+    return static_cast<int>(std::min<long long>(static_cast<long long>(list->size()) - 1, INT_MAX));
+}
+
+// The text of entry n as a row shows it: its first `width` characters in
+// code page 437. Empty where the list no longer reaches, so a list that
+// shrank behind the box's back is never read past its end.
+std::string rowText(const StringList* list, int entry, int width) {
+    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return {};
+    const std::string& text = (*list)[static_cast<std::size_t>(entry)];
+    return toCodePage437(std::string_view(text).substr(0, static_cast<std::size_t>(std::max(width, 0))));
+}
+
+void drawNothing(Widget*) {}
+
+void drawListBody(Widget* widget) {
+    Widget& body = *widget;
+    const int x = body.x, y = body.y, w = body.width, h = body.height;
+    lockScreen();
+    if (body.state == WidgetHidden) {
+        if (body.background) blitImage(x, y, *body.background);
+        unlockScreen();
+        return;
+    }
+    if (body.state != WidgetActive && body.state != WidgetDisabled) {
+        unlockScreen();
+        return;
+    }
+
+    const bool active = body.state == WidgetActive;
+    drawFrame(x, y, w, h, 1);
+    fillRect(x + 1, y + 1, w - 2, h - 2, active ? 0x00FFFFFF : SchemeFace);
+    const int fh = FontHeight;
+    const int rowWidth = columns(body) * 8;
+    const int screenHeight = screenInfo().height;
+    for (int i = 0; i < rows(body); ++i) {
+        const long long top = static_cast<long long>(y) + 3 + static_cast<long long>(i) * fh;
+        if (top >= screenHeight) break;
+        if (top + fh <= 0) continue;
+        const int rowTop = static_cast<int>(top);
+        const long long entry = static_cast<long long>(firstRow(body)) + i;
+        if (entry < 1 || entry > entryCount(body)) {
+            if (active) fillRect(x + 3, rowTop, rowWidth, fh, 0x00FFFFFF);
+            continue;
+        }
+        const bool selected = entry == selection(body);
+        Colour rowColour = 0x00FFFFFF;
+        Colour textColour = SchemeText;
+        if (active && selected) {
+            rowColour = SchemeSelection;
+            textColour = 0x00FFFFFF;
+        } else if (!active) {
+            rowColour = selected ? shadeColour(SchemeFace, -(SchemeShadeStep / 8)) : SchemeFace;
+            textColour = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+        }
+        fillRect(x + 3, rowTop, rowWidth, fh, rowColour);
+        drawText(x + 3, rowTop, rowText(entries(body), static_cast<int>(entry), columns(body)), textColour);
+    }
+    unlockScreen();
+}
+
+// Selects the entry under the pointer; the pointer's x does not matter, so
+// the margins and the frame beside a row count as that row.
+int pressListBody(Widget* widget, Widget*) {
+    Widget& body = *widget;
+    const long long pointerY = body.root->mouseY;
+    const long long rowsTop = static_cast<long long>(body.y) + 3;
+    const long long fh = FontHeight;
+    if (entryCount(body) <= 0 || pointerY < rowsTop || pointerY >= rowsTop + rows(body) * fh) return 0;
+    const long long entry = (pointerY - rowsTop) / fh + firstRow(body);
+    if (entry < 1 || entry > entryCount(body)) return 0;
+    selection(body) = static_cast<int>(entry);
+    widgetRedraw(body);
+    return ReportClick;
+}
+
+int ignoreEvent(Widget*, Widget*) { return 0; }
+
+// Steps the scroll bar by `delta` entries from `first` and answers the entry
+// it settled on.
+int stepBar(Widget& bar, int first, int delta) {
+    const long long wanted = static_cast<long long>(first) + delta;
+    scrollBarSetValue(bar, static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
+    return scrollBarGetValue(bar);
+}
+
+// The box's press, drag and release: runs one frame of the children's own
+// root, which polls the pointer itself, and turns what its children
+// reported into the box's answer. Only a selected row is reported.
+int forwardToChildren(Widget* widget, Widget*) {
+    if (!widget || !widget->group) return 0;
+    Widget& box = *widget;
+    int first = shownFirstRow(box);
+    GuiRoot& children = *box.group->childRoot;
+    guiUpdate(children, 0, 0);
+    const Widget* clicked = children.clickedWidget;
+    if (!clicked) return 0;
+
+    Widget& body = child(box, BodySlot);
+    Widget& bar = child(box, BarSlot);
+    int result = 0;
+    if (clicked == &body) {
+        result = ReportClick;
+    } else if (clicked == &child(box, UpArrowSlot)) {
+        first = stepBar(bar, first, -1);
+        listBodySetFirstRow(body, first);
+    } else if (clicked == &bar) {
+        first = scrollBarGetValue(bar);
+        listBodySetFirstRow(body, first);
+    } else if (clicked == &child(box, DownArrowSlot)) {
+        first = stepBar(bar, first, 1);
+        listBodySetFirstRow(body, first);
+    }
+    shownFirstRow(box) = first;
+    widgetRedraw(body);
+    return result;
+}
+
+Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
+    const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 6);
+    const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 6);
+    Widget* body = guiNewWidget(root, x, y, width, height);
+    if (!body) return nullptr;
+    columns(*body) = columnCount;
+    rows(*body) = rowCount;
+    entries(*body) = list;
+    entryCount(*body) = lastIndex(list);
+    firstRow(*body) = entryCount(*body) != 0 ? 1 : 0;
+    body->onDraw = drawListBody;
+    body->onPress = pressListBody;
+    body->onDrag = ignoreEvent;
+    body->onRelease = ignoreEvent;
+    return guiFinishWidget(*body);
+}
+
+}  // namespace
+
+Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
+    columnCount = std::clamp(columnCount, 1, MaxListCells);
+    rowCount = std::clamp(rowCount, 1, MaxListCells);
+    x = std::clamp(x, -MaxListPixels, MaxListPixels);
+    y = std::clamp(y, -MaxListPixels, MaxListPixels);
+    const int bodyWidth = columnCount * 8 + 6;
+    const int rowsHeight = clampPixels(static_cast<long long>(rowCount) * FontHeight);
+
+    // Owned here until it stands in the caller's root, so a failed child
+    // takes the group and every child made so far with it.
+    std::unique_ptr<Widget> box(guiNewWidget(root, x, y, bodyWidth + 15, rowsHeight + 6));
+    if (!box) return nullptr;
+    shownFirstRow(*box) = 1;
+    box->onDraw = drawNothing;
+    box->onPress = forwardToChildren;
+    box->onDrag = forwardToChildren;
+    box->onRelease = forwardToChildren;
+    box->group = guiCreateGroup();
+    if (!box->group) return nullptr;
+
+    GuiRoot& children = *box->group->childRoot;
+    const int count = lastIndex(list);
+    const int side = x + bodyWidth;
+    auto& slots = box->group->children;
+    slots[BodySlot] = listBodyCreate(children, x, y, columnCount, rowCount, list);
+    slots[UpArrowSlot] = arrowButtonCreate(children, side, y, ArrowUp);
+    slots[BarSlot] = scrollBarCreate(children, side, y + 16, rowsHeight - 26, 1, count, 1, rowCount, 1);
+    slots[DownArrowSlot] = arrowButtonCreate(children, side, y + rowsHeight - 10, ArrowDown);
+    for (int slot : {BodySlot, UpArrowSlot, BarSlot, DownArrowSlot})
+        if (!slots[static_cast<std::size_t>(slot)]) return nullptr;
+    return guiFinishWidget(*box.release());
+}
+
+void listBoxSetList(Widget& box, const StringList* list) {
+    if (!box.group) return;
+    Widget& body = child(box, BodySlot);
+    Widget& bar = child(box, BarSlot);
+    entries(body) = list;
+    entryCount(body) = lastIndex(list);
+    firstRow(body) = entryCount(body) != 0 ? 1 : 0;
+    selection(body) = 0;
+    scrollBarSetRange(bar, 1, entryCount(body));
+    scrollBarSetValue(bar, 1);
+    const int first = scrollBarGetValue(bar);
+    listBodySetFirstRow(body, first);
+    shownFirstRow(box) = first;
+    widgetRedraw(body);
+}
+
+int listBoxGetSelection(const Widget& box) { return box.group ? selection(child(box, BodySlot)) : 0; }
+
+void listBoxSelect(Widget& box, int entry) {
+    if (!box.group) return;
+    Widget& body = child(box, BodySlot);
+    Widget& bar = child(box, BarSlot);
+    if (entry < 0 || entry > entryCount(body)) return;
+    selection(body) = entry;
+    listBodySetFirstRow(body, entry);
+    scrollBarSetValue(bar, entry);
+    shownFirstRow(box) = scrollBarGetValue(bar);
+    widgetRedraw(body);
+}
+
+int listBoxFirstRow(const Widget& box) { return shownFirstRow(box); }
+
+void listBodySetFirstRow(Widget& body, int entry) {
+    const int count = entryCount(body);
+    if (count == 0) {
+        firstRow(body) = 0;
+        return;
+    }
+    const long long lastTop = static_cast<long long>(count) + 1 - rows(body);
+    firstRow(body) = static_cast<int>(std::max<long long>(std::min<long long>(entry, lastTop), 1));
+}
+
+}  // namespace rgui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <rgui/gui/gui.hpp>
+
+namespace rgui {
+
+// A list box: `rows` rows of `columns` fixed-width characters showing the
+// entries of a caller's list, with an up arrow, a vertical scroll bar and a
+// down arrow along its right side. A press on a row selects that entry and
+// reports the list box as its root's clickedWidget in that frame; the arrows
+// and the scroll bar only scroll and are never reported.
+//
+// It is a composite: the widget in `root` owns a group whose child root holds
+// the list body (slot 0), the up arrow (1), the scroll bar (2) and the down
+// arrow (3). widgetShow, widgetDisable and widgetHide act on all of them.
+// The whole box is columns * 8 + 21 by rows * FontHeight + 6 pixels; with the
+// 16-pixel font it needs 2 rows or more for its scroll bar to have a length.
+//
+// The list: entry n (1 ... size() - 1) is (*list)[n]; element 0 is never
+// shown. The box keeps the pointer, not a copy, and reads the strings at
+// every redraw, so a changed text shows at the next redraw. The vector must
+// outlive the list box or be replaced with listBoxSetList before it goes.
+// After resizing it, call listBoxSetList again: until then rows beyond the
+// vector's current end stay empty and rows it gained stay unreachable, but
+// nothing reads past its end. nullptr is a list without entries.
+//
+// columns and rows are clamped to 1 ... MaxListCells, x and y to
+// -MaxListPixels ... MaxListPixels. Returns nullptr when memory is short.
+// The list box starts hidden, with nothing selected and entry 1 at the top.
+Widget* listBoxCreate(GuiRoot& root, int x, int y, int columns, int rows, const StringList* list);
+
+// Takes a new list (same contract as listBoxCreate), clears the selection,
+// scrolls to entry 1 and redraws.
+void listBoxSetList(Widget& box, const StringList* list);
+
+// The selected entry number, 0 when nothing is selected.
+int listBoxGetSelection(const Widget& box);
+
+// Selects entry n (0 clears the selection) and scrolls so that it is the top
+// row as far as the list allows, then redraws. n below 0 or above the last
+// entry changes nothing.
+void listBoxSelect(Widget& box, int entry);
+
+// The entry shown in the box's top row (0 for a list without entries).
+int listBoxFirstRow(const Widget& box);
+
+// Stores the list body's top entry, clamped to 1 ... entries - rows + 1 (0
+// for a list without entries). Does not redraw. `body` is the box's slot 0.
+void listBodySetFirstRow(Widget& body, int entry);
+
+// Bounds of the list widgets' sizes and positions, far beyond any screen, so
+// that no pixel arithmetic can overflow.
+inline constexpr int MaxListCells = 1 << 16;
+inline constexpr int MaxListPixels = 1 << 24;
+
+}  // namespace rgui

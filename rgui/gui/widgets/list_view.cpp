@@ -1,0 +1,279 @@
+#include <rgui/gui/widgets/list_view.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/arrow_button.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
+
+namespace rgui {
+namespace {
+
+// The children's slots in the view's group.
+constexpr int BodySlot = 0;
+constexpr int UpArrowSlot = 1;
+constexpr int VerticalBarSlot = 2;
+constexpr int DownArrowSlot = 3;
+constexpr int LeftArrowSlot = 4;
+constexpr int HorizontalBarSlot = 5;
+constexpr int RightArrowSlot = 6;
+
+// The outer widget's use of the general-purpose fields: the offsets as last
+// taken from the scroll bars.
+int& shownFirstRow(Widget& view) { return view.aux1; }
+int shownFirstRow(const Widget& view) { return view.aux1; }
+int& shownFirstColumn(Widget& view) { return view.aux2; }
+int shownFirstColumn(const Widget& view) { return view.aux2; }
+
+// The view body's.
+int& columns(Widget& body) { return body.aux1; }
+int& rows(Widget& body) { return body.aux2; }
+const StringList*& entries(Widget& body) { return body.strings; }
+// The list's last index when it was set; the rows reach no further.
+int& entryCount(Widget& body) { return body.aux4; }
+int& firstRow(Widget& body) { return body.aux5; }
+int& longest(Widget& body) { return body.aux6; }
+// 1-based position of the first character shown.
+int& firstColumn(Widget& body) { return body.aux7; }
+
+Widget& child(const Widget& view, int slot) { return *view.group->children[static_cast<std::size_t>(slot)]; }
+
+int clampPixels(long long pixels) {
+    return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
+}
+
+int lastIndex(const StringList* list) {
+    if (!list) return -1;
+    return static_cast<int>(std::min<long long>(static_cast<long long>(list->size()) - 1, INT_MAX));
+}
+
+// The part of entry n that a row shows: at most `width` characters from
+// position `from` (1-based) on, in code page 437. Empty where the list no
+// longer reaches, so a list that shrank behind the view's back is never
+// read past its end.
+std::string rowText(const StringList* list, int entry, int from, int width) {
+    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return {};
+    const std::string& text = (*list)[static_cast<std::size_t>(entry)];
+    if (from < 1 || static_cast<std::size_t>(from) > text.size()) return {};
+    const std::string_view part =
+        std::string_view(text).substr(static_cast<std::size_t>(from) - 1, static_cast<std::size_t>(std::max(width, 0)));
+    return toCodePage437(part);
+}
+
+void drawNothing(Widget*) {}
+
+void drawViewBody(Widget* widget) {
+    Widget& body = *widget;
+    const int x = body.x, y = body.y, w = body.width, h = body.height;
+    lockScreen();
+    if (body.state == WidgetHidden) {
+        if (body.background) blitImage(x, y, *body.background);
+        unlockScreen();
+        return;
+    }
+    if (body.state != WidgetActive && body.state != WidgetDisabled) {
+        unlockScreen();
+        return;
+    }
+
+    const bool active = body.state == WidgetActive;
+    drawFrame(x, y, w, h, 1);
+    fillRect(x + 1, y + 1, w - 2, h - 2, active ? 0x00FFFFFF : SchemeFace);
+    const Colour textColour = active ? SchemeText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+    const int fh = FontHeight;
+    const int screenHeight = screenInfo().height;
+    for (int i = 0; i < rows(body); ++i) {
+        const long long top = static_cast<long long>(y) + 3 + static_cast<long long>(i) * fh;
+        if (top >= screenHeight) break;
+        if (top + fh <= 0) continue;
+        const int rowTop = static_cast<int>(top);
+        if (active) fillRect(x + 3, rowTop, columns(body) * 8, fh, 0x00FFFFFF);
+        const long long entry = static_cast<long long>(firstRow(body)) + i;
+        if (entry < 1 || entry > entryCount(body)) continue;
+        drawText(x + 3, rowTop, rowText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)),
+                 textColour);
+    }
+    unlockScreen();
+}
+
+int ignoreEvent(Widget*, Widget*) { return 0; }
+
+// Steps a scroll bar by `delta` from `from` and answers where it settled.
+int stepBar(Widget& bar, int from, int delta) {
+    const long long wanted = static_cast<long long>(from) + delta;
+    scrollBarSetValue(bar, static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
+    return scrollBarGetValue(bar);
+}
+
+// The view's press, drag and release: runs one frame of the children's own
+// root, which polls the pointer itself, and follows whatever arrow or bar
+// moved. The view itself is never reported.
+int forwardToChildren(Widget* widget, Widget*) {
+    if (!widget || !widget->group) return 0;
+    Widget& view = *widget;
+    int row = shownFirstRow(view);
+    int column = shownFirstColumn(view);
+    GuiRoot& children = *view.group->childRoot;
+    guiUpdate(children, 0, 0);
+    const Widget* clicked = children.clickedWidget;
+    if (!clicked) return 0;
+
+    Widget& body = child(view, BodySlot);
+    Widget& verticalBar = child(view, VerticalBarSlot);
+    Widget& horizontalBar = child(view, HorizontalBarSlot);
+    bool scrolled = true;
+    if (clicked == &child(view, UpArrowSlot)) {
+        row = stepBar(verticalBar, row, -1);
+    } else if (clicked == &verticalBar) {
+        row = scrollBarGetValue(verticalBar);
+    } else if (clicked == &child(view, DownArrowSlot)) {
+        row = stepBar(verticalBar, row, 1);
+    } else if (clicked == &child(view, LeftArrowSlot)) {
+        column = stepBar(horizontalBar, column, -1);
+    } else if (clicked == &horizontalBar) {
+        column = scrollBarGetValue(horizontalBar);
+    } else if (clicked == &child(view, RightArrowSlot)) {
+        column = stepBar(horizontalBar, column, 1);
+    } else {
+        scrolled = false;
+    }
+    if (scrolled) listViewSetOffsets(body, row, column);
+    shownFirstRow(view) = row;
+    shownFirstColumn(view) = column;
+    widgetRedraw(body);
+    return 0;
+}
+
+Widget* viewBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list,
+                       int longestLength) {
+    const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 6);
+    const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 6);
+    Widget* body = guiNewWidget(root, x, y, width, height);
+    if (!body) return nullptr;
+    columns(*body) = columnCount;
+    rows(*body) = rowCount;
+    entries(*body) = list;
+    entryCount(*body) = lastIndex(list);
+    firstRow(*body) = entryCount(*body) != 0 ? 1 : 0;
+    longest(*body) = longestLength;
+    firstColumn(*body) = 1;
+    body->onDraw = drawViewBody;
+    body->onPress = ignoreEvent;
+    body->onDrag = ignoreEvent;
+    body->onRelease = ignoreEvent;
+    return guiFinishWidget(*body);
+}
+
+// Moves both bars and the body to entry `row` at the first character and
+// redraws the body.
+void scrollToRow(Widget& view, int row) {
+    Widget& body = child(view, BodySlot);
+    Widget& verticalBar = child(view, VerticalBarSlot);
+    Widget& horizontalBar = child(view, HorizontalBarSlot);
+    scrollBarSetValue(verticalBar, row);
+    const int first = scrollBarGetValue(verticalBar);
+    scrollBarSetValue(horizontalBar, 1);
+    const int column = scrollBarGetValue(horizontalBar);
+    listViewSetOffsets(body, first, column);
+    shownFirstRow(view) = first;
+    shownFirstColumn(view) = column;
+    widgetRedraw(body);
+}
+
+}  // namespace
+
+Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
+    columnCount = std::clamp(columnCount, 1, MaxListCells);
+    rowCount = std::clamp(rowCount, 1, MaxListCells);
+    x = std::clamp(x, -MaxListPixels, MaxListPixels);
+    y = std::clamp(y, -MaxListPixels, MaxListPixels);
+    const int longestLength = longestEntry(list);
+    const int rowsWidth = columnCount * 8;
+    const int rowsHeight = clampPixels(static_cast<long long>(rowCount) * FontHeight);
+
+    // Owned here until it stands in the caller's root, so a failed child
+    // takes the group and every child made so far with it.
+    std::unique_ptr<Widget> view(guiNewWidget(root, x, y, rowsWidth + 21, rowsHeight + 21));
+    if (!view) return nullptr;
+    shownFirstRow(*view) = 1;
+    shownFirstColumn(*view) = 1;
+    view->onDraw = drawNothing;
+    view->onPress = forwardToChildren;
+    view->onDrag = forwardToChildren;
+    view->onRelease = forwardToChildren;
+    view->group = guiCreateGroup();
+    if (!view->group) return nullptr;
+
+    GuiRoot& children = *view->group->childRoot;
+    const int count = lastIndex(list);
+    const int side = x + rowsWidth + 6;
+    const int bottom = y + rowsHeight + 6;
+    auto& slots = view->group->children;
+    slots[BodySlot] = viewBodyCreate(children, x, y, columnCount, rowCount, list, longestLength);
+    slots[UpArrowSlot] = arrowButtonCreate(children, side, y, ArrowUp);
+    slots[VerticalBarSlot] = scrollBarCreate(children, side, y + 16, rowsHeight - 26, 1, count, 1, rowCount, 1);
+    slots[DownArrowSlot] = arrowButtonCreate(children, side, y + rowsHeight - 10, ArrowDown);
+    slots[LeftArrowSlot] = arrowButtonCreate(children, x, bottom, ArrowLeft);
+    slots[HorizontalBarSlot] =
+        scrollBarCreate(children, x + 16, bottom, rowsWidth - 26, 1, longestLength, 1, columnCount, 0);
+    slots[RightArrowSlot] = arrowButtonCreate(children, x + rowsWidth - 10, bottom, ArrowRight);
+    for (int slot = BodySlot; slot <= RightArrowSlot; ++slot)
+        if (!slots[static_cast<std::size_t>(slot)]) return nullptr;
+
+    // The view has no look of its own, so it keeps no background.
+    Widget& created = *view.release();
+    guiAddWidget(root, created);
+    return &created;
+}
+
+void listViewSetList(Widget& view, const StringList* list, int row) {
+    if (!view.group) return;
+    Widget& body = child(view, BodySlot);
+    entries(body) = list;
+    entryCount(body) = lastIndex(list);
+    firstRow(body) = entryCount(body) != 0 ? 1 : 0;
+    body.value = 0;
+    longest(body) = longestEntry(list);
+    scrollBarSetRange(child(view, VerticalBarSlot), 1, entryCount(body));
+    scrollBarSetRange(child(view, HorizontalBarSlot), 1, longest(body));
+    scrollToRow(view, row);
+}
+
+void listViewScrollTo(Widget& view, int row) {
+    if (view.group) scrollToRow(view, row);
+}
+
+int listViewFirstRow(const Widget& view) { return shownFirstRow(view); }
+int listViewFirstColumn(const Widget& view) { return shownFirstColumn(view); }
+
+void listViewSetOffsets(Widget& body, int row, int column) {
+    const int count = entryCount(body);
+    if (count != 0) {
+        const long long lastTop = static_cast<long long>(count) + 1 - rows(body);
+        firstRow(body) = static_cast<int>(std::max<long long>(std::min<long long>(row, lastTop), 1));
+    } else {
+        firstRow(body) = 0;
+    }
+    const int length = longest(body);
+    if (length != 0) {
+        const long long lastStart = static_cast<long long>(length) - columns(body) + 1;
+        firstColumn(body) = static_cast<int>(std::max<long long>(std::min<long long>(column, lastStart), 1));
+    } else {
+        firstColumn(body) = 0;
+    }
+}
+
+int longestEntry(const StringList* list) {
+    if (!list || list->size() < 2) return 0;
+    std::size_t length = 0;
+    for (auto entry = list->begin() + 1; entry != list->end(); ++entry)
+        length = std::max(length, entry->size());
+    return static_cast<int>(std::min<std::size_t>(length, INT_MAX));
+}
+
+}  // namespace rgui
