@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 if [[ "${1:-build}" == test ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool)
+  packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils)
 fi
 if [[ "${1:-build}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizer runtimes of clang 14

@@ -186,6 +186,19 @@ expect_sharp_picture() {
 
 # --- the scenarios ------------------------------------------------------------
 
+# Binds each keysym (lower:upper for a pair on one key) to an unused key
+# code of the virtual keyboard. The server tells the window of the new map
+# before any key typed afterwards, so those keys are read with it.
+give_keys() {
+    local spare=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
+    ((${#spare[@]} >= $#)) || fail "the virtual keyboard has too few unused key codes"
+    local i=0 symbols
+    for symbols in "$@"; do
+        xmodmap -e "keycode ${spare[i]} = ${symbols/:/ }"
+        i=$((i + 1))
+    done
+}
+
 run_session() {
     start_probe 5
     [[ $line == "ready $PICTURE_WIDTH $PICTURE_HEIGHT $EXPECTED_SCALE" ]] || fail "started as '$line'"
@@ -219,11 +232,12 @@ run_session() {
 
     # Text arrives as code-page-437 bytes; the Euro sign is not in the code
     # page and gives nothing. The virtual keyboard has no keys for these
-    # letters; xdotool lends them a spare key one at a time, which "xdotool
-    # key" does reliably but "xdotool type" does not. A lent key has one
-    # symbol, so the capitals need an explicit Shift.
+    # letters. Left to itself, xdotool lends each one a spare key and takes
+    # it back at once, and on a busy machine the window can read the key
+    # after it was taken back; so give them keys of their own first.
     xdotool type 'aZ9 '
     expect_keys 97 90 57 32
+    give_keys adiaeresis:Adiaeresis odiaeresis:Odiaeresis udiaeresis:Udiaeresis ssharp eacute sterling EuroSign
     xdotool key adiaeresis odiaeresis udiaeresis ssharp shift+Adiaeresis shift+Odiaeresis shift+Udiaeresis
     expect_keys 132 148 129 225 142 153 154
     xdotool key eacute sterling EuroSign x
