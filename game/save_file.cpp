@@ -97,9 +97,20 @@ FileDescriptor openLockedTemp(const std::filesystem::path& tempPath) {
     for (int attempt = 0; attempt < LockAttempts; ++attempt) {
         FileDescriptor fd(
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666));
+        // A symbolic link or a second name at the temporary name would let
+        // the save empty some other file; only the name is removed, and a
+        // new file made.
+        if (!fd.valid() && errno == ELOOP) {
+            ::unlink(tempPath.c_str());
+            continue;
+        }
         if (!fd.valid()) return fd;
         struct stat opened {};
         if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return FileDescriptor(-1);
+        if (opened.st_nlink > 1) {
+            ::unlink(tempPath.c_str());
+            continue;
+        }
         // A file system without advisory locks still saves; only two games
         // saving at the same instant could then meet.
         while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {

@@ -256,6 +256,22 @@ TEST_F(SaveFileTest, StaleTemporaryFileIsTakenOverNotRead) {
     EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
 }
 
+TEST_F(SaveFileTest, LinkAtTheTemporaryNameLeavesItsFileAlone) {
+    const fs::path other = dir / "other";
+    writeBytes(other, "precious");
+    fs::create_hard_link(other, saveTempPath(file));
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    EXPECT_EQ(readBytes(file), ExampleBytes);
+    EXPECT_EQ(readBytes(other), "precious");
+    EXPECT_EQ(entries(), (std::vector<std::string>{SaveFileName, "other"}));
+
+    fs::create_symlink(other, saveTempPath(file));
+    ASSERT_TRUE(saveGame(stateWith({1, 2, 3, 4, 5, 6}), file));
+    EXPECT_EQ(readBytes(file), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+    EXPECT_EQ(readBytes(other), "precious");
+    EXPECT_EQ(entries(), (std::vector<std::string>{SaveFileName, "other"}));
+}
+
 TEST_F(SaveFileTest, LeftoversOfTheOlderTemporaryNamesAreRemoved) {
     const std::string ownPid = std::to_string(::getpid());
     for (const std::string& name : std::vector<std::string>{
