@@ -30,12 +30,18 @@ void showText(int x, int y, int cells, const std::string& text) {
     rgui::drawText(x, y, text);
 }
 
+// Writes a widget's state or value to its right, `cells` characters wide.
+void showBeside(const Widget* widget, int cells, const std::string& text) {
+    if (widget)
+        showText(widget->x + widget->width + 8, widget->y + (widget->height - rgui::FontHeight) / 2, cells, text);
+}
+
 void show(Widget* widget) {
     if (widget) rgui::widgetShow(*widget);
 }
 
 // Disabled widgets are listed so that the "Ansicht" menu can hide them.
-void showDisabled(Gallery& gallery, Widget* widget) {
+void showAsDisabled(Gallery& gallery, Widget* widget) {
     if (!widget) return;
     gallery.disabledWidgets.push_back(widget);
     if (gallery.values.showDisabled) rgui::widgetDisable(*widget);
@@ -45,31 +51,32 @@ bool is(const Widget* clicked, const Widget* widget) { return clicked && clicked
 
 // --- The menu bar -----------------------------------------------------------
 
+int enabledItem(bool checked) { return rgui::MenuEnabled | (checked ? rgui::MenuChecked : 0); }
+
+// Redefining an item replaces its flags: this sets or clears the check mark.
+void setShowDisabledItem(rgui::GuiRoot& root, int checked) {
+    rgui::menuSet(root, MenuView, ItemShowDisabled, enabledItem(checked), "Gesperrte zeigen");
+}
+
 // Every page's root carries the same menus: menus belong to a root, and each
-// page has a root of its own. The page on show and the view option are
+// page has a root of its own. The page on show and the view option carry
 // check marks.
 void defineMenus(const Gallery& gallery, rgui::GuiRoot& root, int page) {
-    using rgui::MenuChecked;
-    using rgui::MenuEnabled;
-    const auto pageItem = [&](int number, const char* caption) {
-        rgui::menuSet(root, MenuPage, number, MenuEnabled | (page == number ? MenuChecked : 0), caption);
-    };
-    rgui::menuSet(root, MenuPage, 0, MenuEnabled, "Seite");
-    pageItem(PageButtons, "Kn\x94pfe und Felder");
-    pageItem(PageValues, "Pfeile, Regler, Leisten");
-    pageItem(PageLists, "Listen");
-    pageItem(PageCharacters, "Zeichensatz");
+    rgui::menuSet(root, MenuPage, 0, rgui::MenuEnabled, "Seite");
+    rgui::menuSet(root, MenuPage, PageButtons, enabledItem(page == PageButtons), "Kn\x94pfe und Felder");
+    rgui::menuSet(root, MenuPage, PageValues, enabledItem(page == PageValues), "Pfeile, Regler, Leisten");
+    rgui::menuSet(root, MenuPage, PageLists, enabledItem(page == PageLists), "Listen");
+    rgui::menuSet(root, MenuPage, PageCharacters, enabledItem(page == PageCharacters), "Zeichensatz");
     rgui::menuSet(root, MenuPage, 5, rgui::MenuSeparator, "");
-    rgui::menuSet(root, MenuPage, ItemQuit, MenuEnabled, "Beenden");
+    rgui::menuSet(root, MenuPage, ItemQuit, rgui::MenuEnabled, "Beenden");
 
-    rgui::menuSet(root, MenuView, 0, MenuEnabled, "Ansicht");
-    rgui::menuSet(root, MenuView, ItemShowDisabled, MenuEnabled | (gallery.values.showDisabled ? MenuChecked : 0),
-                  "Gesperrte zeigen");
+    rgui::menuSet(root, MenuView, 0, rgui::MenuEnabled, "Ansicht");
+    setShowDisabledItem(root, gallery.values.showDisabled);
 
     // A disabled menu: its title is greyed and it opens greyed, nothing in it
     // can be chosen.
     rgui::menuSet(root, MenuHelp, 0, 0, "Hilfe");
-    rgui::menuSet(root, MenuHelp, 1, MenuEnabled,
+    rgui::menuSet(root, MenuHelp, 1, rgui::MenuEnabled,
                   "\x9A"
                   "ber rgui");
     rgui::menuBarShow(root);
@@ -83,8 +90,7 @@ void toggleDisabledWidgets(Gallery& gallery) {
         else
             rgui::widgetHide(*widget);  // puts back the screen saved under it
     }
-    rgui::menuSet(*gallery.root, MenuView, ItemShowDisabled,
-                  rgui::MenuEnabled | (gallery.values.showDisabled ? rgui::MenuChecked : 0), "Gesperrte zeigen");
+    setShowDisabledItem(*gallery.root, gallery.values.showDisabled);
 }
 
 void drawFooter(int page) {
@@ -114,7 +120,7 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
         rgui::widgetShow(*page.pressedButton);
         rgui::widgetSetPressed(*page.pressedButton, 1);  // drawn sunken, as while held
     }
-    showDisabled(gallery, page.disabledButton);
+    showAsDisabled(gallery, page.disabledButton);
     showText(8, 76, 20, "Clicks: " + std::to_string(values.clicks));
 
     // A text field: 40 cells, up to 60 characters, any character, and Enter
@@ -132,9 +138,9 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.disabledToggle = rgui::toggleButtonCreate(root, 344, 186, 100, 26, 1, "Gesperrt", "Gesperrt");
     for (int i = 0; i < 2; ++i) {
         show(page.toggles[i]);
-        showText(8 + 168 * i + 108, 191, 3, onOff(values.toggles[i]));
+        showBeside(page.toggles[i], 3, onOff(values.toggles[i]));
     }
-    showDisabled(gallery, page.disabledToggle);
+    showAsDisabled(gallery, page.disabledToggle);
 
     // Check boxes tick and untick at each click on the box or its caption.
     rgui::drawText(8, 222, "Check boxes:");
@@ -142,11 +148,10 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.checks[1] = rgui::checkBoxCreate(root, 176, 240, values.checks[1], "Kursiv");
     page.disabledCheck = rgui::checkBoxCreate(root, 344, 240, 1, "Gesperrt");
     for (int i = 0; i < 2; ++i) {
-        if (!page.checks[i]) continue;
         show(page.checks[i]);
-        showText(page.checks[i]->x + page.checks[i]->width + 8, 240, 9, checkedText(values.checks[i]));
+        showBeside(page.checks[i], 9, checkedText(values.checks[i]));
     }
-    showDisabled(gallery, page.disabledCheck);
+    showAsDisabled(gallery, page.disabledCheck);
 }
 
 void handleButtonsPage(Gallery& gallery, const Widget* clicked) {
@@ -160,11 +165,11 @@ void handleButtonsPage(Gallery& gallery, const Widget* clicked) {
     for (int i = 0; i < 2; ++i) {
         if (is(clicked, page.toggles[i])) {
             values.toggles[i] = rgui::widgetPressed(*page.toggles[i]);
-            showText(8 + 168 * i + 108, 191, 3, onOff(values.toggles[i]));
+            showBeside(page.toggles[i], 3, onOff(values.toggles[i]));
         }
         if (is(clicked, page.checks[i])) {
             values.checks[i] = rgui::widgetPressed(*page.checks[i]);
-            showText(page.checks[i]->x + page.checks[i]->width + 8, 240, 9, checkedText(values.checks[i]));
+            showBeside(page.checks[i], 9, checkedText(values.checks[i]));
         }
     }
 }
@@ -190,8 +195,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.disabledRight = rgui::arrowButtonCreate(root, 194, 44, rgui::ArrowRight);
     for (Widget* arrow : {page.left, page.right, page.up, page.down, page.smallLeft, page.smallRight})
         show(arrow);
-    showDisabled(gallery, page.disabledLeft);
-    showDisabled(gallery, page.disabledRight);
+    showAsDisabled(gallery, page.disabledLeft);
+    showAsDisabled(gallery, page.disabledRight);
     showStepper(values.stepper);
 
     // Sliders: a press beside the thumb steps by one, dragging sets the value.
@@ -199,15 +204,15 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.horizontalSlider = rgui::sliderCreate(root, 8, 96, 220, SliderMin, SliderMax, values.horizontalSlider, 0);
     page.disabledHorizontalSlider = rgui::sliderCreate(root, 8, 124, 220, SliderMin, SliderMax, 60, 0);
     show(page.horizontalSlider);
-    showDisabled(gallery, page.disabledHorizontalSlider);
-    showText(236, 99, 3, std::to_string(values.horizontalSlider));
+    showAsDisabled(gallery, page.disabledHorizontalSlider);
+    showBeside(page.horizontalSlider, 3, std::to_string(values.horizontalSlider));
 
     rgui::drawText(300, 76, "Vertical slider and bar:");
     page.verticalSlider = rgui::sliderCreate(root, 300, 96, 200, SliderMin, SliderMax, values.verticalSlider, 1);
     page.disabledVerticalSlider = rgui::sliderCreate(root, 356, 96, 200, SliderMin, SliderMax, 40, 1);
     show(page.verticalSlider);
-    showDisabled(gallery, page.disabledVerticalSlider);
-    showText(326, 96, 3, std::to_string(values.verticalSlider));
+    showAsDisabled(gallery, page.disabledVerticalSlider);
+    showBeside(page.verticalSlider, 3, std::to_string(values.verticalSlider));
 
     // Scroll bars: the thumb's length shows the page of 10 out of 100, so the
     // value runs from 1 to 91; a press beside the thumb moves a page.
@@ -216,15 +221,15 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
         rgui::scrollBarCreate(root, 8, 184, 220, ScrollMin, ScrollMax, values.horizontalScroll, ScrollPage, 0);
     page.disabledHorizontalBar = rgui::scrollBarCreate(root, 8, 208, 220, ScrollMin, ScrollMax, 46, ScrollPage, 0);
     show(page.horizontalBar);
-    showDisabled(gallery, page.disabledHorizontalBar);
-    showText(236, 184, 3, std::to_string(values.horizontalScroll));
+    showAsDisabled(gallery, page.disabledHorizontalBar);
+    showBeside(page.horizontalBar, 3, std::to_string(values.horizontalScroll));
 
     page.verticalBar =
         rgui::scrollBarCreate(root, 400, 96, 200, ScrollMin, ScrollMax, values.verticalScroll, ScrollPage, 1);
     page.disabledVerticalBar = rgui::scrollBarCreate(root, 452, 96, 200, ScrollMin, ScrollMax, 1, ScrollPage, 1);
     show(page.verticalBar);
-    showDisabled(gallery, page.disabledVerticalBar);
-    showText(420, 96, 3, std::to_string(values.verticalScroll));
+    showAsDisabled(gallery, page.disabledVerticalBar);
+    showBeside(page.verticalBar, 3, std::to_string(values.verticalScroll));
 }
 
 void handleValuesPage(Gallery& gallery, const Widget* clicked) {
@@ -239,19 +244,19 @@ void handleValuesPage(Gallery& gallery, const Widget* clicked) {
     }
     if (is(clicked, page.horizontalSlider)) {
         values.horizontalSlider = rgui::sliderGetValue(*page.horizontalSlider);
-        showText(236, 99, 3, std::to_string(values.horizontalSlider));
+        showBeside(page.horizontalSlider, 3, std::to_string(values.horizontalSlider));
     }
     if (is(clicked, page.verticalSlider)) {
         values.verticalSlider = rgui::sliderGetValue(*page.verticalSlider);
-        showText(326, 96, 3, std::to_string(values.verticalSlider));
+        showBeside(page.verticalSlider, 3, std::to_string(values.verticalSlider));
     }
     if (is(clicked, page.horizontalBar)) {
         values.horizontalScroll = rgui::scrollBarGetValue(*page.horizontalBar);
-        showText(236, 184, 3, std::to_string(values.horizontalScroll));
+        showBeside(page.horizontalBar, 3, std::to_string(values.horizontalScroll));
     }
     if (is(clicked, page.verticalBar)) {
         values.verticalScroll = rgui::scrollBarGetValue(*page.verticalBar);
-        showText(420, 96, 3, std::to_string(values.verticalScroll));
+        showBeside(page.verticalBar, 3, std::to_string(values.verticalScroll));
     }
 }
 

@@ -26,6 +26,11 @@ using rgui::testing::textAt;
 
 constexpr rgui::Colour Black = 0x00000000;
 
+// The state or value the gallery writes to the right of a widget.
+std::string besideText(const rgui::Widget* widget, int cells) {
+    return textAt(widget->x + widget->width + 8, widget->y + (widget->height - rgui::FontHeight) / 2, cells, Black);
+}
+
 // The gallery as main() runs it, on the headless display. Each test starts
 // on the first page.
 class GalleryTour : public rgui::testing::HeadlessTest {
@@ -96,10 +101,10 @@ TEST_F(GalleryTour, ButtonsTextFieldTogglesAndCheckBoxesWriteTheirState) {
     EXPECT_EQ(textAt(8, 144, 6, Black),
               "Gr\x94\xE1"
               "e!");
-    EXPECT_EQ(textAt(116, 191, 3, Black), "on ");
-    EXPECT_EQ(textAt(284, 191, 3, Black), "off");
-    EXPECT_EQ(textAt(68, 240, 9, Black), "unchecked");
-    EXPECT_EQ(textAt(252, 240, 9, Black), "checked  ");
+    EXPECT_EQ(besideText(page.toggles[0], 3), "on ");
+    EXPECT_EQ(besideText(page.toggles[1], 3), "off");
+    EXPECT_EQ(besideText(page.checks[0], 9), "unchecked");
+    EXPECT_EQ(besideText(page.checks[1], 9), "checked  ");
     EXPECT_EQ(rgui::widgetPressed(*page.disabledToggle), 1);
     EXPECT_EQ(rgui::widgetPressed(*page.disabledCheck), 1);
     EXPECT_EQ(gallery.values.clicks, 2);
@@ -141,10 +146,10 @@ TEST_F(GalleryTour, SlidersAndScrollBarsShowTheirValues) {
     // Nothing moves on the disabled ones.
     player.click(*page.disabledHorizontalSlider).click(*page.disabledVerticalBar);
     ASSERT_TRUE(play());
-    EXPECT_EQ(textAt(236, 99, 3, Black), "26 ");
-    EXPECT_EQ(textAt(326, 96, 3, Black), "74 ");
-    EXPECT_EQ(textAt(236, 184, 3, Black), "11 ");
-    EXPECT_EQ(textAt(420, 96, 3, Black), "31 ");
+    EXPECT_EQ(besideText(page.horizontalSlider, 3), "26 ");
+    EXPECT_EQ(besideText(page.verticalSlider, 3), "74 ");
+    EXPECT_EQ(besideText(page.horizontalBar, 3), "11 ");
+    EXPECT_EQ(besideText(page.verticalBar, 3), "31 ");
 
     // Dragging a thumb past the end gives the end of the range.
     const int sliderThumb = page.horizontalSlider->x + rgui::sliderGetThumb(*page.horizontalSlider) + 5;
@@ -154,8 +159,8 @@ TEST_F(GalleryTour, SlidersAndScrollBarsShowTheirValues) {
     player.moveTo(centreX(*page.verticalBar), barThumb).pressButton();
     player.moveTo(centreX(*page.verticalBar), 380).releaseButton();
     ASSERT_TRUE(play());
-    EXPECT_EQ(textAt(236, 99, 3, Black), "100");
-    EXPECT_EQ(textAt(420, 96, 3, Black), "91 ");
+    EXPECT_EQ(besideText(page.horizontalSlider, 3), "100");
+    EXPECT_EQ(besideText(page.verticalBar, 3), "91 ");
     EXPECT_EQ(rgui::sliderGetValue(*page.disabledHorizontalSlider), 60);
     EXPECT_EQ(rgui::scrollBarGetValue(*page.disabledVerticalBar), 1);
 }
@@ -198,7 +203,7 @@ TEST_F(GalleryTour, TheMenuSwitchesPagesAndKeepsWhatTheUserSet) {
     ASSERT_TRUE(play());
     ASSERT_EQ(gallery.page, PageButtons);
     EXPECT_EQ(rgui::widgetPressed(*gallery.buttons.toggles[0]), 1);
-    EXPECT_EQ(textAt(116, 191, 3, Black), "on ");
+    EXPECT_EQ(besideText(gallery.buttons.toggles[0], 3), "on ");
     EXPECT_EQ(gallery.values.stepper, 51);
 }
 
