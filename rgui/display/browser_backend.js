@@ -89,6 +89,10 @@ mergeInto(LibraryManager.library, {
     rguiPage.area = area;
     rguiPage.events = [];
     rguiPage.typing = document.getElementById('typing');
+    // Opened again after a close: the picture comes back.
+    area.hidden = false;
+    var ended = document.getElementById('ended');
+    if (ended) ended.hidden = true;
     rguiPage.listen(window, 'mousemove', rguiPage.onMouseMove);
     rguiPage.listen(window, 'mousedown', rguiPage.onMouseButton);
     rguiPage.listen(window, 'mouseup', rguiPage.onMouseButton);
