@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, and
-# only those that are missing. Usage: tools/install-deps.sh [build|test]
+# only those that are missing. Usage: tools/install-deps.sh [build|test|web]
+# (web: what the browser build and its tests need besides the test packages).
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
-if [[ "${1:-build}" == test ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils)
-fi
+case "${1:-build}" in
+  test) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils) ;;
+  web)
+    packages=(cmake make emscripten chromium)
+    # Any Node.js with npm will do; Debian's comes only where there is none.
+    command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
