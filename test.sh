@@ -2,6 +2,8 @@
 # Builds everything with warnings as errors and runs all tests twice: once in
 # the optimised build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The window tests run on a virtual X server.
+# Then the web build of the game and the gallery is tested in headless
+# Chromium (skipped with a message where its packages cannot be installed).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -14,3 +16,10 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "=== web build and browser tests ==="
+if tools/install-deps.sh web; then
+  tests/web/run.sh
+else
+  echo "SKIPPED: the browser tests: emscripten, chromium or npm could not be installed"
+fi

@@ -1,10 +1,10 @@
 #include "game/number_text.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -91,8 +91,8 @@ double realValue(std::string_view text) {
     }
 
     // Reduce to significant digits d1 d2 ... scaled by 10^scientificExponent,
-    // so the magnitude is known before conversion and from_chars only ever
-    // sees a short, canonical exponent.
+    // so the magnitude is known before conversion and the conversion only
+    // ever sees a short exponent.
     std::string digits;
     digits.reserve(integerDigits.size() + fractionDigits.size());
     digits.append(integerDigits).append(fractionDigits);
@@ -108,23 +108,17 @@ double realValue(std::string_view text) {
     if (scientificExponent > 400) return infinity;
     if (scientificExponent < -400) return signedZero;
 
+    // The whole digits with the exponent moved behind them: without a
+    // decimal point, the conversion is the same in every locale. strtod
+    // rounds correctly, gives infinity when the value is too large and zero
+    // or a subnormal when it is too small.
     std::string canonical;
     canonical.reserve(digits.size() + 16);
     if (negative) canonical += '-';
-    canonical += digits.front();
-    if (digits.size() > 1) {
-        canonical += '.';
-        canonical.append(digits, 1);
-    }
+    canonical += digits;
     canonical += 'e';
-    canonical += std::to_string(scientificExponent);
-
-    double value = 0.0;
-    const auto result =
-        std::from_chars(canonical.data(), canonical.data() + canonical.size(), value, std::chars_format::scientific);
-    if (result.ec == std::errc::result_out_of_range) return scientificExponent > 0 ? infinity : signedZero;
-    if (result.ec != std::errc()) return 0.0;  // unreachable for the canonical form built above
-    return value;
+    canonical += std::to_string(scientificExponent - static_cast<std::int64_t>(digits.size() - 1));
+    return std::strtod(canonical.c_str(), nullptr);
 }
 
 }  // namespace

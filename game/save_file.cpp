@@ -214,7 +214,13 @@ std::filesystem::path saveTempPath(const std::filesystem::path& file) {
 
 bool saveFileExists(const std::filesystem::path& file) { return openRegularFileForReading(file).valid(); }
 
-bool deleteSaveFile(const std::filesystem::path& file) { return ::unlink(file.c_str()) == 0 || errno == ENOENT; }
+bool deleteSaveFile(const std::filesystem::path& file) {
+    if (::unlink(file.c_str()) != 0) return errno == ENOENT;
+    // Makes the removal durable, as a save is: in a browser this is what
+    // stores the directory without the file.
+    syncDirectoryOf(file);
+    return true;
+}
 
 std::string saveText(const GameState& state) {
     std::string contents;

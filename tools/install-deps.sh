@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, and
-# only those that are missing. Usage: tools/install-deps.sh [build|test|fuzz]
+# only those that are missing. Usage: tools/install-deps.sh [build|test|fuzz|web]
+# (web: what the browser build and its tests need besides the test packages).
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
-if [[ "${1:-build}" == test ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils)
-fi
-if [[ "${1:-build}" == fuzz ]]; then
-  packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizer runtimes of clang 14
-fi
+case "${1:-build}" in
+  test) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils) ;;
+  web)
+    packages=(cmake make emscripten chromium)
+    # Any Node.js with npm will do; Debian's comes only where there is none.
+    command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+    ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;  # libFuzzer and the sanitizer runtimes of clang 14
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include <rgui/display/font.hpp>
-#include <rgui/display/sdl_backend.hpp>
 
 namespace rgui {
 namespace {
@@ -157,7 +156,7 @@ bool openScreen(std::string* failure) {
     Service& s = service();
     closeScreen();
     std::unique_ptr<DisplayBackend> backend = std::move(s.chosenBackend);
-    if (!backend) backend = makeSdlBackend();
+    if (!backend) backend = makeDefaultBackend();
     std::string reason;
     if (!backend->open(ScreenWidth, ScreenHeight, reason)) {
         if (failure) *failure = reason.empty() ? "the display could not be opened" : reason;

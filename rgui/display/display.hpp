@@ -7,7 +7,8 @@
 //
 // The service is one per process. The program chooses a backend
 // (useDisplayBackend) before openScreen(); without a choice openScreen() uses
-// the SDL window. The headless backend (headless_backend.hpp) serves tests.
+// the platform's window: the SDL window on the desktop, the page's canvas in
+// a browser build. The headless backend (headless_backend.hpp) serves tests.
 
 #include <memory>
 #include <string>
@@ -82,6 +83,10 @@ public:
 
 // Hands the service its backend; it takes effect at the next openScreen().
 void useDisplayBackend(std::unique_ptr<DisplayBackend> backend);
+
+// The platform's window, for when no backend was chosen: the SDL window on
+// the desktop (sdl_backend.cpp), the page in a browser (browser_backend.cpp).
+std::unique_ptr<DisplayBackend> makeDefaultBackend();
 
 // Opens the window (or the chosen backend). On failure returns false and
 // writes a one-line reason into *failure when given.

@@ -1,7 +1,9 @@
 #include <rgui/display/headless_backend.hpp>
 
 #include <charconv>
+#include <locale>
 #include <sstream>
+#include <string>
 
 namespace rgui {
 
@@ -35,15 +37,42 @@ void HeadlessBackend::queue(const std::vector<InputFrame>& frames) {
         script_.push_back(frame);
 }
 
+namespace {
+
+// Clock readings are written and read in the C locale whatever the program's
+// locale, with iostreams, which every supported standard library converts
+// correctly (not all of them convert floating-point numbers with
+// to_chars/from_chars).
+bool readSeconds(std::string_view word, double& seconds) {
+    if (word.empty() || word.front() == '+' || word.front() == ' ') return false;
+    std::istringstream in{std::string(word)};
+    in.imbue(std::locale::classic());
+    in >> seconds;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof();
+}
+
+// The fewest significant digits that read back as the same value.
+std::string shortestText(double value) {
+    std::string text;
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(precision);
+        out << value;
+        text = out.str();
+        double back = 0.0;
+        if (readSeconds(text, back) && back == value) break;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string formatInputScript(const std::vector<InputFrame>& frames) {
     std::ostringstream out;
     for (const InputFrame& frame : frames) {
         out << frame.mouseX << ' ' << frame.mouseY << ' ' << frame.buttons;
-        if (frame.clockSeconds) {
-            char buffer[64];
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, *frame.clockSeconds);
-            out << " t=" << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
-        }
+        if (frame.clockSeconds) out << " t=" << shortestText(*frame.clockSeconds);
         for (const std::string& key : frame.keys) {
             out << ' ';
             for (std::size_t i = 0; i < key.size(); ++i)
@@ -107,7 +136,7 @@ std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, i
         for (std::size_t i = 3; good && i < words.size(); ++i) {
             if (words[i].starts_with("t=")) {
                 double seconds = 0;
-                good = readNumber(words[i].substr(2), seconds);
+                good = readSeconds(words[i].substr(2), seconds);
                 frame.clockSeconds = seconds;
             } else {
                 std::string key;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <rgui/display/font.hpp>
-
 namespace rgui {
 
 namespace {
@@ -19,13 +17,6 @@ constexpr int DecorationHeight = 64;
 // Far beyond any typing speed; only bounds memory when a program stops
 // reading keys altogether. The close request is queued regardless.
 constexpr std::size_t MaxQueuedKeys = 4096;
-
-// Floor division, so that points left of or above the picture stay negative.
-int divideDown(int value, int divisor) {
-    int quotient = value / divisor;
-    if (value % divisor != 0 && value < 0) --quotient;
-    return quotient;
-}
 
 std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
 
@@ -102,106 +93,13 @@ std::string oneLine(std::string text) {
 
 std::unique_ptr<DisplayBackend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
 
-PicturePlacement placePicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
-    PicturePlacement placement;
-    if (pictureWidth <= 0 || pictureHeight <= 0) return placement;
-    placement.scale = std::max(1, std::min(areaWidth / pictureWidth, areaHeight / pictureHeight));
-    // 64-bit: an absurd area must not overflow the centring arithmetic.
-    const long long shownWidth = static_cast<long long>(pictureWidth) * placement.scale;
-    const long long shownHeight = static_cast<long long>(pictureHeight) * placement.scale;
-    placement.x = static_cast<int>((areaWidth - shownWidth) / 2);
-    placement.y = static_cast<int>((areaHeight - shownHeight) / 2);
-    return placement;
-}
+std::unique_ptr<DisplayBackend> makeDefaultBackend() { return makeSdlBackend(); }
 
 int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight) {
     if (pictureWidth <= 0 || pictureHeight <= 0) return 1;
     const int byWidth = (usableWidth - DecorationWidth) / pictureWidth;
     const int byHeight = (usableHeight - DecorationHeight) / pictureHeight;
     return std::max(1, std::min(byWidth, byHeight));
-}
-
-PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth, int pictureHeight, int areaX,
-                            int areaY) {
-    if (placement.scale <= 0) return {};
-    const int x = divideDown(areaX - placement.x, placement.scale);
-    const int y = divideDown(areaY - placement.y, placement.scale);
-    if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight) return {};
-    return {x, y};
-}
-
-std::vector<std::string> keysFromText(std::string_view utf8) {
-    std::vector<std::string> keys;
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        int length = 0;
-        char32_t character = 0;
-        if (lead < 0x80) {
-            length = 1;
-            character = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            character = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            character = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            character = lead & 0x07;
-        }
-        bool valid = length > 0 && at + static_cast<std::size_t>(length) <= utf8.size();
-        for (int i = 1; valid && i < length; ++i) {
-            const auto next = static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            character = (character << 6) | (next & 0x3F);
-        }
-        // Overlong forms and values past Unicode are broken UTF-8 as well.
-        constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (character < Smallest[length] || character > 0x10FFFF)) valid = false;
-        if (!valid) {
-            ++at;
-            continue;
-        }
-        at += static_cast<std::size_t>(length);
-        const auto code = cp437FromUnicode(character);
-        if (code && *code >= 32 && *code != 127) keys.emplace_back(1, static_cast<char>(*code));
-    }
-    return keys;
-}
-
-void ButtonTracker::change(int buttonBit, bool down, int x, int y) {
-    if (buttonBit == 0) return;
-    if (pending_.size() >= MaxPending) {
-        const Change& oldest = pending_.front();
-        reported_ = oldest.down ? (reported_ | oldest.buttonBit) : (reported_ & ~oldest.buttonBit);
-        pending_.pop_front();
-    }
-    pending_.push_back({buttonBit, down, x, y});
-}
-
-int ButtonTracker::poll(int& x, int& y) {
-    int changedNow = 0;
-    int changeX = x;
-    int changeY = y;
-    while (!pending_.empty()) {
-        const Change next = pending_.front();
-        const bool isDown = (reported_ & next.buttonBit) != 0;
-        if (isDown != next.down) {
-            // A second change of the same button waits for the next poll.
-            if ((changedNow & next.buttonBit) != 0) break;
-            reported_ ^= next.buttonBit;
-            changedNow |= next.buttonBit;
-            changeX = next.x;
-            changeY = next.y;
-        }
-        pending_.pop_front();
-    }
-    if (!pending_.empty()) {
-        x = changeX;
-        y = changeY;
-    }
-    return reported_;
 }
 
 SdlBackend::SdlBackend(std::string title) : title_(std::move(title)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <rgui/display/sdl_backend.hpp>
+#include <rgui/display/window_input.hpp>
 
 namespace rgui {
 namespace {
@@ -108,6 +109,42 @@ TEST(TextKeysTest, TypedTextGivesCodePage437Bytes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(codes(keysFromText(c.utf8)), c.expected) << c.utf8;
+}
+
+TEST(NamedKeysTest, WebKeyNamesGiveTheWindowsKeys) {
+    struct Case {
+        const char* name;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"Enter", {13}},
+        {"Backspace", {8}},
+        {"Tab", {9}},
+        {"Escape", {27}},
+        {"ArrowLeft", {255, 'K', -1}},
+        {"ArrowRight", {255, 'M', -1}},
+        {"ArrowUp", {255, 'H', -1}},
+        {"ArrowDown", {255, 'P', -1}},
+        {"Home", {255, 'G', -1}},
+        {"End", {255, 'O', -1}},
+        {"PageUp", {255, 'I', -1}},
+        {"PageDown", {255, 'Q', -1}},
+        {"Insert", {255, 'R', -1}},
+        {"Delete", {255, 'S', -1}},
+        {"F1", {255, ';', -1}},
+        {"F10", {255, 'D', -1}},
+        // Keys the window does not map, and names that are no key.
+        {"F11", {}},
+        {"Shift", {}},
+        {"enter", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string key = keyFromKeyName(c.name);
+        std::vector<std::string> keys;
+        if (!key.empty()) keys.push_back(key);
+        EXPECT_EQ(codes(keys), c.expected) << c.name;
+    }
 }
 
 // One poll's expectation: the buttons, and the pointer position the poll

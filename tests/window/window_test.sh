@@ -389,8 +389,8 @@ readonly BUTTON_FACE=fbab00 LIST_BODY=ffffff SELECTED_ROW=3388dd TEXT=000000 DRO
 start_gallery() {
     (cd "$work" && exec "$gallery") >"$out" 2>"$err" &
     pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^rgui gallery$' | head -n 1)
-    [[ -n $window ]] || fail "the gallery shows no window titled 'rgui gallery'"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^rgui-Galerie$' | head -n 1)
+    [[ -n $window ]] || fail "the gallery shows no window titled 'rgui-Galerie'"
     read_geometry
 }
 

@@ -1,0 +1,174 @@
+#include <rgui/display/browser_backend.hpp>
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+// The page side, in browser_backend.js.
+extern "C" {
+int rgui_page_open(int width, int height);
+void rgui_page_close();
+int rgui_page_area_width();
+int rgui_page_area_height();
+void rgui_page_place_canvas(int x, int y, int scale);
+void rgui_page_show(const unsigned char* rgba, int width, int height);
+int rgui_page_next_event(int* values, char* text, int textCapacity);
+}
+
+namespace rgui {
+namespace {
+
+// What rgui_page_next_event reports; the numbers are shared with the page side.
+enum PageEvent {
+    NoEvent = 0,
+    PointerMoved = 1,   // values: x, y
+    ButtonDown = 2,     // values: x, y, button bit
+    ButtonUp = 3,       // values: x, y, button bit
+    PointerLeft = 4,    // the pointer left the page
+    TypedText = 5,      // text: UTF-8
+    NamedKey = 6,       // text: the key's name
+    LayoutChanged = 7,  // the page's size or pixel density changed
+};
+
+// Far beyond any typing speed; only bounds memory when a program stops
+// reading keys altogether.
+constexpr std::size_t MaxQueuedKeys = 4096;
+constexpr int EventTextCapacity = 256;
+// The longest a program may poll without sleeping before the page gets a turn.
+constexpr double BusyYieldMs = 100.0;
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> makeDefaultBackend() { return std::make_unique<BrowserBackend>(); }
+
+BrowserBackend::BrowserBackend() {
+    clockStartMs_ = emscripten_get_now();
+    lastYieldMs_ = clockStartMs_;
+}
+
+BrowserBackend::~BrowserBackend() {
+    if (opened_) rgui_page_close();
+}
+
+bool BrowserBackend::open(int width, int height, std::string& failure) {
+    if (opened_) return true;
+    if (width <= 0 || height <= 0) {
+        failure = "cannot show the picture: invalid picture size";
+        return false;
+    }
+    if (rgui_page_open(width, height) == 0) {
+        failure = "cannot show the picture: the page has no canvas to draw on";
+        return false;
+    }
+    opened_ = true;
+    width_ = width;
+    height_ = height;
+    rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    placeCanvas();
+    return true;
+}
+
+void BrowserBackend::present(const Image& framebuffer) {
+    if (!opened_ || framebuffer.width() != width_ || framebuffer.height() != height_) return;
+    // 0xAARRGGBB into the canvas's R, G, B, A bytes; the alpha byte takes no part.
+    const Colour* pixel = framebuffer.data();
+    unsigned char* out = rgba_.data();
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    for (std::size_t i = 0; i < count; ++i, out += 4) {
+        const Colour colour = pixel[i];
+        out[0] = static_cast<unsigned char>(colour >> 16);
+        out[1] = static_cast<unsigned char>(colour >> 8);
+        out[2] = static_cast<unsigned char>(colour);
+        out[3] = 0xFF;
+    }
+    rgui_page_show(rgba_.data(), width_, height_);
+}
+
+void BrowserBackend::placeCanvas() {
+    placement_ = placePicture(rgui_page_area_width(), rgui_page_area_height(), width_, height_);
+    rgui_page_place_canvas(placement_.x, placement_.y, placement_.scale);
+}
+
+void BrowserBackend::pumpEvents() {
+    if (!opened_) return;
+    int values[3] = {};
+    char text[EventTextCapacity];
+    for (;;) {
+        text[0] = '\0';
+        const int event = rgui_page_next_event(values, text, EventTextCapacity);
+        if (event == NoEvent) break;
+        switch (event) {
+            case PointerMoved:
+                pointerInside_ = true;
+                pointerX_ = values[0];
+                pointerY_ = values[1];
+                break;
+            case ButtonDown:
+            case ButtonUp:
+                pointerInside_ = true;
+                pointerX_ = values[0];
+                pointerY_ = values[1];
+                buttons_.change(values[2], event == ButtonDown, pointerX_, pointerY_);
+                break;
+            case PointerLeft: pointerInside_ = false; break;
+            case TypedText:
+                for (std::string& key : keysFromText(text))
+                    queueKey(std::move(key));
+                break;
+            case NamedKey: {
+                std::string key = keyFromKeyName(text);
+                if (!key.empty()) queueKey(std::move(key));
+                break;
+            }
+            case LayoutChanged: placeCanvas(); break;
+            default: break;
+        }
+    }
+}
+
+void BrowserBackend::queueKey(std::string key) {
+    if (keys_.size() < MaxQueuedKeys) keys_.push_back(std::move(key));
+}
+
+void BrowserBackend::yieldWhenBusy() {
+    if (emscripten_get_now() - lastYieldMs_ >= BusyYieldMs) sleepMs(0);
+}
+
+MouseState BrowserBackend::pollMouse() {
+    yieldWhenBusy();
+    pumpEvents();
+    MouseState state;
+    if (!opened_) return state;
+    int x = pointerX_;
+    int y = pointerY_;
+    state.buttons = buttons_.poll(x, y);
+    // A button change from an earlier moment carries the pointer of that
+    // moment, which was on the page then.
+    if (pointerInside_ || !buttons_.caughtUp()) {
+        const PicturePoint point = picturePointAt(placement_, width_, height_, x, y);
+        state.x = point.x;
+        state.y = point.y;
+    }
+    return state;
+}
+
+std::string BrowserBackend::pollKey() {
+    yieldWhenBusy();
+    pumpEvents();
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void BrowserBackend::sleepMs(int milliseconds) {
+    // Even a pause of 0 gives the page its turn: events, drawing, the clock.
+    emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0)));
+    lastYieldMs_ = emscripten_get_now();
+}
+
+double BrowserBackend::timerSeconds() { return (emscripten_get_now() - clockStartMs_) / 1000.0; }
+
+}  // namespace rgui

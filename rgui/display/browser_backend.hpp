@@ -1,0 +1,57 @@
+#pragma once
+
+// The page of a web browser as the window: the framebuffer is shown on the
+// page's canvas, enlarged by the largest whole factor that fits the page and
+// centred, and the page's pointer, keyboard and clock are the service's
+// input. Built only for the browser (with emscripten); its page side lives
+// in browser_backend.js. The program's blocking main loop keeps running as it
+// is: sleepMs() hands control back to the browser until the time is up.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <rgui/display/display.hpp>
+#include <rgui/display/window_input.hpp>
+
+namespace rgui {
+
+class BrowserBackend final : public DisplayBackend {
+public:
+    BrowserBackend();
+    ~BrowserBackend() override;
+    BrowserBackend(const BrowserBackend&) = delete;
+    BrowserBackend& operator=(const BrowserBackend&) = delete;
+
+    bool open(int width, int height, std::string& failure) override;
+    void present(const Image& framebuffer) override;
+    MouseState pollMouse() override;
+    std::string pollKey() override;
+    void sleepMs(int milliseconds) override;
+    double timerSeconds() override;
+
+private:
+    void pumpEvents();
+    void placeCanvas();
+    void queueKey(std::string key);
+    // A program that polls without ever sleeping still lets the page live.
+    void yieldWhenBusy();
+
+    bool opened_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<unsigned char> rgba_;
+    PicturePlacement placement_;
+
+    bool pointerInside_ = false;
+    int pointerX_ = 0;  // device pixels of the page's picture area
+    int pointerY_ = 0;
+    ButtonTracker buttons_;
+    std::deque<std::string> keys_;
+
+    double clockStartMs_ = 0.0;
+    double lastYieldMs_ = 0.0;
+};
+
+}  // namespace rgui

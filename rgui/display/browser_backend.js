@@ -1,0 +1,162 @@
+// The page side of the browser backend (browser_backend.cpp): the canvas the
+// picture is shown on, and the page's pointer and keyboard events, queued
+// until the program polls. The page provides <main id="picture"> with a
+// <canvas id="screen"> inside, and a <textarea id="typing"> that holds the
+// keyboard focus so typed text arrives however it is entered.
+
+mergeInto(LibraryManager.library, {
+  $rguiPage: {
+    canvas: null,
+    context: null,
+    area: null,
+    typing: null,
+    events: [],
+    removers: [],
+    // Far more than arrive between two polls; only bounds memory when a
+    // program stops polling.
+    maxEvents: 8192,
+
+    queue: function (event) {
+      if (rguiPage.events.length < rguiPage.maxEvents) rguiPage.events.push(event);
+    },
+    listen: function (target, type, handler, options) {
+      target.addEventListener(type, handler, options);
+      rguiPage.removers.push(function () {
+        target.removeEventListener(type, handler, options);
+      });
+    },
+    // Device pixels of the picture area, where the layout is worked out.
+    areaPoint: function (event) {
+      var rect = rguiPage.area.getBoundingClientRect();
+      var density = window.devicePixelRatio || 1;
+      return [Math.floor((event.clientX - rect.left) * density), Math.floor((event.clientY - rect.top) * density)];
+    },
+    buttonBit: function (button) {
+      return button === 0 ? 1 : button === 2 ? 2 : button === 1 ? 4 : 0;
+    },
+    queueText: function (text) {
+      // In pieces that fit the program's buffer whatever their bytes.
+      var characters = Array.from(text);
+      for (var i = 0; i < characters.length; i += 32)
+        rguiPage.queue({kind: 5, text: characters.slice(i, i + 32).join('')});
+    },
+    onMouseMove: function (event) {
+      var point = rguiPage.areaPoint(event);
+      rguiPage.queue({kind: 1, x: point[0], y: point[1]});
+    },
+    onMouseButton: function (event) {
+      var point = rguiPage.areaPoint(event);
+      rguiPage.queue({kind: event.type === 'mousedown' ? 2 : 3, x: point[0], y: point[1],
+                      button: rguiPage.buttonBit(event.button)});
+      // Keeps the keyboard focus where typing arrives.
+      if (event.type === 'mousedown') event.preventDefault();
+    },
+    onKeyDown: function (event) {
+      if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
+      // The browser's own shortcuts stay the browser's (AltGr is Ctrl+Alt on some systems).
+      if ((event.ctrlKey && !event.altKey) || event.metaKey) return;
+      if (Array.from(event.key).length === 1) {
+        rguiPage.queueText(event.key);
+      } else {
+        rguiPage.queue({kind: 6, text: event.key});
+        // Full screen and the developer tools stay reachable.
+        if (event.key === 'F11' || event.key === 'F12') return;
+      }
+      event.preventDefault();
+    },
+    // Text that comes without a key of its own: input methods, on-screen
+    // keyboards, characters inserted by assistive tools.
+    onInput: function (event) {
+      if (event.inputType === 'insertText' && event.data) rguiPage.queueText(event.data);
+      if (!event.isComposing) rguiPage.typing.value = '';
+    },
+    onCompositionEnd: function (event) {
+      if (event.data) rguiPage.queueText(event.data);
+      rguiPage.typing.value = '';
+    },
+  },
+
+  rgui_page_open__deps: ['$rguiPage'],
+  rgui_page_open: function (width, height) {
+    var canvas = document.getElementById('screen');
+    var area = document.getElementById('picture');
+    var context = canvas && area && canvas.getContext ? canvas.getContext('2d', {alpha: false}) : null;
+    if (!context) return 0;
+    canvas.width = width;
+    canvas.height = height;
+    rguiPage.canvas = canvas;
+    rguiPage.context = context;
+    rguiPage.area = area;
+    rguiPage.events = [];
+    rguiPage.typing = document.getElementById('typing');
+    // Opened again after a close: the picture comes back.
+    area.hidden = false;
+    var ended = document.getElementById('ended');
+    if (ended) ended.hidden = true;
+    rguiPage.listen(window, 'mousemove', rguiPage.onMouseMove);
+    rguiPage.listen(window, 'mousedown', rguiPage.onMouseButton);
+    rguiPage.listen(window, 'mouseup', rguiPage.onMouseButton);
+    rguiPage.listen(document.documentElement, 'mouseleave', function () { rguiPage.queue({kind: 4}); });
+    rguiPage.listen(window, 'contextmenu', function (event) { event.preventDefault(); });
+    rguiPage.listen(window, 'keydown', rguiPage.onKeyDown, true);
+    rguiPage.listen(window, 'resize', function () { rguiPage.queue({kind: 7}); });
+    if (rguiPage.typing) {
+      rguiPage.listen(rguiPage.typing, 'input', rguiPage.onInput);
+      rguiPage.listen(rguiPage.typing, 'compositionend', rguiPage.onCompositionEnd);
+      rguiPage.listen(window, 'focus', function () { rguiPage.typing.focus(); });
+      rguiPage.typing.focus();
+    }
+    Module['rguiPresents'] = 0;
+    return 1;
+  },
+
+  rgui_page_close__deps: ['$rguiPage'],
+  rgui_page_close: function () {
+    rguiPage.removers.forEach(function (remove) { remove(); });
+    rguiPage.removers = [];
+    rguiPage.events = [];
+    if (rguiPage.area) rguiPage.area.hidden = true;
+    var ended = document.getElementById('ended');
+    if (ended) ended.hidden = false;
+  },
+
+  rgui_page_area_width__deps: ['$rguiPage'],
+  rgui_page_area_width: function () {
+    return Math.floor(rguiPage.area.clientWidth * (window.devicePixelRatio || 1));
+  },
+
+  rgui_page_area_height__deps: ['$rguiPage'],
+  rgui_page_area_height: function () {
+    return Math.floor(rguiPage.area.clientHeight * (window.devicePixelRatio || 1));
+  },
+
+  // The picture's place in device pixels: whole picture pixels on whole
+  // device pixels keep it sharp at any page zoom.
+  rgui_page_place_canvas__deps: ['$rguiPage'],
+  rgui_page_place_canvas: function (x, y, scale) {
+    var density = window.devicePixelRatio || 1;
+    var style = rguiPage.canvas.style;
+    style.left = x / density + 'px';
+    style.top = y / density + 'px';
+    style.width = rguiPage.canvas.width * scale / density + 'px';
+    style.height = rguiPage.canvas.height * scale / density + 'px';
+  },
+
+  rgui_page_show__deps: ['$rguiPage'],
+  rgui_page_show: function (rgba, width, height) {
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    rguiPage.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    Module['rguiPresents']++;
+  },
+
+  rgui_page_next_event__deps: ['$rguiPage'],
+  rgui_page_next_event: function (values, text, textCapacity) {
+    var event = rguiPage.events.shift();
+    if (!event) return 0;
+    HEAP32[values >> 2] = event.x || 0;
+    HEAP32[(values >> 2) + 1] = event.y || 0;
+    HEAP32[(values >> 2) + 2] = event.button || 0;
+    if (event.text) stringToUTF8(event.text, text, textCapacity);
+    return event.kind;
+  },
+});

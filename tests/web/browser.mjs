@@ -1,0 +1,264 @@
+// What the browser tests share: a static file server for the built pages,
+// Debian's Chromium driven by playwright-core, and the headless backend's
+// picture of the same moves (headless_picture) to compare the canvas with.
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const Width = 512;
+export const Height = 384;
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const root = path.resolve(here, '../..');
+export const siteDir = process.env.RGUI_WEB_SITE || path.join(root, 'build/web/site');
+const headlessPicture = process.env.RGUI_HEADLESS_PICTURE || path.join(root, 'build/default/tests/web/headless_picture');
+const chromiumPath = process.env.RGUI_CHROMIUM || '/usr/bin/chromium';
+export const outputDir = path.join(here, 'output');
+// Scripts, headless pictures and stored files of this run, removed at its end.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'rgui-web-'));
+process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
+
+// Generous: a loaded machine may build and test at the same time.
+export const Patience = 30000;
+
+const mimeTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
+
+// Serves siteDir on a free loopback port.
+export async function startServer() {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    let file = path.normalize(path.join(siteDir, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(siteDir)) file = siteDir;
+    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': mimeTypes[path.extname(file)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+export async function startBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    chromiumSandbox: false,
+    args: [
+      '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync',
+    ],
+  });
+}
+
+// Opens a page and reports the program's own complaints as test failures.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(message.text());
+  });
+  await page.goto(url);
+  return page;
+}
+
+// The canvas's pixels as R, G, B, A bytes.
+export async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+function describeDifference(actual, expected) {
+  if (actual.length !== expected.length) return `${actual.length} bytes instead of ${expected.length}`;
+  let count = 0;
+  let first = -1;
+  for (let i = 0; i < actual.length; i += 4) {
+    if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
+      if (first < 0) first = i / 4;
+      ++count;
+    }
+  }
+  if (count === 0) return '';
+  const x = first % Width;
+  const y = Math.floor(first / Width);
+  const hex = (b, i) => [b[i], b[i + 1], b[i + 2]].map((v) => v.toString(16).padStart(2, '0')).join('');
+  return `${count} pixels differ, the first at (${x}, ${y}): ${hex(actual, first * 4)} instead of ${hex(expected, first * 4)}`;
+}
+
+// Waits until the canvas shows exactly the expected picture. On a timeout
+// the canvas is saved as output/<name>.actual.png beside the expected
+// output/<name>.expected.png, and the difference is described.
+export async function waitForPicture(page, expected, name) {
+  const deadline = Date.now() + Patience;
+  let difference = '';
+  for (;;) {
+    difference = describeDifference(await canvasPixels(page), expected.rgba);
+    if (difference === '') return;
+    if (Date.now() > deadline) break;
+    await page.waitForTimeout(100);
+  }
+  fs.mkdirSync(outputDir, { recursive: true });
+  const dataUrl = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  fs.writeFileSync(path.join(outputDir, `${name}.actual.png`), Buffer.from(dataUrl.split(',')[1], 'base64'));
+  fs.copyFileSync(expected.png, path.join(outputDir, `${name}.expected.png`));
+  throw new Error(`${name}: the canvas does not show the headless picture: ${difference} (see ${outputDir})`);
+}
+
+// The code-page-437 bytes of the characters the tests type.
+const codePage437 = { 'ä': 132, 'ö': 148, 'ü': 129, 'ß': 225, 'Ä': 142, 'Ö': 153, 'Ü': 154 };
+const namedKeys = { Enter: '13', Backspace: '8', Tab: '9', Escape: '27', ArrowLeft: '255+75', ArrowRight: '255+77',
+                    Home: '255+71', End: '255+79', Delete: '255+83' };
+
+function keyCodes(text) {
+  return Array.from(text).map((character) => String(codePage437[character] ?? character.charCodeAt(0)));
+}
+
+// A player's moves, done on the page and written down as the headless
+// backend's input script at the same time. Positions are picture pixels.
+export class Player {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.x = -1;
+    this.y = -1;
+  }
+
+  async pagePoint(x, y) {
+    const box = await this.page.locator('#screen').boundingBox();
+    return [box.x + (x + 0.5) * box.width / Width, box.y + (y + 0.5) * box.height / Height];
+  }
+
+  async click(x, y) {
+    const [pageX, pageY] = await this.pagePoint(x, y);
+    await this.page.mouse.click(pageX, pageY);
+    this.x = x;
+    this.y = y;
+    this.lines.push(`${x} ${y} 1`, `${x} ${y} 0`);
+  }
+
+  // The button pressed at (x, y) and held there, as on a menu title: the
+  // program sees it held for a frame before anything else happens.
+  async pressAndHold(x, y) {
+    const [pageX, pageY] = await this.pagePoint(x, y);
+    await this.page.mouse.move(pageX, pageY);
+    await this.page.mouse.down();
+    this.x = x;
+    this.y = y;
+    this.lines.push(`${x} ${y} 1`, `${x} ${y} 1`);
+  }
+
+  // The held button slid to (x, y) and let go there, as on a menu item.
+  async releaseAt(x, y) {
+    const [pageX, pageY] = await this.pagePoint(x, y);
+    await this.page.mouse.move(pageX, pageY);
+    await this.page.mouse.up();
+    this.x = x;
+    this.y = y;
+    this.lines.push(`${x} ${y} 1`, `${x} ${y} 0`);
+  }
+
+  // A click on the page beside the picture, which the program sees off the picture.
+  async clickBeside() {
+    const box = await this.page.locator('#screen').boundingBox();
+    if (box.x < 2) throw new Error('the picture fills the page: nowhere to click beside it');
+    await this.page.mouse.click(box.x / 2, box.y + box.height / 2);
+    this.x = -1;
+    this.y = -1;
+    this.lines.push('-1 -1 1', '-1 -1 0');
+  }
+
+  keys(codes) {
+    this.lines.push(`${this.x} ${this.y} 0 ${codes.join(' ')}`);
+  }
+
+  // Typed on the keyboard: one key press per character. Letters that a US
+  // keyboard lacks are pressed as on a German one, where they have keys.
+  async type(text) {
+    for (const character of text) {
+      if (character in codePage437) await this.pressLetterKey(character);
+      else await this.page.keyboard.press(character);
+    }
+    this.keys(keyCodes(text));
+  }
+
+  async pressLetterKey(character) {
+    this.devTools ??= await this.page.context().newCDPSession(this.page);
+    await this.devTools.send('Input.dispatchKeyEvent',
+                             { type: 'keyDown', key: character, text: character, unmodifiedText: character });
+    await this.devTools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+  }
+
+  // Text that arrives without key presses (an input method, an on-screen keyboard).
+  async insert(text) {
+    await this.page.keyboard.insertText(text);
+    this.keys(keyCodes(text));
+  }
+
+  async press(name) {
+    await this.page.keyboard.press(name);
+    this.keys([namedKeys[name]]);
+  }
+
+  script() {
+    return this.lines.join('\n') + '\n';
+  }
+}
+
+// The headless pictures of one program: each run starts from a copy of what
+// the browser's storage holds at the start of the page's session.
+export class Reference {
+  constructor(program) {
+    this.program = program;
+    this.storage = fs.mkdtempSync(path.join(scratch, 'storage-'));
+    this.lastRun = this.storage;
+    this.count = 0;
+  }
+
+  // The picture after the player's moves since the page was loaded.
+  picture(player, saveFile) {
+    const run = fs.mkdtempSync(path.join(scratch, 'run-'));
+    fs.cpSync(this.storage, run, { recursive: true });
+    const script = path.join(scratch, `${this.program}-${++this.count}.txt`);
+    const rgba = script.replace(/\.txt$/, '.rgba');
+    fs.writeFileSync(script, player ? player.script() : '');
+    const args = [this.program, script, rgba];
+    if (saveFile) args.push(saveFile);
+    execFileSync(headlessPicture, args, { cwd: run, stdio: ['ignore', 'inherit', 'inherit'] });
+    fs.rmSync(script);
+    this.lastRun = run;
+    return { rgba: fs.readFileSync(rgba), png: `${rgba}.png` };
+  }
+
+  // The page is loaded again: the storage is what the last run left.
+  reloaded() {
+    this.storage = this.lastRun;
+  }
+
+  writeStoredFile(name, bytes) {
+    fs.writeFileSync(path.join(this.storage, name), bytes);
+  }
+
+  makeStoredFolder(name) {
+    fs.mkdirSync(path.join(this.storage, name));
+  }
+}

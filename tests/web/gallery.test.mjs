@@ -1,0 +1,133 @@
+// The gallery in a real browser: the page's layout, input from the pointer
+// and the keyboard, pictures compared with the headless backend's, and a
+// page that does nothing while nothing changes.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { Height, openPage, Patience, Player, Reference, startBrowser, startServer, waitForPicture, Width }
+  from './browser.mjs';
+
+let server;
+let origin;
+let browser;
+
+before(async () => {
+  ({ server, origin } = await startServer());
+  browser = await startBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Where the gallery's widgets are, in picture pixels.
+const ClickMeButton = [83, 57];
+const TextField = [200, 129];
+// The menu bar: the title "Seite", its items "Listen" and "Beenden".
+const PageMenu = [24, 8];
+const ListsItem = [40, 71];
+const QuitItem = [40, 115];
+
+// Opens the "Seite" menu, waits until the page shows it, and chooses an item.
+async function choosePageItem(page, reference, player, item, name) {
+  await player.pressAndHold(...PageMenu);
+  await waitForPicture(page, reference.picture(player), `${name}-menu-open`);
+  await player.releaseAt(...item);
+}
+
+async function newGalleryPage(options = { viewport: { width: 1100, height: 900 } }) {
+  const context = await browser.newContext(options);
+  const page = await openPage(context, `${origin}/rgui-gallery/`);
+  return { context, page };
+}
+
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const area = document.getElementById('picture').getBoundingClientRect();
+    return { x: canvas.x - area.x, y: canvas.y - area.y, width: canvas.width, height: canvas.height,
+             areaWidth: area.width, areaHeight: area.height };
+  });
+}
+
+test('clicks and typing reach the widgets as in the headless gallery', async () => {
+  const { context, page } = await newGalleryPage();
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'gallery-start');
+
+  await player.click(...ClickMeButton);
+  await player.click(...ClickMeButton);
+  await waitForPicture(page, reference.picture(player), 'gallery-clicked');
+
+  // Keys, text without keys (as an input method gives it), German letters,
+  // editing keys, and Enter, which copies the field below.
+  await player.click(...TextField);
+  await player.type('ab');
+  await player.insert('äü');
+  await player.type('öß');
+  await player.press('Backspace');
+  await player.press('ArrowLeft');
+  await player.insert('Ä');
+  await player.press('Enter');
+  await waitForPicture(page, reference.picture(player), 'gallery-typed');
+
+  // The menu bar: "Seite" → "Listen" turns to the page of the list box and
+  // the list view.
+  await choosePageItem(page, reference, player, ListsItem, 'gallery');
+  await waitForPicture(page, reference.picture(player), 'gallery-lists');
+
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the picture is shown sharp, at the largest whole factor that fits, centred', async () => {
+  const cases = [
+    { viewport: { width: 1100, height: 900 }, density: 1, scale: 2 },
+    { viewport: { width: 1100, height: 700 }, density: 1, scale: 1 },  // the height limits the scale
+    { viewport: { width: 800, height: 640 }, density: 2, scale: 3 },   // device pixels count
+    { viewport: { width: 400, height: 300 }, density: 1, scale: 1 },   // too small: cropped, never shrunk
+  ];
+  for (const c of cases) {
+    const { context, page } = await newGalleryPage({ viewport: c.viewport, deviceScaleFactor: c.density });
+    await page.waitForFunction(() => window.Module && Module.rguiPresents > 0, null, { timeout: Patience });
+    const box = await canvasBox(page);
+    const what = `${c.viewport.width} x ${c.viewport.height} at density ${c.density}`;
+    assert.equal(box.width * c.density, Width * c.scale, what);
+    assert.equal(box.height * c.density, Height * c.scale, what);
+    assert.ok(Math.abs(box.x - (box.areaWidth - box.width) / 2) <= 1 / c.density, `${what}: centred across`);
+    assert.ok(Math.abs(box.y - (box.areaHeight - box.height) / 2) <= 1 / c.density, `${what}: centred down`);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
+                 'pixelated', what);
+    await context.close();
+  }
+
+  // A page that changes its size shows the picture at the new factor.
+  const { context, page } = await newGalleryPage();
+  await page.waitForFunction(() => window.Module && Module.rguiPresents > 0, null, { timeout: Patience });
+  await page.setViewportSize({ width: 1700, height: 1300 });
+  await page.waitForFunction(
+      () => document.getElementById('screen').getBoundingClientRect().width === 3 * 512, null, { timeout: Patience });
+  await context.close();
+});
+
+test('nothing is drawn again while nothing changes, and the page is left when the program ends', async () => {
+  const { context, page } = await newGalleryPage();
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'idle-start');
+
+  // A pointer moving over the picture and time passing change no pixel.
+  const presents = await page.evaluate(() => Module.rguiPresents);
+  const [x, y] = await player.pagePoint(300, 250);
+  await page.mouse.move(x, y, { steps: 10 });
+  await page.waitForTimeout(500);
+  assert.equal(await page.evaluate(() => Module.rguiPresents), presents, 'no picture uploaded');
+
+  await choosePageItem(page, reference, player, QuitItem, 'quit');
+  await page.waitForSelector('#ended', { state: 'visible', timeout: Patience });
+  assert.equal(await page.isHidden('#picture'), true);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});

@@ -1,0 +1,151 @@
+// The game in a real browser: the canvas shows, pixel for pixel, what the
+// headless backend shows after the same moves, and the saved game lives in
+// the browser's storage.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openPage, Player, Reference, startBrowser, startServer, waitForPicture } from './browser.mjs';
+
+let server;
+let origin;
+let browser;
+
+before(async () => {
+  ({ server, origin } = await startServer());
+  browser = await startBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Where the game's widgets are, in picture pixels.
+const GuessField = [100, 92];
+const SaveButton = [80, 20];
+const NewGameButton = [250, 120];
+const ContinueButton = [250, 170];
+
+const StoredSave = '/home/web_user/Savefile.sav';
+
+// Puts a record into the browser's store of the game's files, as a damaged
+// or foreign store could hold it.
+async function storeRecord(page, record) {
+  await page.evaluate(async ({ key, record }) => {
+    const value = record.bytes ? { ...record, contents: new Uint8Array(record.bytes) } : record;
+    if (value.timestamp === 'now') value.timestamp = new Date();
+    delete value.bytes;
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('/home/web_user');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    await new Promise((resolve, reject) => {
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      transaction.objectStore('FILE_DATA').put(value, key);
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    });
+    db.close();
+  }, { key: StoredSave, record });
+}
+
+async function newGamePage(viewport = { width: 1280, height: 900 }) {
+  const context = await browser.newContext({ viewport });
+  const page = await openPage(context, `${origin}/numberguess/`);
+  return { context, page };
+}
+
+test('a guess, a save, a reload and the saved game continued, as in the headless game', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  let player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'game-start');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'the page has the keyboard');
+
+  await player.clickBeside();
+  await player.click(...GuessField);
+  await player.type('0');
+  await player.press('Enter');
+  await waitForPicture(page, reference.picture(player), 'game-guess');
+
+  await player.click(...SaveButton);
+  await waitForPicture(page, reference.picture(player), 'game-saved');
+
+  // The next visit offers the saved game, and continuing it restores it.
+  await page.reload();
+  reference.reloaded();
+  player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'game-offer');
+  await player.click(...ContinueButton);
+  await player.click(...GuessField);
+  await player.type('1');
+  await player.press('Enter');
+  await waitForPicture(page, reference.picture(player), 'game-continued');
+
+  // Continuing keeps the save; a new game removes it for good.
+  await page.reload();
+  reference.reloaded();
+  player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'game-offer-again');
+  await player.click(...NewGameButton);
+  await waitForPicture(page, reference.picture(player), 'game-new');
+  await page.reload();
+  reference.reloaded();
+  player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'game-after-new');
+
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a save the browser cannot store is shown as failed', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'failed-save-start');
+  await page.evaluate(() => {
+    IDBDatabase.prototype.transaction = () => {
+      throw new DOMException('The storage is full.', 'QuotaExceededError');
+    };
+  });
+  await player.click(...SaveButton);
+  // The headless game's save fails too: its directory does not exist.
+  await waitForPicture(page, reference.picture(player, 'missing/Savefile.sav'), 'failed-save');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a damaged store of saved files never stops the game', async (t) => {
+  const rubbish = [0xff, 0xfe, 0x41, 13, 10, 55, 46, 53, 13, 10, 45, 51, 13, 45, 0, 1, 10, 10, 49, 101, 57, 57];
+  const cases = [
+    // The file holds rubbish: it is offered and read like any other.
+    { name: 'rubbish in the file', record: { timestamp: 'now', mode: 0o100666, bytes: rubbish },
+      stored: (reference) => reference.writeStoredFile('Savefile.sav', Buffer.from(rubbish)), move: ContinueButton },
+    // Contents that are no bytes leave an empty file.
+    { name: 'contents of the wrong kind', record: { timestamp: 'now', mode: 0o100666, contents: 42 },
+      stored: (reference) => reference.writeStoredFile('Savefile.sav', Buffer.alloc(0)), move: ContinueButton },
+    // A folder of that name is no save, and saving over it fails.
+    { name: 'a folder in its place', record: { timestamp: 'now', mode: 0o40777 },
+      stored: (reference) => reference.makeStoredFolder('Savefile.sav'), move: SaveButton },
+    // Records that are no file at all: the game starts without a save.
+    { name: 'no file mode', record: { timestamp: 'now', bytes: [49, 13, 10] }, move: SaveButton },
+    { name: 'not a record', record: 'Savefile', move: SaveButton },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const { context, page } = await newGamePage();
+      const reference = new Reference('game');
+      await waitForPicture(page, reference.picture(new Player(page)), `damaged-${c.name}-first`);
+      await storeRecord(page, c.record);
+      c.stored?.(reference);
+      await page.reload();
+      const player = new Player(page);
+      await waitForPicture(page, reference.picture(player), `damaged-${c.name}-start`);
+      await player.click(...c.move);
+      await waitForPicture(page, reference.picture(player), `damaged-${c.name}-then`);
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    });
+  }
+});
