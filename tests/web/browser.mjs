@@ -141,6 +141,7 @@ export class Player {
     this.lines = [];
     this.x = -1;
     this.y = -1;
+    this.waitingKeys = 0;
   }
 
   async pagePoint(x, y) {
@@ -159,6 +160,10 @@ export class Player {
   // The button pressed at (x, y) and held there, as on a menu title: the
   // program sees it held for a frame before anything else happens.
   async pressAndHold(x, y) {
+    // The program reads one key per frame. The page has read every key typed
+    // so far by now; the script gives it frames enough to do the same (a
+    // frame more than needed changes nothing).
+    for (; this.waitingKeys > 0; --this.waitingKeys) this.lines.push(`${this.x} ${this.y} 0`);
     const [pageX, pageY] = await this.pagePoint(x, y);
     await this.page.mouse.move(pageX, pageY);
     await this.page.mouse.down();
@@ -189,6 +194,7 @@ export class Player {
 
   keys(codes) {
     this.lines.push(`${this.x} ${this.y} 0 ${codes.join(' ')}`);
+    this.waitingKeys += codes.length;
   }
 
   // Typed on the keyboard: one key press per character. Letters that a US

@@ -119,6 +119,10 @@ test('nothing is drawn again while nothing changes, and the page is left when th
   await waitForPicture(page, reference.picture(player), 'idle-start');
 
   // A pointer moving over the picture and time passing change no pixel.
+  // (It stays below the menu bar, whose titles light up under it.)
+  const [startX, startY] = await player.pagePoint(100, 200);
+  await page.mouse.move(startX, startY);
+  await page.waitForTimeout(100);
   const presents = await page.evaluate(() => Module.rguiPresents);
   const [x, y] = await player.pagePoint(300, 250);
   await page.mouse.move(x, y, { steps: 10 });
