@@ -103,6 +103,9 @@ struct GuiRoot {
     int chosenMenuNumber = 0;
     int chosenItemNumber = 0;
     int quitRequested = 0;
+    // The closeAllowed of the update in progress, so that a composite's
+    // nested update can pass a close request on (guiUpdateChildren).
+    int closeAllowed = 0;
     Widget* firstWidget = nullptr;  // owned list, linked through Widget::next
     Widget* lastWidget = nullptr;
     int prevMouseX = 0;
@@ -221,6 +224,12 @@ Widget* guiFinishWidget(Widget& widget);
 // something happens. With closeAllowed nonzero, the window's close button
 // sets quitRequested.
 void guiUpdate(GuiRoot& root, int wait, int closeAllowed);
+// One frame of a composite's children, run from the composite's callbacks:
+// guiUpdate(children, 0, 0). Its poll may read the window's close button
+// before `caller`, the root the composite stands in, has seen it; the
+// request is then passed on to `caller` as its own update would have taken
+// it, so a close is never lost while a composite is being pressed.
+void guiUpdateChildren(GuiRoot& children, GuiRoot& caller);
 void widgetDispatch(GuiRoot& root);
 // The first active widget in creation order under the pointer, or nullptr.
 Widget* widgetAt(const GuiRoot& root);
