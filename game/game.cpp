@@ -53,6 +53,16 @@ void eraseLine(int x, int y, long long blocks) {
     rgui::drawText(x, y, std::string(static_cast<std::size_t>(count), '\xDB'), GameBackground);
 }
 
+// Holds back what is drawn until the whole screen is redrawn, so a change of
+// screen shows at once and not widget by widget.
+class ScreenUpdate {
+public:
+    ScreenUpdate() { rgui::lockScreen(); }
+    ~ScreenUpdate() { rgui::unlockScreen(); }
+    ScreenUpdate(const ScreenUpdate&) = delete;
+    ScreenUpdate& operator=(const ScreenUpdate&) = delete;
+};
+
 }  // namespace
 
 Game::Game(RandomSource random, std::filesystem::path saveFile)
@@ -92,6 +102,7 @@ bool Game::createWidgets() {
 }
 
 void Game::showOffer() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     for (Widget* widget : {w.nextLevelButton, w.quitButton, w.againButton, w.saveButton, w.okButton, w.guessField})
         rgui::widgetHide(*widget);
@@ -103,7 +114,10 @@ void Game::showOffer() {
 
 void Game::newSecret() { state_.secretNumber = drawSecret(random_, state_.upperBound); }
 
+bool Game::secretIsGuessable() const { return state_.secretNumber >= 1 && state_.secretNumber <= state_.upperBound; }
+
 void Game::enterPlaying() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     for (Widget* widget : {w.newGameButton, w.continueButton, w.nextLevelButton, w.quitButton, w.againButton})
         rgui::widgetHide(*widget);
@@ -121,26 +135,30 @@ void Game::showPlayControls() {
 
 void Game::showLostScreen() {
     GameWidgets& w = widgets_;
-    rgui::lockScreen();
+    const ScreenUpdate update;
     for (Widget* widget : {w.saveButton, w.okButton, w.nextLevelButton, w.guessField})
         rgui::widgetHide(*widget);
     rgui::clearScreen();
     rgui::widgetShow(*w.quitButton);
     rgui::widgetShow(*w.againButton);
     rgui::drawText(175, 150, LostText);
-    rgui::unlockScreen();
 }
 
 void Game::continueSavedGame() {
+    const ScreenUpdate update;
     rgui::clearScreen();
     // The file was there at start-up; should it have gone or turned
     // unreadable since, a new game with a fresh secret is played instead of
-    // one whose secret stayed 0 and could never be guessed.
-    if (loadGame(state_, saveFile_) == LoadResult::Unreadable) newSecret();
+    // one whose secret stayed 0 and could never be guessed. The same goes
+    // for a secret that no guess from 1 to the bound can hit: a short file
+    // leaves it at 0, and the next save would keep it that way.
+    const bool loaded = loadGame(state_, saveFile_) == LoadResult::Loaded;
+    if (!loaded || !secretIsGuessable()) newSecret();
     enterPlaying();
 }
 
 void Game::startNewGame() {
+    const ScreenUpdate update;
     deleteSaveFile(saveFile_);
     rgui::clearScreen();
     newSecret();
@@ -157,6 +175,7 @@ void Game::save() {
 }
 
 void Game::evaluateGuess() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     state_.guessText = rgui::textFieldText(*w.guessField);
     if (state_.guessText.empty()) {
@@ -183,6 +202,7 @@ void Game::evaluateGuess() {
 }
 
 void Game::nextLevel() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     state_.upperBound = saturatingAdd(state_.upperBound, LevelStep);
     newSecret();
@@ -199,6 +219,7 @@ void Game::nextLevel() {
 }
 
 void Game::restart() {
+    const ScreenUpdate update;
     GameWidgets& w = widgets_;
     state_.levelMoves = 0;
     state_.totalMoves = 0;
@@ -219,6 +240,7 @@ void Game::restart() {
 }
 
 void Game::drawStatus() {
+    const ScreenUpdate update;
     const GameState& s = state_;
     const long long bound = s.upperBound;
     eraseLine(30, 225, s.levelMoves + 41LL);
@@ -253,8 +275,15 @@ bool Game::runPass() {
     const GameWidgets& w = widgets_;
     rgui::guiUpdate(root, 0, 1);
     if (state_.points <= 0) showLostScreen();
-    if (root.key == std::string(1, rgui::KeyEnter)) evaluateGuess();
-    if (Widget* clicked = root.clickedWidget) {
+    // Enter judges a guess only while the player can see and edit it. On the
+    // lost screen the field is hidden yet may still hold keys typed in the
+    // pass before it was hidden; on the offer and solved screens there is
+    // nothing to judge.
+    if (root.key == std::string(1, rgui::KeyEnter) && w.guessField->state == rgui::WidgetActive) evaluateGuess();
+    // The frame update reported its click before this pass changed screens;
+    // a widget that is no longer active (hidden by the lost screen, disabled
+    // by a right guess) does not act on it.
+    if (Widget* clicked = root.clickedWidget; clicked && clicked->state == rgui::WidgetActive) {
         if (clicked == w.continueButton) {
             continueSavedGame();
         } else if (clicked == w.newGameButton) {

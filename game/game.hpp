@@ -57,6 +57,7 @@ private:
     bool createWidgets();
     void showOffer();
     void newSecret();
+    bool secretIsGuessable() const;
     void enterPlaying();
     void showPlayControls();
     void showLostScreen();

@@ -1,10 +1,14 @@
 #include "game/save_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +19,15 @@ namespace numberguess {
 namespace {
 
 constexpr int SaveLineCount = 6;
-constexpr int TempNameAttempts = 100;
+// Longer names are cut before ".tmp" is added, so the temporary name still
+// fits within a file-name length limit.
+constexpr std::size_t TempNameStemLimit = 200;
+// The older per-process temporary names cut the save's name shorter.
+constexpr std::size_t LegacyTempNameStemLimit = 100;
+// Opening the temporary file is tried again when another save renamed it
+// away while this one waited for the lock; more rounds than this mean
+// something keeps replacing it, and the save gives up.
+constexpr int LockAttempts = 100;
 
 // Line order of the file.
 constexpr int GameState::*SavedFields[SaveLineCount] = {
@@ -32,15 +44,10 @@ public:
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    // Closes now so the caller learns about late write errors.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -67,36 +74,116 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::filesystem::path directoryOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 // Makes the rename itself durable; the save has already taken effect, so a
 // failure here is not reported.
 void syncDirectoryOf(const std::filesystem::path& file) {
-    const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
-    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(::open(directoryOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid()) ::fsync(fd.get());
 }
 
-// Collects lines with bounded memory. Leading blanks are dropped as they
-// arrive: they do not change a line's value, and dropping them keeps an
-// indented number inside the kept prefix.
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens the temporary file, creating it when needed, and takes its lock.
+// The lock belongs to the file, not the name: a save that waited while
+// another renamed the file over the target would hold the lock of the save
+// file itself. So once locked, the name must still lead to the locked file;
+// otherwise the name is opened again. Nothing is emptied before the lock is
+// held, so the other save's lines are never cut short.
+FileDescriptor openLockedTemp(const std::filesystem::path& tempPath) {
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        FileDescriptor fd(
+            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666));
+        // A symbolic link or a second name at the temporary name would let
+        // the save empty some other file; only the name is removed, and a
+        // new file made.
+        if (!fd.valid() && errno == ELOOP) {
+            ::unlink(tempPath.c_str());
+            continue;
+        }
+        if (!fd.valid()) return fd;
+        struct stat opened {};
+        if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return FileDescriptor(-1);
+        if (opened.st_nlink > 1) {
+            ::unlink(tempPath.c_str());
+            continue;
+        }
+        // A file system without advisory locks still saves; only two games
+        // saving at the same instant could then meet.
+        while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat named {};
+        if (::lstat(tempPath.c_str(), &named) == 0 && sameFile(opened, named)) return fd;
+    }
+    return FileDescriptor(-1);
+}
+
+bool allDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process id in an older temporary name "<stem>.<pid>-<n>.tmp", or 0.
+pid_t legacyTempOwner(const std::string& name, const std::string& stem) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= stem.size() + suffix.size() || !name.starts_with(stem) || !name.ends_with(suffix)) return 0;
+    const std::string_view middle(name.data() + stem.size(), name.size() - stem.size() - suffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || !allDigits(middle.substr(0, dash)) || !allDigits(middle.substr(dash + 1)) ||
+        dash > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(middle.substr(0, dash))));
+}
+
+// Removes temporary files of the older naming that crashed saves left
+// behind. A file whose process still runs may be a save in progress and
+// stays.
+void removeLegacyTemps(const std::filesystem::path& file) {
+    const std::string stem = file.filename().string().substr(0, LegacyTempNameStemLimit) + '.';
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directoryOf(file), error);
+    if (error) return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const pid_t owner = legacyTempOwner(name, stem);
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+    }
+}
+
+// Collects up to six line values. A line ends at LF, CR LF or a lone CR.
 class LineCollector {
 public:
-    void add(char c) {
-        if (afterCarriageReturn_) {
-            afterCarriageReturn_ = false;
-            if (c == '\n') return;
-        }
-        if (c == '\r' || c == '\n') {
-            afterCarriageReturn_ = c == '\r';
+    // Feeds text; whatever follows the end of the sixth line is not looked at.
+    void add(std::string_view text) {
+        while (!text.empty() && !full()) {
+            if (afterCarriageReturn_) {
+                afterCarriageReturn_ = false;
+                if (text.front() == '\n') {
+                    text.remove_prefix(1);
+                    continue;
+                }
+            }
+            // Two searches for single bytes run as memchr, much quicker on long lines than a byte loop.
+            const std::size_t end = std::min(text.find('\r'), text.find('\n'));
+            const std::string_view part = text.substr(0, end);
+            if (!part.empty()) {
+                lineStarted_ = true;
+                line_.append(part);
+            }
+            if (end == std::string_view::npos) return;
+            afterCarriageReturn_ = text[end] == '\r';
             endLine();
-            return;
+            text.remove_prefix(end + 1);
         }
-        lineStarted_ = true;
-        if (line_.empty() && c == ' ') return;
-        if (line_.size() < SaveLineLimit) line_ += c;
     }
 
-    // An unterminated last line still counts, and so does the one empty
-    // line of an empty file.
+    // At the end of the file: an unterminated last line still counts, and
+    // so does the one empty line of an empty file.
     void finish() {
         if (lineStarted_ || lineCount_ == 0) endLine();
     }
@@ -121,15 +208,8 @@ private:
 
 }  // namespace
 
-std::filesystem::path saveTempPath(const std::filesystem::path& file, int attempt) {
-    // Cut long names so the suffix still fits within a file-name length limit.
-    std::string name = file.filename().string().substr(0, 100);
-    name += '.';
-    name += std::to_string(::getpid());
-    name += '-';
-    name += std::to_string(attempt);
-    name += ".tmp";
-    return file.parent_path() / name;
+std::filesystem::path saveTempPath(const std::filesystem::path& file) {
+    return directoryOf(file) / (file.filename().string().substr(0, TempNameStemLimit) + ".tmp");
 }
 
 bool saveFileExists(const std::filesystem::path& file) { return openRegularFileForReading(file).valid(); }
@@ -142,53 +222,64 @@ bool deleteSaveFile(const std::filesystem::path& file) {
     return true;
 }
 
-bool saveGame(const GameState& state, const std::filesystem::path& file) {
+std::string saveText(const GameState& state) {
     std::string contents;
     for (const auto field : SavedFields) {
         contents += formatNumber(state.*field);
         contents += "\r\n";
     }
+    return contents;
+}
 
-    std::filesystem::path tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < TempNameAttempts && fd < 0; ++attempt) {
-        tempPath = saveTempPath(file, attempt);
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
+bool saveGame(const GameState& state, const std::filesystem::path& file) {
+    const std::filesystem::path tempPath = saveTempPath(file);
+    FileDescriptor temp = openLockedTemp(tempPath);
+    if (!temp.valid()) return false;
 
-    FileDescriptor temp(fd);
-    const bool written = writeAll(temp.get(), contents) && ::fsync(temp.get()) == 0;
-    if (temp.close() && written && ::rename(tempPath.c_str(), file.c_str()) == 0) {
+    // A crashed save may have left lines of its own in the file.
+    const bool written =
+        ::ftruncate(temp.get(), 0) == 0 && writeAll(temp.get(), saveText(state)) && ::fsync(temp.get()) == 0;
+    if (written && beforeSaveRenameHook) beforeSaveRenameHook();
+    // The lock is held until the descriptor closes on return, after the
+    // rename or the removal.
+    if (written && ::rename(tempPath.c_str(), file.c_str()) == 0) {
         syncDirectoryOf(file);
+        removeLegacyTemps(file);
         return true;
     }
     ::unlink(tempPath.c_str());
     return false;
 }
 
+LoadResult loadGameFromText(GameState& state, std::string_view contents) {
+    const bool wholeFile = contents.size() <= SaveReadLimit;
+    LineCollector lines;
+    lines.add(contents.substr(0, SaveReadLimit));
+    if (!lines.full()) {
+        if (!wholeFile) return LoadResult::Unreadable;
+        lines.finish();
+    }
+    for (int line = 0; line < lines.lineCount(); ++line)
+        state.*SavedFields[line] = lines.value(line);
+    return LoadResult::Loaded;
+}
+
 LoadResult loadGame(GameState& state, const std::filesystem::path& file) {
     FileDescriptor fd = openRegularFileForReading(file);
     if (!fd.valid()) return LoadResult::Unreadable;
 
-    LineCollector lines;
-    char buffer[65536];
-    while (!lines.full()) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    // One byte past the limit tells whether the file goes on.
+    std::string contents(SaveReadLimit + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < contents.size()) {
+        const ssize_t n = ::read(fd.get(), contents.data() + filled, contents.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return LoadResult::Unreadable;
-        if (n == 0) {
-            lines.finish();
-            break;
-        }
-        for (ssize_t i = 0; i < n && !lines.full(); ++i)
-            lines.add(buffer[i]);
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
     }
-
-    for (int line = 0; line < lines.lineCount(); ++line)
-        state.*SavedFields[line] = lines.value(line);
-    return LoadResult::Loaded;
+    contents.resize(filled);
+    return loadGameFromText(state, contents);
 }
 
 }  // namespace numberguess

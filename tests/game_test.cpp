@@ -204,6 +204,112 @@ TEST_F(GameTest, LosingAndRestarting) {
     EXPECT_EQ(g.state().upperBound, 200);
 }
 
+TEST_F(GameTest, KeysTypedAfterLosingAreNeverJudged) {
+    // The key right after the losing Enter still reaches the field, in the
+    // pass before the lost screen hides it; an Enter there must not judge it.
+    struct Case {
+        const char* typedAfterLosing;
+        int secret;
+    };
+    for (const Case c : {Case{"5", 5}, Case{"9", 5}}) {
+        Game& g = start();
+        g.state().secretNumber = c.secret;
+        g.state().points = 1;
+        guess("1");
+        player.type(c.typedAfterLosing).press(Enter).idle();
+        ASSERT_TRUE(play());
+        EXPECT_EQ(states(), LostScreen) << c.typedAfterLosing;
+        EXPECT_EQ(g.state().points, 0) << c.typedAfterLosing;
+        EXPECT_EQ(g.state().totalMoves, 1) << c.typedAfterLosing;
+        EXPECT_TRUE(rgui::testing::screenMatchesReference("game_lost")) << c.typedAfterLosing;
+
+        player.click(*widgets().againButton);
+        ASSERT_TRUE(play());
+        EXPECT_EQ(states(), PlayingScreen);
+        EXPECT_EQ(rgui::textFieldText(*widgets().guessField), "");
+    }
+}
+
+TEST_F(GameTest, ClickEndingAsTheLostScreenAppearsIsVoid) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    g.state().points = 1;
+    player.click(*widgets().guessField).type("1");
+    ASSERT_TRUE(play());
+    // Enter with the last point in the frame the save button is pressed; its
+    // release comes in the pass that shows the lost screen.
+    const Widget& save = *widgets().saveButton;
+    display().queue({rgui::testing::centreX(save), rgui::testing::centreY(save), rgui::MouseLeftBit, {Enter}, {}});
+    player.moveTo(rgui::testing::centreX(save), rgui::testing::centreY(save)).idle();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(g.state().points, 0);
+    EXPECT_EQ(states(), LostScreen);
+    EXPECT_FALSE(std::filesystem::exists(saveFile));
+    EXPECT_TRUE(rgui::testing::screenMatchesReference("game_lost"));
+}
+
+TEST_F(GameTest, EnterWithoutAGuessFieldToJudgeChangesNothing) {
+    writeSaveFile("10\r\n3\r\n14\r\n2\r\n321\r\n400\r\n");
+    Game& g = start();
+    const rgui::Image offer = rgui::screenImage();
+    player.press(Enter).idle();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), OfferScreen);
+    EXPECT_TRUE(rgui::screenImage() == offer);
+
+    player.click(*widgets().continueButton);
+    ASSERT_TRUE(play());
+    guess("321");
+    const GameState solved = g.state();
+    const rgui::Image solvedScreen = rgui::screenImage();
+    player.press(Enter).press(Enter).idle();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), SolvedScreen);
+    EXPECT_EQ(g.state().points, solved.points);
+    EXPECT_EQ(g.state().totalMoves, solved.totalMoves);
+    EXPECT_TRUE(rgui::screenImage() == solvedScreen);
+}
+
+TEST_F(GameTest, SavedSecretThatNoGuessCanHitIsDrawnAnew) {
+    struct Case {
+        const char* save;
+        int upperBound;
+        int keptSecret;  // 0: drawn anew
+    };
+    for (const Case c : {
+             Case{"10\r\n3\r\n", 200, 0},  // short file: the secret was never loaded
+             Case{"10\r\n3\r\n14\r\n2\r\n0\r\n400\r\n", 400, 0},
+             Case{"10\r\n3\r\n14\r\n2\r\n-7\r\n400\r\n", 400, 0},
+             Case{"10\r\n3\r\n14\r\n2\r\n401\r\n400\r\n", 400, 0},
+             Case{"10\r\n3\r\n14\r\n2\r\n400\r\n400\r\n", 400, 400},
+             Case{"10\r\n3\r\n14\r\n2\r\n1\r\n400\r\n", 400, 1},
+         }) {
+        writeSaveFile(c.save);
+        Game& g = start();
+        player.click(*widgets().continueButton);
+        ASSERT_TRUE(play());
+        const GameState& s = g.state();
+        EXPECT_EQ(s.totalMoves, 10) << c.save;
+        EXPECT_EQ(s.levelMoves, 3) << c.save;
+        EXPECT_EQ(s.upperBound, c.upperBound) << c.save;
+        EXPECT_GE(s.secretNumber, 1) << c.save;
+        EXPECT_LE(s.secretNumber, c.upperBound) << c.save;
+        if (c.keptSecret != 0) {
+            EXPECT_EQ(s.secretNumber, c.keptSecret) << c.save;
+        }
+
+        // The next save keeps the secret the game is played with, and the game can be won.
+        const int secret = s.secretNumber;
+        player.click(*widgets().saveButton);
+        ASSERT_TRUE(play());
+        GameState saved;
+        ASSERT_EQ(loadGame(saved, saveFile), LoadResult::Loaded);
+        EXPECT_EQ(saved.secretNumber, secret) << c.save;
+        guess(std::to_string(secret));
+        EXPECT_EQ(states(), SolvedScreen) << c.save;
+    }
+}
+
 TEST_F(GameTest, RightGuessWithTheLastPointIsNotLost) {
     Game& g = start();
     g.state().secretNumber = 57;
@@ -241,11 +347,6 @@ TEST_F(GameTest, OfferContinuesTheSavedGameAndKeepsTheFile) {
     EXPECT_EQ(states(), OfferScreen);
     EXPECT_EQ(textAt(30, 20, 42, Black), "Es wurde ein Gespeichertes Spiel gefunden!");
     EXPECT_TRUE(rgui::testing::screenMatchesReference("game_offer"));
-
-    player.press(Enter);
-    ASSERT_TRUE(play());
-    EXPECT_EQ(textAt(30, 180, 14, Black), "Keine Eingabe!");
-    EXPECT_EQ(states(), OfferScreen);
 
     player.click(*widgets().continueButton);
     ASSERT_TRUE(play());

@@ -12,6 +12,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "game/game_state.hpp"
 #include "game/save_file.hpp"
@@ -104,7 +106,6 @@ TEST_F(SaveFileTest, RoundTripRestoresEveryFieldButNotTheGuess) {
 TEST_F(SaveFileTest, DamagedFilesLoadLineByLine) {
     // Fields in file order: totalMoves, levelMoves, points, level, secretNumber, upperBound.
     const std::vector<int> before = {9, 4, 5, 3, 77, 600};
-    const std::string junkLine(10'000'000, 'x');
     const struct {
         const char* name;
         std::string bytes;
@@ -123,8 +124,6 @@ TEST_F(SaveFileTest, DamagedFilesLoadLineByLine) {
          {INT_MAX, INT_MIN, INT_MAX, INT_MIN, 0, 255}},
         {"binary junk", std::string("  42\0junk\n\xff\xfe\x80\n\0\0\0\n", 16), {42, 0, 0, 3, 77, 600}},
         {"blanks before the number", std::string(10'000, ' ') + "57xyz\r\n", {57, 4, 5, 3, 77, 600}},
-        {"10 MB line without newline", junkLine, {0, 4, 5, 3, 77, 600}},
-        {"10 MB line then more", junkLine + "\n5\r\n", {0, 5, 5, 3, 77, 600}},
     };
     for (const auto& c : cases) {
         writeBytes(file, c.bytes);
@@ -205,17 +204,154 @@ TEST_F(SaveFileTest, InterruptedSaveKeepsTheOldFile) {
     EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
 }
 
-TEST_F(SaveFileTest, StaleTemporaryFileIsNeitherReadNorInTheWay) {
-    const fs::path stale = saveTempPath(file, 0);
-    EXPECT_EQ(stale.parent_path(), dir);
-    writeBytes(stale, "1\r\n2\r\n");
+TEST_F(SaveFileTest, LargeFilesAreReadOnlyUpToTheLimit) {
+    const std::vector<int> before = {9, 4, 5, 3, 77, 600};
+    const std::string sixLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n";
+    const std::string filler(SaveReadLimit - sixLines.size(), ' ');
+    const struct {
+        const char* name;
+        std::string bytes;
+        LoadResult result;
+        std::vector<int> expected;
+    } cases[] = {
+        {"six lines ending at the limit", filler + sixLines, LoadResult::Loaded, {1, 2, 3, 4, 5, 6}},
+        {"sixth line ending past the limit", filler + "  " + sixLines, LoadResult::Unreadable, before},
+        {"short file within the limit", filler + "1\r\n2", LoadResult::Loaded, {1, 2, 5, 3, 77, 600}},
+        {"10 MB without line breaks", std::string(10'000'000, 'x'), LoadResult::Unreadable, before},
+        {"10 MB line then six lines", std::string(10'000'000, '7') + "\n" + sixLines, LoadResult::Unreadable, before},
+        {"six lines then 10 MB", sixLines + std::string(10'000'000, '7'), LoadResult::Loaded, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file, c.bytes);
+        GameState state = stateWith(before);
+        EXPECT_EQ(loadGame(state, file), c.result) << c.name;
+        EXPECT_EQ(savedFields(state), c.expected) << c.name;
+        GameState fromText = stateWith(before);
+        EXPECT_EQ(loadGameFromText(fromText, c.bytes), c.result) << c.name;
+        EXPECT_EQ(savedFields(fromText), c.expected) << c.name;
+    }
+
+    // A sparse file of 4 GiB: reading it to its end would take seconds.
+    writeBytes(file, "");
+    fs::resize_file(file, 4ULL << 30);
+    GameState state = stateWith(before);
+    EXPECT_EQ(loadGame(state, file), LoadResult::Unreadable);
+    EXPECT_EQ(savedFields(state), before);
+}
+
+TEST_F(SaveFileTest, TemporaryFileSitsBesideTheSave) {
+    EXPECT_EQ(saveTempPath(file), dir / "Savefile.sav.tmp");
+    EXPECT_EQ(saveTempPath(SaveFileName), fs::path(".") / "Savefile.sav.tmp");
+    const std::string longName(300, 'n');
+    EXPECT_EQ(saveTempPath(dir / longName).filename().string().size(), 204u);
+}
+
+TEST_F(SaveFileTest, StaleTemporaryFileIsTakenOverNotRead) {
+    const fs::path stale = saveTempPath(file);
+    writeBytes(stale, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");
     EXPECT_FALSE(saveFileExists(file));
 
     ASSERT_TRUE(saveGame(ExampleGame, file));
-    GameState loaded;
-    ASSERT_EQ(loadGame(loaded, file), LoadResult::Loaded);
-    EXPECT_EQ(savedFields(loaded), savedFields(ExampleGame));
-    EXPECT_EQ(readBytes(stale), "1\r\n2\r\n");
+    EXPECT_EQ(readBytes(file), ExampleBytes);  // longer stale lines are not left behind the new ones
+    EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
+}
+
+TEST_F(SaveFileTest, LinkAtTheTemporaryNameLeavesItsFileAlone) {
+    const fs::path other = dir / "other";
+    writeBytes(other, "precious");
+    fs::create_hard_link(other, saveTempPath(file));
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    EXPECT_EQ(readBytes(file), ExampleBytes);
+    EXPECT_EQ(readBytes(other), "precious");
+    EXPECT_EQ(entries(), (std::vector<std::string>{SaveFileName, "other"}));
+
+    fs::create_symlink(other, saveTempPath(file));
+    ASSERT_TRUE(saveGame(stateWith({1, 2, 3, 4, 5, 6}), file));
+    EXPECT_EQ(readBytes(file), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+    EXPECT_EQ(readBytes(other), "precious");
+    EXPECT_EQ(entries(), (std::vector<std::string>{SaveFileName, "other"}));
+}
+
+TEST_F(SaveFileTest, LeftoversOfTheOlderTemporaryNamesAreRemoved) {
+    const std::string ownPid = std::to_string(::getpid());
+    for (const std::string& name : std::vector<std::string>{
+             "Savefile.sav.999999999-0.tmp", "Savefile.sav.999999999-17.tmp", "Savefile.sav." + ownPid + "-0.tmp",
+             "Savefile.sav.notes.tmp", "Savefile.sav.-1.tmp", "Other.sav.999999999-0.tmp"})
+        writeBytes(dir / name, "1\r\n");
+
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    // A process that still runs may be saving; names of another shape are not ours.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Other.sav.999999999-0.tmp", SaveFileName, "Savefile.sav.-1.tmp",
+                                                   "Savefile.sav." + ownPid + "-0.tmp", "Savefile.sav.notes.tmp"}));
+}
+
+// Runs `body` in a child process and returns its wait status.
+template <typename Body>
+int inChildProcess(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(SaveFileTest, SaveKilledBeforeTheRenameLeavesOneTemporaryFileForTheNextSave) {
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    for (int kill = 0; kill < 3; ++kill) {
+        const int status = inChildProcess([this, kill] {
+            beforeSaveRenameHook = [] { ::raise(SIGKILL); };
+            saveGame(stateWith({kill, 2, 3, 4, 5, 6}), file);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(readBytes(file), ExampleBytes);
+        EXPECT_EQ(entries(), (std::vector<std::string>{SaveFileName, "Savefile.sav.tmp"}));
+        EXPECT_EQ(readBytes(saveTempPath(file)), saveText(stateWith({kill, 2, 3, 4, 5, 6})));
+    }
+
+    ASSERT_TRUE(saveGame(stateWith({7, 7, 7, 7, 7, 7}), file));
+    EXPECT_EQ(readBytes(file), "7\r\n7\r\n7\r\n7\r\n7\r\n7\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
+}
+
+TEST_F(SaveFileTest, TwoGamesSavingAtOnceNeverTearTheFile) {
+    // Lines of different lengths, so any mix of the two shows.
+    const GameState first = stateWith({1, 1, 1, 1, 1, 1});
+    const GameState second = stateWith({-2147483647, 222222222, 33333, 4444, 555555555, 66});
+    const std::string allowed[] = {saveText(first), saveText(second)};
+    constexpr int SavesEach = 50;
+
+    std::vector<pid_t> children;
+    for (const GameState* state : {&first, &second}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 0; i < SavesEach; ++i)
+                if (!saveGame(*state, file)) ::_exit(1);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+
+    int running = 2;
+    int torn = 0;
+    while (running > 0) {
+        const std::string seen = readBytes(file);
+        if (!seen.empty() && seen != allowed[0] && seen != allowed[1]) ++torn;
+        int status = 0;
+        for (pid_t& child : children) {
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+                child = 0;
+                --running;
+            }
+        }
+    }
+    EXPECT_EQ(torn, 0);
+    const std::string last = readBytes(file);
+    EXPECT_TRUE(last == allowed[0] || last == allowed[1]) << last;
+    EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, and
-# only those that are missing. Usage: tools/install-deps.sh [build|test|web]
+# only those that are missing. Usage: tools/install-deps.sh [build|test|web|fuzz]
 # (web: what the browser build and its tests need besides the test packages).
 set -euo pipefail
 
@@ -12,6 +12,7 @@ case "${1:-build}" in
     # Any Node.js with npm will do; Debian's comes only where there is none.
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;; # libFuzzer and the sanitizer runtimes of clang 14
 esac
 
 missing=()
