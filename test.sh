@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs all tests twice: once in
 # the optimised build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The window tests run on a virtual X server.
+# UndefinedBehaviorSanitizer. The window tests run on a virtual X server; the
+# install tests install into temporary prefixes. Last, the plain Release
+# build a packager runs (cmake -B b -DCMAKE_BUILD_TYPE=Release && cmake
+# --build b) must build without a single warning.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -14,3 +17,14 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "=== plain Release build ==="
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release >/dev/null
+status=0
+cmake --build build/plain >build/plain.log 2>&1 || status=$?
+grep -E 'warning:|error:' build/plain.log || true
+if [[ $status -ne 0 ]] || grep -q 'warning:' build/plain.log; then
+  echo "error: the plain Release build failed or warned; its log is build/plain.log" >&2
+  exit 1
+fi
+echo "plain Release build: no warnings"

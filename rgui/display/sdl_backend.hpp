@@ -91,6 +91,7 @@ private:
 
 class SdlBackend final : public DisplayBackend {
 public:
+    // The window opens at open() with this title (UTF-8).
     explicit SdlBackend(std::string title = DefaultWindowTitle);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
