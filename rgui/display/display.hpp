@@ -154,7 +154,7 @@ void captureImage(int x1, int y1, int x2, int y2, Image& image);
 void blitImage(int x, int y, const Image& image);
 
 // The pointer in framebuffer pixels ((-1, -1) off the picture) and the
-// buttons held. Shows what was drawn first. Before openScreen(): all zero.
+// buttons held. Shows what was drawn first. Before openScreen(): (-1, -1), none.
 MouseState pollMouse();
 // The next key typed: empty when none is waiting, one code-page-437 byte, or
 // ExtendedKeyPrefix plus a scan-code byte (see scan::).

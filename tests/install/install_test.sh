@@ -93,8 +93,13 @@ check_examples() {
             bash -c 'g++ -std=c++20 "$1" $(pkg-config --cflags --libs rgui) -o "$2"' \
             _ "$examples/$program.cpp" "$work/pkg-config-build/$program"
     done
+    # A temporary prefix is not on the loader's path (an install to
+    # /usr/local is, after ldconfig).
+    local libdir
+    libdir="$(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=libdir rgui)"
     for program in hello_test counter_widget; do
-        (cd "$work/pkg-config-build" && run "$work/run.log" "./$program") || fail "$program (pkg-config build) failed"
+        (cd "$work/pkg-config-build" && run "$work/run.log" env LD_LIBRARY_PATH="$libdir" "./$program") ||
+            fail "$program (pkg-config build) failed"
     done
 }
 
