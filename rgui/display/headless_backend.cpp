@@ -1,6 +1,7 @@
 #include <rgui/display/headless_backend.hpp>
 
 #include <charconv>
+#include <memory>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -32,9 +33,20 @@ std::string HeadlessBackend::pollKey() {
 
 void HeadlessBackend::sleepMs(int milliseconds) { clock_ += milliseconds / 1000.0; }
 
+void HeadlessBackend::advanceClock(double seconds) {
+    if (seconds > 0) clock_ += seconds;
+}
+
 void HeadlessBackend::queue(const std::vector<InputFrame>& frames) {
     for (const InputFrame& frame : frames)
         script_.push_back(frame);
+}
+
+HeadlessBackend& useHeadlessBackend() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& display = *backend;
+    useDisplayBackend(std::move(backend));
+    return display;
 }
 
 namespace {

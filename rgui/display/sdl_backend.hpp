@@ -34,6 +34,7 @@ int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int 
 
 class SdlBackend final : public DisplayBackend {
 public:
+    // The window opens at open() with this title (UTF-8).
     explicit SdlBackend(std::string title = DefaultWindowTitle);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
