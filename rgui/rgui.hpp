@@ -14,5 +14,13 @@
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/rounding.hpp>
+#include <rgui/gui/widgets/arrow_button.hpp>
+#include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/list_box.hpp>
+#include <rgui/gui/widgets/list_view.hpp>
+#include <rgui/gui/widgets/menu_bar.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+#include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
+#include <rgui/gui/widgets/toggle_button.hpp>
