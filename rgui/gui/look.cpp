@@ -115,6 +115,11 @@ Colour shadeColour(Colour colour, int offset) {
     return 0xFF000000u | channel(colour >> 16) << 16 | channel(colour >> 8) << 8 | channel(colour);
 }
 
+bool rectangleOnScreen(int x, int y, int w, int h) {
+    const ScreenInfo screen = screenInfo();
+    return w > 0 && h > 0 && x < screen.width && y < screen.height && Coord{x} + w > 0 && Coord{y} + h > 0;
+}
+
 void fillRect(int x, int y, int w, int h, Colour c) { fill(x, y, Coord{x} + w - 1, Coord{y} + h - 1, c); }
 
 void outlineRect(int x, int y, int w, int h, Colour c) { box(x, y, Coord{x} + w - 1, Coord{y} + h - 1, c); }
