@@ -43,6 +43,11 @@ int guiFontHeightFor(int screenHeight, int textRows);
 // Each of red, green and blue plus offset, clamped to 0..255; alpha 0xFF.
 Colour shadeColour(Colour colour, int offset);
 
+// Whether a rectangle has a pixel on the screen; worked out in 64 bits, so it
+// holds for any int arguments. Widgets draw only then, which keeps their
+// own sums like x + w - 2 inside the int range.
+bool rectangleOnScreen(int x, int y, int w, int h);
+
 // The primitives draw on the screen. Rectangles are given by their top-left
 // pixel (x, y), width w and height h in pixels; everything is clipped to the
 // screen. Shades are SchemeShadeStep (or a fraction of it) above and below
