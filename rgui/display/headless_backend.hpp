@@ -32,7 +32,8 @@ struct InputFrame {
 class HeadlessBackend final : public DisplayBackend {
 public:
     bool open(int width, int height, std::string& failure) override;
-    void present(const Image& framebuffer) override;
+    void present(const Image& picture) override;
+    void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
     void sleepMs(int milliseconds) override;
@@ -44,6 +45,10 @@ public:
     bool scriptFinished() const { return script_.empty() && keys_.empty(); }
     std::size_t framesLeft() const { return script_.size(); }
     int presentCount() const { return presentCount_; }
+    // The rectangles the latest present named as changed.
+    const std::vector<PixelRect>& lastChanged() const { return lastChanged_; }
+    // Pixels inside the changed rectangles of all presents so far.
+    long long uploadedPixels() const { return uploadedPixels_; }
     int pollCount() const { return pollCount_; }
 
 private:
@@ -52,6 +57,8 @@ private:
     MouseState mouse_;
     double clock_ = 0.0;
     int presentCount_ = 0;
+    std::vector<PixelRect> lastChanged_;
+    long long uploadedPixels_ = 0;
     int pollCount_ = 0;
 };
 
