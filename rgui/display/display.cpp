@@ -233,12 +233,40 @@ void walkLine(int x1, int y1, int x2, int y2, int targetWidth, int targetHeight,
     }
 }
 
+// Four pixels at a time. The vector type lets the compiler use the target's
+// SIMD registers where it has them (and plain words where it has not); a
+// plain loop is left unvectorised at the build's optimisation level.
+using FourPixels = Colour __attribute__((vector_size(4 * sizeof(Colour))));
+
+inline FourPixels loadFour(const Colour* pixels) {
+    FourPixels four;
+    std::memcpy(&four, pixels, sizeof four);
+    return four;
+}
+
+inline void storeFour(Colour* pixels, FourPixels four) { std::memcpy(pixels, &four, sizeof four); }
+
+void fillPixels(Colour* pixels, std::size_t count, Colour colour) {
+    const FourPixels four = {colour, colour, colour, colour};
+    for (; count >= 8; count -= 8, pixels += 8) {
+        storeFour(pixels, four);
+        storeFour(pixels + 4, four);
+    }
+    for (; count > 0; --count)
+        *pixels++ = colour;
+}
+
 std::optional<Area> fillOn(Image& target, int x1, int y1, int x2, int y2, Colour colour) {
     const std::optional<Area> area = clipped(target, x1, y1, x2, y2);
     if (!area) return area;
     const auto count = static_cast<std::size_t>(area->right - area->left + 1);
+    if (area->left == 0 && count == static_cast<std::size_t>(target.width())) {
+        // Whole rows lie end to end.
+        fillPixels(target.row(area->top), count * static_cast<std::size_t>(area->bottom - area->top + 1), colour);
+        return area;
+    }
     for (int y = area->top; y <= area->bottom; ++y)
-        std::fill_n(target.row(y) + area->left, count, colour);
+        fillPixels(target.row(y) + area->left, count, colour);
     return area;
 }
 
@@ -256,23 +284,33 @@ std::array<std::optional<Area>, 4> boxOn(Image& target, int x1, int y1, int x2, 
 }
 
 // For every byte of a glyph row, the pixels it sets as whole-pixel masks, so
-// that a row of eight pixels is written without testing bits one by one.
-using RowMasks = std::array<Colour, GlyphWidth>;
-constexpr std::array<RowMasks, 256> makeRowMasks() {
-    std::array<RowMasks, 256> masks{};
+// that a row of eight pixels is written as two blends of four instead of
+// testing bits one by one.
+struct RowMask {
+    FourPixels left;
+    FourPixels right;
+};
+std::array<RowMask, 256> makeRowMasks() {
+    std::array<RowMask, 256> masks{};
     for (unsigned bits = 0; bits < 256; ++bits)
-        for (unsigned column = 0; column < GlyphWidth; ++column)
-            masks[bits][column] = (bits & (0x80u >> column)) != 0 ? 0xFFFFFFFFu : 0u;
+        for (unsigned column = 0; column < 4; ++column) {
+            masks[bits].left[column] = (bits & (0x80u >> column)) != 0 ? 0xFFFFFFFFu : 0u;
+            masks[bits].right[column] = (bits & (0x08u >> column)) != 0 ? 0xFFFFFFFFu : 0u;
+        }
     return masks;
 }
-constexpr std::array<RowMasks, 256> RowMaskTable = makeRowMasks();
+const std::array<RowMask, 256> RowMasks = makeRowMasks();
 
-inline void writeGlyphRow(Colour* pixels, std::uint8_t bits, Colour colour) {
-    if (bits == 0) return;
-    const RowMasks& mask = RowMaskTable[bits];
-    for (int column = 0; column < GlyphWidth; ++column)
-        pixels[column] = (pixels[column] & ~mask[column]) | (colour & mask[column]);
+inline void writeGlyphRow(Colour* pixels, std::uint8_t bits, FourPixels colour) {
+    const RowMask& mask = RowMasks[bits];
+    const FourPixels left = loadFour(pixels);
+    const FourPixels right = loadFour(pixels + 4);
+    storeFour(pixels, left ^ ((left ^ colour) & mask.left));
+    storeFour(pixels + 4, right ^ ((right ^ colour) & mask.right));
 }
+
+// Glyph rows of up to this many cells are looked up at a time.
+constexpr std::size_t CellBatch = 64;
 
 std::optional<Area> textOn(Image& target, double x, double y, std::string_view text, Colour colour) {
     const std::int64_t left = roundPixel(x);
@@ -287,20 +325,36 @@ std::optional<Area> textOn(Image& target, double x, double y, std::string_view t
     const std::int64_t lastCell =
         std::min<std::int64_t>(static_cast<std::int64_t>(text.size()) - 1, (width - 1 - left) / GlyphWidth);
     if (firstCell > lastCell) return std::nullopt;
-    for (std::int64_t cell = firstCell; cell <= lastCell; ++cell) {
+    auto glyphOf = [&](std::int64_t cell) {
+        return glyphRows(static_cast<std::uint8_t>(text[static_cast<std::size_t>(cell)])).data();
+    };
+    // A cell cut by the left or right edge, pixel by pixel.
+    auto drawCutCell = [&](std::int64_t cell) {
+        const std::uint8_t* rows = glyphOf(cell);
         const std::int64_t cellX = left + cell * GlyphWidth;
-        const GlyphRows& rows = glyphRows(static_cast<std::uint8_t>(text[static_cast<std::size_t>(cell)]));
-        if (cellX >= 0 && cellX + GlyphWidth <= width) {
-            for (int row = firstRow; row <= lastRow; ++row)
-                writeGlyphRow(target.row(static_cast<int>(top) + row) + cellX, rows[static_cast<std::size_t>(row)],
-                              colour);
-            continue;
-        }
-        // A cell cut by the left or right edge.
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = 0; column < GlyphWidth; ++column)
-                if (rows[static_cast<std::size_t>(row)] & (0x80u >> column))
-                    target.setPixel(static_cast<int>(cellX) + column, static_cast<int>(top) + row, colour);
+                if (rows[row] & (0x80u >> column))
+                    target.setPixel(static_cast<int>(cellX + column), static_cast<int>(top) + row, colour);
+    };
+    // The cells wholly on the target, row by row across the line.
+    std::int64_t whole = firstCell;
+    std::int64_t wholeEnd = lastCell;
+    if (left + whole * GlyphWidth < 0) drawCutCell(whole++);
+    if (wholeEnd >= whole && left + wholeEnd * GlyphWidth + GlyphWidth > width) drawCutCell(wholeEnd--);
+    const FourPixels four = {colour, colour, colour, colour};
+    std::array<const std::uint8_t*, CellBatch> glyphs;
+    for (std::int64_t batchStart = whole; batchStart <= wholeEnd; batchStart += CellBatch) {
+        const auto cells = static_cast<std::size_t>(std::min<std::int64_t>(CellBatch, wholeEnd - batchStart + 1));
+        for (std::size_t i = 0; i < cells; ++i)
+            glyphs[i] = glyphOf(batchStart + static_cast<std::int64_t>(i));
+        for (int row = firstRow; row <= lastRow; ++row) {
+            Colour* pixels = target.row(static_cast<int>(top) + row) + (left + batchStart * GlyphWidth);
+            // Glyphs share their blank rows (above and below the letters), so
+            // skipping those is a well-predicted branch.
+            for (std::size_t i = 0; i < cells; ++i, pixels += GlyphWidth)
+                if (const std::uint8_t bits = glyphs[i][row]; bits != 0) writeGlyphRow(pixels, bits, four);
+        }
     }
     return Area{static_cast<int>(std::max<std::int64_t>(0, left + firstCell * GlyphWidth)),
                 static_cast<int>(top) + firstRow,
