@@ -18,6 +18,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -78,6 +79,13 @@ int start(Display* display, const std::string& title, char** command) {
     const pid_t pid = fork();
     if (pid < 0) return 1;
     if (pid == 0) {
+        // The program's output is not ours: a caller reading ours to its
+        // end must not wait for the program too.
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (nowhere >= 0) {
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+        }
         execvp(command[0], command);
         _exit(127);
     }

@@ -81,6 +81,12 @@ struct Service {
     // uploaded again.
     Image shown{0, 0};
     DirtyRows dirty;
+    // Rows known to hold one colour from end to end, in the framebuffer and
+    // in the shown picture. A clear leaves a row that already holds its
+    // colour alone, and a row both know to hold the same colour needs no
+    // comparison: a screen rebuilt every frame costs little where it is bare.
+    std::vector<std::optional<Colour>> drawnRowColour;
+    std::vector<std::optional<Colour>> shownRowColour;
     std::vector<PixelRect> changedRects;
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
@@ -113,6 +119,7 @@ void present() {
     const int width = s.framebuffer.width();
     if (s.nothingShown) {
         s.shown = s.framebuffer;
+        s.shownRowColour = s.drawnRowColour;
         rects.push_back({0, 0, width, s.framebuffer.height()});
     } else {
         // Rows that changed, gathered into bands of nearby rows.
@@ -122,6 +129,11 @@ void present() {
             int left = s.dirty.left(y);
             int right = s.dirty.right(y);
             if (left > right) continue;
+            std::optional<Colour>& shownColour = s.shownRowColour[static_cast<std::size_t>(y)];
+            const std::optional<Colour>& drawnColour = s.drawnRowColour[static_cast<std::size_t>(y)];
+            if (drawnColour && drawnColour == shownColour) continue;
+            // From here on the shown row equals the drawn one.
+            shownColour = drawnColour;
             const Colour* drawn = s.framebuffer.row(y);
             Colour* shown = s.shown.row(y);
             const auto bytes = static_cast<std::size_t>(right - left + 1) * sizeof(Colour);
@@ -171,6 +183,8 @@ void screenChanged(const std::optional<Area>& area) {
     Service& s = service();
     if (!area) return;
     s.dirty.add(*area);
+    for (int y = area->top; y <= area->bottom; ++y)
+        s.drawnRowColour[static_cast<std::size_t>(y)].reset();
     if (s.lockDepth == 0) s.drawnOutsideLock = true;
 }
 
@@ -268,6 +282,26 @@ std::optional<Area> fillOn(Image& target, int x1, int y1, int x2, int y2, Colour
     for (int y = area->top; y <= area->bottom; ++y)
         fillPixels(target.row(y) + area->left, count, colour);
     return area;
+}
+
+// Fills on the screen; rows filled from end to end are remembered as such,
+// and left alone when they already hold the colour.
+void fillScreen(int x1, int y1, int x2, int y2, Colour colour) {
+    Service& s = service();
+    Image& screen = s.framebuffer;
+    const std::optional<Area> area = clipped(screen, x1, y1, x2, y2);
+    if (!area) return;
+    if (area->left != 0 || area->right != screen.width() - 1) {
+        screenChanged(fillOn(screen, area->left, area->top, area->right, area->bottom, colour));
+        return;
+    }
+    for (int y = area->top; y <= area->bottom; ++y) {
+        std::optional<Colour>& rowColour = s.drawnRowColour[static_cast<std::size_t>(y)];
+        if (rowColour == colour) continue;
+        fillPixels(screen.row(y), static_cast<std::size_t>(screen.width()), colour);
+        screenChanged(Area{0, y, screen.width() - 1, y});
+        rowColour = colour;
+    }
 }
 
 std::optional<Area> lineOn(Image& target, int x1, int y1, int x2, int y2, Colour colour) {
@@ -388,6 +422,8 @@ bool openScreen(std::string* failure) {
     s.framebuffer = Image(ScreenWidth, ScreenHeight, 0xFF000000u);
     s.shown = Image(ScreenWidth, ScreenHeight, 0xFF000000u);
     s.dirty.reset(ScreenHeight);
+    s.drawnRowColour.assign(ScreenHeight, Colour{0xFF000000u});
+    s.shownRowColour.assign(ScreenHeight, Colour{0xFF000000u});
     s.lockDepth = 0;
     s.nothingShown = true;
     s.drawnOutsideLock = false;
@@ -401,6 +437,8 @@ void closeScreen() {
     s.framebuffer = Image(0, 0);
     s.shown = Image(0, 0);
     s.dirty.reset(0);
+    s.drawnRowColour = {};
+    s.shownRowColour = {};
     s.changedRects = {};
     s.lockDepth = 0;
     s.nothingShown = true;
@@ -423,7 +461,7 @@ Colour backgroundColour() { return service().background; }
 
 void clearScreen() {
     Image& screen = service().framebuffer;
-    screenChanged(fillOn(screen, 0, 0, screen.width() - 1, screen.height() - 1, service().background));
+    fillScreen(0, 0, screen.width() - 1, screen.height() - 1, service().background);
 }
 
 void lockScreen() { ++service().lockDepth; }
@@ -445,15 +483,14 @@ void drawPixel(int x, int y, Colour colour) {
 }
 Colour readPixel(int x, int y) { return service().framebuffer.pixel(x, y); }
 void drawLine(int x1, int y1, int x2, int y2, Colour colour) {
+    if (x1 == x2 || y1 == y2) return fillScreen(x1, y1, x2, y2, colour);
     screenChanged(lineOn(service().framebuffer, x1, y1, x2, y2, colour));
 }
 void drawBox(int x1, int y1, int x2, int y2, Colour colour) {
     for (const std::optional<Area>& side : boxOn(service().framebuffer, x1, y1, x2, y2, colour))
         screenChanged(side);
 }
-void fillBox(int x1, int y1, int x2, int y2, Colour colour) {
-    screenChanged(fillOn(service().framebuffer, x1, y1, x2, y2, colour));
-}
+void fillBox(int x1, int y1, int x2, int y2, Colour colour) { fillScreen(x1, y1, x2, y2, colour); }
 void drawText(double x, double y, std::string_view text, Colour colour) {
     screenChanged(textOn(service().framebuffer, x, y, text, colour));
 }
@@ -493,12 +530,17 @@ void blitImage(int x, int y, const Image& image) {
     const std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{y});
     const std::int64_t lastRow = std::min<std::int64_t>(image.height() - 1, std::int64_t{screen.height()} - 1 - y);
     if (lastColumn < firstColumn || lastRow < firstRow) return;
+    const auto bytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * sizeof(Colour);
     for (std::int64_t r = firstRow; r <= lastRow; ++r) {
         const Colour* from = image.row(static_cast<int>(r)) + firstColumn;
-        std::copy(from, from + (lastColumn - firstColumn + 1), screen.row(static_cast<int>(y + r)) + (x + firstColumn));
+        Colour* to = screen.row(static_cast<int>(y + r)) + (x + firstColumn);
+        // Putting back what a hidden widget covered mostly finds it there
+        // already; such rows are not drawn on at all.
+        if (std::memcmp(to, from, bytes) == 0) continue;
+        std::memmove(to, from, bytes);  // the image may be the screen itself
+        screenChanged(Area{static_cast<int>(x + firstColumn), static_cast<int>(y + r), static_cast<int>(x + lastColumn),
+                           static_cast<int>(y + r)});
     }
-    screenChanged(Area{static_cast<int>(x + firstColumn), static_cast<int>(y + firstRow),
-                       static_cast<int>(x + lastColumn), static_cast<int>(y + lastRow)});
 }
 
 MouseState pollMouse() {
