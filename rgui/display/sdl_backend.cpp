@@ -1,12 +1,24 @@
 #include <rgui/display/sdl_backend.hpp>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include <rgui/display/font.hpp>
+
+// On X11 the backend waits on the X connection itself (see waitForEvents).
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__linux__)
+#define RGUI_WAIT_ON_X11_CONNECTION 1
+#include <poll.h>
+
+#include <cerrno>
+#include <ctime>
+#else
+#define RGUI_WAIT_ON_X11_CONNECTION 0
+#endif
 
 namespace rgui {
 
@@ -215,6 +227,7 @@ SdlBackend::~SdlBackend() { shutDown(); }
 void SdlBackend::shutDown() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    connection_ = -1;
     picture_ = nullptr;
     windowShown_ = false;
     if (videoStarted_) {
@@ -296,7 +309,13 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
         return false;
     }
     SDL_StartTextInput();
-    lastPump_ = now();
+#if RGUI_WAIT_ON_X11_CONNECTION
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window_, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11)
+        connection_ = ConnectionNumber(system.info.x11.display);
+#endif
+    eventsUnsure_ = true;
     return true;
 }
 
@@ -326,6 +345,7 @@ void SdlBackend::presentChanged(const Image& picture, std::span<const PixelRect>
             updated.push_back({covered.x, covered.y, covered.width, covered.height});
     }
     if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    eventsUnsure_ = true;
 }
 
 void SdlBackend::redrawAll() {
@@ -336,6 +356,7 @@ void SdlBackend::redrawAll() {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     enlarge(*surface, placement(), {0, 0, width_, height_});
     SDL_UpdateWindowSurface(window_);
+    eventsUnsure_ = true;
 }
 
 PixelRect SdlBackend::enlarge(SDL_Surface& surface, const PicturePlacement& where, const PixelRect& part) {
@@ -423,10 +444,20 @@ PicturePoint SdlBackend::picturePointAtWindow(int windowX, int windowY) {
 std::uint64_t SdlBackend::now() const { return SDL_GetPerformanceCounter(); }
 
 void SdlBackend::pumpEventsIfStale() {
-    // Events read by a pause that just ended are fresh enough for the polls
-    // that follow it; reading them again costs a round of system calls.
-    const std::uint64_t staleAfter = static_cast<std::uint64_t>(clockFrequency_ / 1000.0);
-    if (now() - lastPump_ >= staleAfter) pumpEvents();
+    // SDL reads the connection a dozen times per round of events. A pause
+    // that just found it quiet, or a glance at it, spares the polls that
+    // round; now and then SDL gets its round anyway for its own upkeep.
+    const std::uint64_t current = now();
+    const auto milliseconds = [this](double count) {
+        return static_cast<std::uint64_t>(clockFrequency_ * count / 1000.0);
+    };
+    if (eventsUnsure_ || current - lastPump_ >= milliseconds(250)) return pumpEvents();
+    if (current - lastQuiet_ < milliseconds(1)) return;
+    if (connectionQuiet()) {
+        lastQuiet_ = current;
+        return;
+    }
+    pumpEvents();
 }
 
 void SdlBackend::pumpEvents() {
@@ -435,6 +466,8 @@ void SdlBackend::pumpEvents() {
     while (SDL_PollEvent(&event) != 0)
         handle(event);
     lastPump_ = now();
+    lastQuiet_ = lastPump_;
+    eventsUnsure_ = false;
     afterEvents();
 }
 
@@ -444,6 +477,7 @@ void SdlBackend::afterEvents() {
     } else if (needsRepost_ && windowShown_) {
         needsRepost_ = false;
         SDL_UpdateWindowSurface(window_);
+        eventsUnsure_ = true;
     }
 }
 
@@ -538,31 +572,65 @@ std::string SdlBackend::pollKey() {
 void SdlBackend::sleepMs(int milliseconds) {
     if (milliseconds <= 0) return;
     if (window_ == nullptr) return SDL_Delay(static_cast<Uint32>(milliseconds));
-    const double ticksPerMs = clockFrequency_ / 1000.0;
-    const std::uint64_t deadline = now() + static_cast<std::uint64_t>(milliseconds * ticksPerMs);
-    while (!inputWaiting()) {
-        const std::uint64_t current = now();
-        if (current >= deadline) return;
-        // To the nearest millisecond, SDL's unit: ending up to half a
-        // millisecond early beats waking once more for the rest.
-        const auto remaining = static_cast<int>(static_cast<double>(deadline - current) / ticksPerMs + 0.5);
-        if (remaining <= 0) return;
-        SDL_Event event;
-        const bool gotEvent = SDL_WaitEventTimeout(&event, remaining) != 0;
-        if (gotEvent) {
-            handle(event);
-            while (SDL_PollEvent(&event) != 0)
-                handle(event);
-        }
-        // Either way SDL has just read everything the window system sent.
-        lastPump_ = now();
-        afterEvents();
-    }
+    const std::uint64_t deadline = now() + static_cast<std::uint64_t>(milliseconds * clockFrequency_ / 1000.0);
+    if (eventsUnsure_) pumpEvents();
+    while (!inputWaiting() && now() < deadline)
+        waitForEvents(deadline);
     // The pause ends for this input; what stays unread after the next polls
     // ends a pause again only once the program has polled for it.
     inputArrived_ = false;
     mousePolled_ = false;
     keysPolled_ = false;
+}
+
+void SdlBackend::waitForEvents(std::uint64_t deadline) {
+    const std::uint64_t current = now();
+    if (current >= deadline) return;
+    const double seconds = static_cast<double>(deadline - current) / clockFrequency_;
+#if RGUI_WAIT_ON_X11_CONNECTION
+    if (connection_ >= 0) {
+        // Blocking on the X connection itself costs one system call per
+        // pause; SDL's own waiting reads the connection a dozen times.
+        timespec timeout{};
+        timeout.tv_sec = static_cast<time_t>(seconds);
+        timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
+        pollfd connection{connection_, POLLIN, 0};
+        const int ready = ppoll(&connection, 1, &timeout, nullptr);
+        if (ready == 0) {
+            lastQuiet_ = now();
+        } else if (ready > 0 && (connection.revents & POLLIN) != 0) {
+            pumpEvents();
+        } else if (ready < 0 && errno == EINTR) {
+            pumpEvents();
+        } else {
+            // A broken connection: SDL notices and reports it; wait its way.
+            connection_ = -1;
+            pumpEvents();
+        }
+        return;
+    }
+#endif
+    // To the nearest millisecond, SDL's unit: ending up to half a
+    // millisecond early beats waking once more for the rest.
+    const auto remaining = static_cast<int>(seconds * 1000.0 + 0.5);
+    if (remaining <= 0) {
+        lastQuiet_ = now();
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, remaining) != 0) handle(event);
+    pumpEvents();
+}
+
+bool SdlBackend::connectionQuiet() {
+#if RGUI_WAIT_ON_X11_CONNECTION
+    if (connection_ < 0) return false;
+    pollfd connection{connection_, POLLIN, 0};
+    const timespec noWait{};
+    return ppoll(&connection, 1, &noWait, nullptr) == 0;
+#else
+    return false;
+#endif
 }
 
 double SdlBackend::timerSeconds() {

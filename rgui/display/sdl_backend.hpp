@@ -116,6 +116,11 @@ private:
     // Reads the window system's events unless that was done a moment ago.
     void pumpEventsIfStale();
     void pumpEvents();
+    // Blocks until the window system sends something or the deadline (in
+    // clock ticks) passes, and handles what it sent.
+    void waitForEvents(std::uint64_t deadline);
+    // True when the window system has certainly sent nothing new.
+    bool connectionQuiet();
     void handle(const SDL_Event& event);
     void afterEvents();
     void queueKey(std::string key);
@@ -143,7 +148,14 @@ private:
     // The window system lost what the window showed (it was covered).
     bool needsRepost_ = false;
     std::vector<std::uint32_t> scaledRow_;
+    // The X connection, when waiting on it directly is possible; else -1.
+    int connection_ = -1;
     std::uint64_t lastPump_ = 0;
+    // When the connection was last seen without news.
+    std::uint64_t lastQuiet_ = 0;
+    // Talking to the window system (a present waits for its answer) may have
+    // queued events that the connection no longer shows: pump before waiting.
+    bool eventsUnsure_ = true;
     // Input arrived since the last pause that ended early for it.
     bool inputArrived_ = false;
     // The program polled since then: input it has not read yet also ends a
