@@ -166,7 +166,7 @@ def window_figures(bench, rounds, clicks):
     plain = os.path.join(bench.build, "bench", "plain_sdl_window")
     figures = {key: [] for key in ("plain_start", "game_start", "plain_click", "game_click", "plain_idle",
                                    "playing_idle", "offer_idle", "solved_idle", "lost_idle", "gallery_idle",
-                                   "peak_kib", "plain_peak_kib")}
+                                   "pause_floor", "peak_kib", "plain_peak_kib")}
     unchanged = True
 
     def idle(pid, title, key):
@@ -223,6 +223,13 @@ def window_figures(bench, rounds, clicks):
             time.sleep(0.5)
             idle(pid, GAME_TITLE, "gallery_idle")
             stop(pid)
+
+            # What waking up 90 times a second costs by itself here.
+            floor = subprocess.Popen([bench.timing, "pause_loop"])
+            time.sleep(0.5)
+            figures["pause_floor"].append(idle_share(floor.pid))
+            floor.kill()
+            floor.wait()
     return figures, unchanged
 
 
@@ -233,7 +240,9 @@ def drawing_figures(build, repetitions):
     counters = {}
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
-            medians[entry["run_name"]] = entry["real_time"]
+            # Processor time: other programs on the machine stretch the
+            # wall-clock time of both sides unevenly.
+            medians[entry["run_name"]] = entry["cpu_time"]
             counters[entry["run_name"]] = {k: v for k, v in entry.items()
                                            if k in ("presents", "uploaded_pixels", "presents_per_click")}
     return medians, counters
@@ -285,11 +294,12 @@ def main():
     start_ratio = median["game_start"] / median["plain_start"]
     add("Start to first picture, median (ms)", f"{median['game_start']:.1f}", "plain SDL2 window",
         f"{median['plain_start']:.1f}", f"{start_ratio:.2f}", "≤ 1.3", start_ratio <= 1.3)
+    floor = 100 * median["pause_floor"]
     for key, name in (("playing_idle", "playing"), ("solved_idle", "solved"), ("lost_idle", "lost"),
                       ("offer_idle", "offer"), ("gallery_idle", "gallery")):
         share = 100 * median[key]
-        add(f"Idle, {name} screen (% of a core)", f"{share:.3f}", "plain SDL2 window",
-            f"{100 * median['plain_idle']:.3f}", "–", "≤ 0.3 %", share <= 0.3)
+        add(f"Idle, {name} screen (% of a core)", f"{share:.3f}", "a loop that only pauses 11 ms",
+            f"{floor:.3f}", f"{share / floor:.2f}" if floor > 0 else "–", "≤ 0.3 %", share <= 0.3)
     add("Picture unchanged while idle", "yes" if unchanged else "no", "", "", "", "yes", unchanged)
     peak = max(figures["peak_kib"]) / 1024
     add("Peak resident memory at scale 2 (MiB)", f"{peak:.1f}", "before this work",
@@ -319,7 +329,12 @@ def main():
         "are sent through the XTest extension and timed until the pixels around",
         "the pointer change; idle time is the processor time of all the program's",
         f"threads over {IDLE_SECONDS:.0f} s on each screen. Drawing figures are",
-        "Google Benchmark medians (`rgui_bench`) against plain memory operations.",
+        "Google Benchmark medians of processor time (`rgui_bench`) against plain",
+        "memory operations. The plain window costs nothing while idle because it",
+        "never wakes; the game's loop must wake about 90 times a second (its 10 ms",
+        "pause and the frame update's 1 ms), so the idle rows also show a loop",
+        "that does nothing but pause 11 ms at a time (`window_timing pause_loop`):",
+        "the cost of waking alone on this machine.",
         "",
         f"Run: {started:%Y-%m-%d %H:%M} UTC, {args.rounds} rounds of every window figure,",
         f"{args.clicks} clicks per program and round; every value is a median.",

@@ -10,6 +10,9 @@
 //       presses and releases the left button <count> times at window pixel
 //       (x, y) and prints "click_ms <ms>" for each press: from sending the
 //       press until the pixels around (x, y) differ from before it.
+//   window_timing pause_loop
+//       does nothing but pause 11 ms at a time, as an idle game's main loop
+//       does, until it is ended: what waking up alone costs on this machine.
 //   window_timing checksum <title>
 //       prints "checksum <hex>" of all the window's pixels, so that a caller
 //       can tell whether the picture changed.
@@ -173,6 +176,10 @@ int checksum(Display* display, const std::string& title) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "pause_loop") == 0) {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(11));
+    }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "window_timing: cannot open the display\n");

@@ -33,6 +33,9 @@ constexpr int DecorationHeight = 64;
 // reading keys altogether. The close request is queued regardless.
 constexpr std::size_t MaxQueuedKeys = 4096;
 
+// Pauses shorter than this are joined to the next one (see sleepMs).
+constexpr double ShortestSeparatePauseMs = 2.0;
+
 // Floor division, so that points left of or above the picture stay negative.
 int divideDown(int value, int divisor) {
     int quotient = value / divisor;
@@ -353,8 +356,18 @@ void SdlBackend::redrawAll() {
     needsRepost_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || picture_ == nullptr) return;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    enlarge(*surface, placement(), {0, 0, width_, height_});
+    // The letterbox: the bands around the picture, which may be empty.
+    const PicturePlacement where = placement();
+    const int pictureRight = where.x + width_ * where.scale;
+    const int pictureBottom = where.y + height_ * where.scale;
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bands[] = {{0, 0, surface->w, where.y},
+                              {0, pictureBottom, surface->w, surface->h - pictureBottom},
+                              {0, where.y, where.x, pictureBottom - where.y},
+                              {pictureRight, where.y, surface->w - pictureRight, pictureBottom - where.y}};
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, black);
+    enlarge(*surface, where, {0, 0, width_, height_});
     SDL_UpdateWindowSurface(window_);
     eventsUnsure_ = true;
 }
@@ -542,6 +555,7 @@ bool SdlBackend::inputWaiting() const {
 }
 
 MouseState SdlBackend::pollMouse() {
+    takeOwedPause();
     pumpEventsIfStale();
     mousePolled_ = true;
     MouseState state;
@@ -561,6 +575,7 @@ MouseState SdlBackend::pollMouse() {
 }
 
 std::string SdlBackend::pollKey() {
+    takeOwedPause();
     pumpEventsIfStale();
     keysPolled_ = true;
     if (keys_.empty()) return {};
@@ -572,7 +587,19 @@ std::string SdlBackend::pollKey() {
 void SdlBackend::sleepMs(int milliseconds) {
     if (milliseconds <= 0) return;
     if (window_ == nullptr) return SDL_Delay(static_cast<Uint32>(milliseconds));
-    const std::uint64_t deadline = now() + static_cast<std::uint64_t>(milliseconds * clockFrequency_ / 1000.0);
+    // Every waking costs about as much as a frame's work, so a short pause is
+    // joined to the next one (a frame's 1 ms and the program's own pause
+    // become one wait). It is taken at the latest before the program next
+    // looks at its input or the clock, so nobody can tell the difference.
+    owedPause_ += static_cast<std::uint64_t>(milliseconds * clockFrequency_ / 1000.0);
+    if (owedPause_ < static_cast<std::uint64_t>(clockFrequency_ * ShortestSeparatePauseMs / 1000.0)) return;
+    takeOwedPause();
+}
+
+void SdlBackend::takeOwedPause() {
+    if (owedPause_ == 0) return;
+    const std::uint64_t deadline = now() + owedPause_;
+    owedPause_ = 0;
     if (eventsUnsure_) pumpEvents();
     while (!inputWaiting() && now() < deadline)
         waitForEvents(deadline);
@@ -634,6 +661,7 @@ bool SdlBackend::connectionQuiet() {
 }
 
 double SdlBackend::timerSeconds() {
+    takeOwedPause();
     return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFrequency_;
 }
 

@@ -116,6 +116,7 @@ private:
     // Reads the window system's events unless that was done a moment ago.
     void pumpEventsIfStale();
     void pumpEvents();
+    void takeOwedPause();
     // Blocks until the window system sends something or the deadline (in
     // clock ticks) passes, and handles what it sent.
     void waitForEvents(std::uint64_t deadline);
@@ -148,6 +149,8 @@ private:
     // The window system lost what the window showed (it was covered).
     bool needsRepost_ = false;
     std::vector<std::uint32_t> scaledRow_;
+    // Pause asked for but not yet taken, in clock ticks.
+    std::uint64_t owedPause_ = 0;
     // The X connection, when waiting on it directly is possible; else -1.
     int connection_ = -1;
     std::uint64_t lastPump_ = 0;
