@@ -160,7 +160,7 @@ def save_file(directory, points):
         f.write("".join(f"{value}\r\n" for value in (0, 0, points, 1, 77, 200)))
 
 
-def window_figures(bench, rounds, clicks):
+def window_figures(bench, rounds, clicks, starts):
     game = os.path.join(bench.build, "numberguess")
     gallery = os.path.join(bench.build, "rgui-gallery")
     plain = os.path.join(bench.build, "bench", "plain_sdl_window")
@@ -175,11 +175,20 @@ def window_figures(bench, rounds, clicks):
         figures[key].append(idle_share(pid))
         unchanged = unchanged and bench.checksum(title) == before
 
+    # Start-up varies most with the machine's load: many starts, each game
+    # start right after a plain one.
+    with tempfile.TemporaryDirectory() as work:
+        for _ in range(starts):
+            for title, program, key in ((PLAIN_TITLE, plain, "plain_start"), (GAME_TITLE, game, "game_start")):
+                pid, ms = bench.start(title, program, work)
+                figures[key].append(ms)
+                stop(pid)
+                time.sleep(0.2)
+
     for round_number in range(rounds):
         print(f"round {round_number + 1} of {rounds}", file=sys.stderr)
         with tempfile.TemporaryDirectory() as work:
-            pid, ms = bench.start(PLAIN_TITLE, plain, work)
-            figures["plain_start"].append(ms)
+            pid, _ = bench.start(PLAIN_TITLE, plain, work)
             time.sleep(0.5)
             figures["plain_click"] += bench.clicks(PLAIN_TITLE, OK_BUTTON, clicks)
             idle(pid, PLAIN_TITLE, "plain_idle")
@@ -188,8 +197,7 @@ def window_figures(bench, rounds, clicks):
 
             # Playing screen, then clicks on OK (an empty guess: the screen
             # stays the playing one).
-            pid, ms = bench.start(GAME_TITLE, game, work)
-            figures["game_start"].append(ms)
+            pid, _ = bench.start(GAME_TITLE, game, work)
             time.sleep(0.5)
             idle(pid, GAME_TITLE, "playing_idle")
             figures["game_click"] += bench.clicks(GAME_TITLE, OK_BUTTON, clicks)
@@ -266,6 +274,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "default"))
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--clicks", type=int, default=30)
+    parser.add_argument("--starts", type=int, default=20)
     parser.add_argument("--output", default=os.path.join(ROOT, "docs", "performance.md"))
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
@@ -279,7 +288,7 @@ def main():
     started = datetime.datetime.now(datetime.timezone.utc)
     medians, counters = drawing_figures(args.build, max(args.rounds, 5))
     with VirtualScreen() as screen:
-        figures, unchanged = window_figures(Bench(args.build, screen), args.rounds, args.clicks)
+        figures, unchanged = window_figures(Bench(args.build, screen), args.rounds, args.clicks, args.starts)
     load_after = os.getloadavg()
 
     median = {key: statistics.median(values) if values else float("nan") for key, values in figures.items()}
@@ -337,7 +346,8 @@ def main():
         "the cost of waking alone on this machine.",
         "",
         f"Run: {started:%Y-%m-%d %H:%M} UTC, {args.rounds} rounds of every window figure,",
-        f"{args.clicks} clicks per program and round; every value is a median.",
+        f"{args.clicks} clicks per program and round, {args.starts} starts of each program;",
+        "every value is a median.",
         f"Machine: {machine()}; load average {load_before[0]:.1f} before and {load_after[0]:.1f}",
         "after the run (shared with other work, so single readings are noisy; the",
         "ratios come from readings taken side by side).",

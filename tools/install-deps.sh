@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, and
-# only those that are missing. Usage: tools/install-deps.sh [build|test]
+# only those that are missing. Usage: tools/install-deps.sh [build|test|bench]
+# "bench" adds what bench/measure_performance.py needs on top of "test".
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
-if [[ "${1:-build}" == test ]]; then
+if [[ "${1:-build}" == test || "${1:-build}" == bench ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool)
+fi
+if [[ "${1:-build}" == bench ]]; then
+  packages+=(libxtst-dev python3)
 fi
 
 missing=()
