@@ -2,13 +2,15 @@
 # Installs the Debian packages that building, playing and testing need, and
 # only those that are missing: one line per package it installs, and the
 # package manager's own output in a log that is shown only when installing
-# fails. Usage: tools/install-deps.sh [build|test|web|fuzz]
-# (web: what the browser build and its tests need besides the test packages)
+# fails. Usage: tools/install-deps.sh [build|test|web|fuzz|bench]
+# (web: what the browser build and its tests need besides the test packages;
+# bench: what bench/measure_performance.py needs on top of "test")
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 case "${1:-build}" in
   test) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils desktop-file-utils) ;;
+  bench) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool libxtst-dev python3) ;;
   web)
     packages=(cmake make emscripten chromium)
     # Any Node.js with npm will do; Debian's comes only where there is none.

@@ -11,6 +11,7 @@
 // a browser build. The headless backend (headless_backend.hpp) serves tests.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,15 @@ struct MouseState {
     bool operator==(const MouseState&) const = default;
 };
 
+// A rectangle of pixels: its top-left corner and its size.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // What a backend provides: a place to show the framebuffer, input and time.
 // Drawing itself is the service's, shared by all backends.
 class DisplayBackend {
@@ -74,15 +84,26 @@ public:
     // Opens the output for a framebuffer of the given size. On failure returns
     // false and puts a one-line reason into `failure`.
     virtual bool open(int width, int height, std::string& failure) = 0;
-    // Shows the framebuffer. The service calls this only when something was
-    // drawn since the last call and no lock is held.
-    virtual void present(const Image& framebuffer) = 0;
-    // The pointer in framebuffer pixels and the buttons held now.
+    // Shows the whole picture.
+    virtual void present(const Image& picture) = 0;
+    // Shows the picture where it changed: outside the `changed` rectangles it
+    // equals what the previous present showed (the first present names the
+    // whole picture). The service calls this at most once between two polls
+    // or pauses, only when some pixel changed, and never while a lock is
+    // held. `picture` stays valid and unchanged until the next present or
+    // until the backend is destroyed, so a backend may show it again (after a
+    // resize, say) without copying it. A backend that cannot update parts of
+    // its output shows the whole picture.
+    virtual void presentChanged(const Image& picture, std::span<const PixelRect> changed) {
+        (void)changed;
+        present(picture);
+    }
     virtual MouseState pollMouse() = 0;
     // The next key typed: empty, one byte, or ExtendedKeyPrefix plus a
     // scan-code byte.
     virtual std::string pollKey() = 0;
-    // Waits; the service never passes a negative time.
+    // Pauses the caller; the service never passes a negative time. A backend with real input may end the pause early
+    // once input is waiting for the next poll.
     virtual void sleepMs(int milliseconds) = 0;
     // Seconds since some fixed moment; never goes back.
     virtual double timerSeconds() = 0;
@@ -119,7 +140,11 @@ Colour backgroundColour();
 void clearScreen();
 
 // Nesting lock: nothing drawn is shown while the counter is above zero; all
-// of it appears when the counter returns to zero.
+// of it appears when the counter returns to zero. The picture is shown at
+// most once between two polls or pauses: when something was already shown
+// since the last one, or something was drawn outside any lock (a screen being
+// rebuilt piece by piece), it appears at the next poll or pause instead, so
+// no half-built picture is ever shown.
 void lockScreen();
 void unlockScreen();
 

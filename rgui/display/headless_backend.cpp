@@ -1,5 +1,6 @@
 #include <rgui/display/headless_backend.hpp>
 
+#include <array>
 #include <charconv>
 #include <memory>
 #include <locale>
@@ -10,7 +11,16 @@ namespace rgui {
 
 bool HeadlessBackend::open(int, int, std::string&) { return true; }
 
-void HeadlessBackend::present(const Image&) { ++presentCount_; }
+void HeadlessBackend::present(const Image& picture) {
+    presentChanged(picture, std::array{PixelRect{0, 0, picture.width(), picture.height()}});
+}
+
+void HeadlessBackend::presentChanged(const Image&, std::span<const PixelRect> changed) {
+    ++presentCount_;
+    lastChanged_.assign(changed.begin(), changed.end());
+    for (const PixelRect& rect : changed)
+        uploadedPixels_ += static_cast<long long>(rect.width) * rect.height;
+}
 
 MouseState HeadlessBackend::pollMouse() {
     ++pollCount_;

@@ -32,7 +32,8 @@ struct InputFrame {
 class HeadlessBackend final : public DisplayBackend {
 public:
     bool open(int width, int height, std::string& failure) override;
-    void present(const Image& framebuffer) override;
+    void present(const Image& picture) override;
+    void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
     void sleepMs(int milliseconds) override;
@@ -54,6 +55,10 @@ public:
     std::size_t framesLeft() const { return script_.size(); }
     // How often the service handed the backend a changed framebuffer.
     int presentCount() const { return presentCount_; }
+    // The rectangles the latest present named as changed.
+    const std::vector<PixelRect>& lastChanged() const { return lastChanged_; }
+    // Pixels inside the changed rectangles of all presents so far.
+    long long uploadedPixels() const { return uploadedPixels_; }
     // How often the mouse was polled, scripted frames or not.
     int pollCount() const { return pollCount_; }
 
@@ -63,6 +68,8 @@ private:
     MouseState mouse_;
     double clock_ = 0.0;
     int presentCount_ = 0;
+    std::vector<PixelRect> lastChanged_;
+    long long uploadedPixels_ = 0;
     int pollCount_ = 0;
 };
 
