@@ -1,15 +1,24 @@
-// Costs of the work a frame does: drawing widgets and dispatching input, on
-// the headless display so that only our own code is measured.
+// Costs of the work a frame does: drawing widgets, presenting what changed
+// and dispatching input, on the headless display so that only our own code is
+// measured. Drawing and presenting are measured apart: drawing alone never
+// polls, so nothing is presented while it runs. The BM_Baseline_ figures are
+// plain memory operations on the same pixels, for ratios taken in one run
+// (bench/measure_performance.py).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <rgui/display/headless_backend.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
+#include "game/game.hpp"
 
 namespace {
 
@@ -66,5 +75,135 @@ void BM_IdleFrame(benchmark::State& state) {
     rgui::closeScreen();
 }
 BENCHMARK(BM_IdleFrame);
+
+void BM_Baseline_FillScreenPixels(benchmark::State& state) {
+    std::vector<rgui::Colour> pixels(rgui::ScreenWidth * rgui::ScreenHeight);
+    rgui::Colour colour = 0xFF102030;
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), colour);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+        colour ^= 0x00FFFFFF;
+    }
+}
+BENCHMARK(BM_Baseline_FillScreenPixels);
+
+void BM_FillBoxWholeScreen(benchmark::State& state) {
+    openHeadless();
+    rgui::Colour colour = 0xFF102030;
+    for (auto _ : state) {
+        rgui::fillBox(0, 0, rgui::ScreenWidth - 1, rgui::ScreenHeight - 1, colour);
+        benchmark::ClobberMemory();
+        colour ^= 0x00FFFFFF;
+    }
+    rgui::closeScreen();
+}
+BENCHMARK(BM_FillBoxWholeScreen);
+
+// Copies a rectangle between two screen-sized images, row by row.
+void copyRect(benchmark::State& state, int width, int height) {
+    rgui::Image from(rgui::ScreenWidth, rgui::ScreenHeight, 0xFF102030);
+    rgui::Image to(rgui::ScreenWidth, rgui::ScreenHeight);
+    for (auto _ : state) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(to.row(100 + y) + 30, from.row(100 + y) + 30, static_cast<std::size_t>(width) * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Baseline_Copy512x16(benchmark::State& state) {
+    rgui::Image from(rgui::ScreenWidth, rgui::ScreenHeight, 0xFF102030);
+    rgui::Image to(rgui::ScreenWidth, rgui::ScreenHeight);
+    for (auto _ : state) {
+        std::memcpy(to.row(100), from.row(100), 512 * 16 * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Baseline_Copy512x16);
+
+void BM_DrawText64(benchmark::State& state) {
+    openHeadless();
+    std::string line;
+    for (int i = 0; i < rgui::TextColumns; ++i)
+        line += static_cast<char>('A' + i % 58);
+    rgui::Colour colour = 0xFF000000;
+    for (auto _ : state) {
+        rgui::drawText(0, 100, line, colour);
+        benchmark::ClobberMemory();
+        colour ^= 0x00FFFFFF;
+    }
+    rgui::closeScreen();
+}
+BENCHMARK(BM_DrawText64);
+
+void BM_Baseline_CopyButtonRect(benchmark::State& state) { copyRect(state, 447, 40); }
+BENCHMARK(BM_Baseline_CopyButtonRect);
+
+// A press on a button as a frame shows it: its redraw, then the poll that
+// compares the drawn rows with the shown picture and presents the change.
+void BM_DrawAndPresentButtonPress(benchmark::State& state) {
+    rgui::HeadlessBackend* display = openHeadless();
+    rgui::OwnedRoot root(rgui::guiCreateRoot());
+    rgui::Widget* button = rgui::buttonCreate(*root, 30, 130, 447, 40, "OK");
+    rgui::widgetShow(*button);
+    rgui::pollMouse();
+    const int presentsBefore = display->presentCount();
+    const long long pixelsBefore = display->uploadedPixels();
+    int pressed = 0;
+    for (auto _ : state) {
+        pressed = 1 - pressed;
+        rgui::widgetSetPressed(*button, pressed);
+        rgui::pollMouse();
+    }
+    state.counters["presents"] =
+        benchmark::Counter(display->presentCount() - presentsBefore, benchmark::Counter::kAvgIterations);
+    state.counters["uploaded_pixels"] = benchmark::Counter(
+        static_cast<double>(display->uploadedPixels() - pixelsBefore), benchmark::Counter::kAvgIterations);
+    rgui::closeScreen();
+}
+BENCHMARK(BM_DrawAndPresentButtonPress);
+
+// The game's lost screen as every pass rebuilds it: the same picture again,
+// so the present finds nothing to upload.
+void BM_RebuildIdenticalLostScreen(benchmark::State& state) {
+    rgui::HeadlessBackend* display = openHeadless();
+    numberguess::Game game(numberguess::RandomSource(7), "/nonexistent/Savefile.sav");
+    game.start();
+    game.state().points = 0;
+    game.runPass();
+    const int presentsBefore = display->presentCount();
+    for (auto _ : state)
+        game.runPass();
+    state.counters["presents"] =
+        benchmark::Counter(display->presentCount() - presentsBefore, benchmark::Counter::kAvgIterations);
+    rgui::closeScreen();
+}
+BENCHMARK(BM_RebuildIdenticalLostScreen);
+
+// The game from its start to its first picture, then clicks on OK (an empty
+// guess): how many presents each takes and how many pixels they upload.
+void BM_GameStartAndClicks(benchmark::State& state) {
+    for (auto _ : state) {
+        rgui::HeadlessBackend* display = openHeadless();
+        numberguess::Game game(numberguess::RandomSource(7), "/nonexistent/Savefile.sav");
+        game.start();
+        game.runPass();
+        const int startPresents = display->presentCount();
+        constexpr int Clicks = 10;
+        for (int i = 0; i < Clicks; ++i)
+            display->queue({{200, 150, rgui::MouseLeftBit, {}, {}}, {200, 150, 0, {}, {}}, {200, 150, 0, {}, {}}});
+        const long long pixelsBefore = display->uploadedPixels();
+        while (!display->scriptFinished())
+            game.runPass();
+        state.counters["presents_at_start"] = startPresents;
+        state.counters["presents_per_click"] = (display->presentCount() - startPresents) / double{Clicks};
+        state.counters["uploaded_pixels_per_click"] =
+            static_cast<double>(display->uploadedPixels() - pixelsBefore) / Clicks;
+        rgui::closeScreen();
+    }
+}
+BENCHMARK(BM_GameStartAndClicks)->Iterations(1);
 
 }  // namespace

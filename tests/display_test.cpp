@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -162,6 +163,32 @@ TEST_F(Display, VirtualClockAdvancesOnlyBySleeping) {
     EXPECT_DOUBLE_EQ(timerSeconds() - start, 0.801);
     sleepMs(-5);
     EXPECT_DOUBLE_EQ(timerSeconds() - start, 0.801);
+}
+
+TEST_F(Display, AdvancingTheClockConsumesNoFrame) {
+    display().queue({{10, 20, 0, {}, {}}});
+    const double start = timerSeconds();
+    display().advanceClock(2.5);
+    display().advanceClock(-1.0);
+    display().advanceClock(std::nan(""));
+    EXPECT_DOUBLE_EQ(timerSeconds() - start, 2.5);
+    EXPECT_EQ(display().framesLeft(), 1u);
+    EXPECT_EQ(pollMouse(), (MouseState{10, 20, 0}));
+}
+
+TEST(HeadlessBackendChoice, ReferenceIsTheBackendInUse) {
+    HeadlessBackend& display = useHeadlessBackend();
+    ASSERT_TRUE(openScreen());
+    display.queue({{7, 8, MouseRightBit, {"x"}, {}}});
+    display.advanceClock(1.0);
+    EXPECT_EQ(pollMouse(), (MouseState{7, 8, MouseRightBit}));
+    EXPECT_EQ(pollKey(), "x");
+    EXPECT_DOUBLE_EQ(timerSeconds(), 1.0);
+    EXPECT_TRUE(display.scriptFinished());
+    fillBox(0, 0, 3, 3, 0xFF123456);
+    pollMouse();
+    EXPECT_GT(display.presentCount(), 0);
+    closeScreen();
 }
 
 TEST_F(Display, ScriptFramesArePolledInOrder) {

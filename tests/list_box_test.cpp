@@ -17,6 +17,7 @@ namespace {
 
 using testing::centreX;
 using testing::centreY;
+using testing::CloseButton;
 using testing::CompositePlayer;
 using testing::HeadlessTest;
 using testing::runScript;
@@ -339,6 +340,22 @@ TEST_F(ListBox, TheNestedUpdateTakesTheSecondWaitingKey) {
     for (const auto& frame : runScript(display(), *root))
         seen += frame.key;
     EXPECT_EQ(seen, "cd");
+}
+
+TEST_F(ListBox, ACloseReadByTheNestedUpdateStillReachesTheCaller) {
+    makeBox(10, 4);
+    // The close button arrives second while the button is held on the box:
+    // the box's own update reads it, yet the caller's root is asked to quit.
+    player.moveTo(60, rowTop(0) + 4).press().keys({"x", CloseButton}).release();
+    runScript(display(), *root);
+    EXPECT_EQ(root->quitRequested, 1);
+
+    // A caller whose update does not allow closing is not asked to quit.
+    root->quitRequested = 0;
+    player.press().keys({"x", CloseButton}).release();
+    while (display().framesLeft() > 0)
+        guiUpdate(*root, 0, 0);
+    EXPECT_EQ(root->quitRequested, 0);
 }
 
 TEST_F(ListBox, ShowDisableAndHideActOnTheWholeBox) {

@@ -301,5 +301,69 @@ TEST_F(Look, CheckMarkBallAndRingStayInTheirCells) {
     EXPECT_EQ(readPixel(60, 10), SchemeFace);
 }
 
+// Every primitive once over one rectangle, the arrows at its corner.
+void drawEveryPrimitive(int x, int y, int w, int h, int arrowSize) {
+    fillRect(x, y, w, h, 0xFF102030);
+    outlineRect(x, y, w, h, 0xFF203040);
+    drawFrame(x, y, w, h, 0);
+    drawFrame(x, y, w, h, 1);
+    drawBevel(x, y, w, h, SchemeAccent, 0);
+    drawBevel(x, y, w, h, SchemeAccent, 1);
+    drawRaisedBevel(x, y, w, h, SchemeAccent);
+    drawButtonFace(x, y, w, h, SchemeAccent, 0);
+    drawButtonFace(x, y, w, h, SchemeAccent, 1);
+    drawKnobFace(x, y, w, h, SchemeAccent, 1);
+    drawGradientBar(x, y, w, h, SchemeAccent);
+    drawEtchedLine(x, y, w, 0);
+    drawEtchedLine(x, y, h, 1);
+    drawSeparator(x, y, w);
+    drawGroupBox(x, y, w, h, "Gruppe");
+    drawCheckMark(x, y, 0xFF000000);
+    for (int direction = ArrowLeft; direction <= ArrowDown; ++direction)
+        drawArrow(x, y, arrowSize, direction, 0xFF000080);
+    drawShadedBall(x, y, 0x00808080);
+    drawSunkenRing(x, y);
+}
+
+// Placed at the ends of the int range, where x + w - 1 and the like leave
+// it, the primitives draw what they draw placed just off the screen (UBSan
+// checks the arithmetic on the way).
+TEST_F(Look, PrimitivesAtTheEndsOfTheIntRangeDrawAsJustOffTheScreen) {
+    struct Placement {
+        int x, y, w, h;
+    };
+    const struct {
+        Placement far, near;
+    } cases[] = {
+        {{INT_MAX, INT_MAX, 20, 20}, {600, 600, 20, 20}},
+        {{INT_MIN, INT_MIN, 20, 20}, {-100, -100, 20, 20}},
+        {{INT_MAX - 5, 10, 20, 20}, {600, 10, 20, 20}},
+        {{10, INT_MAX - 5, 20, 20}, {10, 600, 20, 20}},
+        {{INT_MIN + 1, 10, 20, 20}, {-100, 10, 20, 20}},
+        {{10, INT_MIN + 1, 20, 20}, {10, -100, 20, 20}},
+        // Reaching onto the screen from either end: the right edge is column 8.
+        {{INT_MIN + 10, 40, INT_MAX, 30}, {-100, 40, 109, 30}},
+        {{INT_MAX, 40, INT_MIN, 30}, {600, 40, -601, 30}},
+    };
+    for (const auto& c : cases) {
+        applyDefaultScheme();
+        drawEveryPrimitive(c.far.x, c.far.y, c.far.w, c.far.h, 4);
+        const Image far = screenImage();
+        applyDefaultScheme();
+        drawEveryPrimitive(c.near.x, c.near.y, c.near.w, c.near.h, 4);
+        EXPECT_TRUE(far == screenImage()) << c.far.x << "," << c.far.y << " " << c.far.w << "x" << c.far.h;
+    }
+
+    // Every mix of extreme places and sizes, arrows of extreme sizes too:
+    // nothing may overflow, and nothing may take long.
+    const int places[] = {INT_MIN, INT_MIN + 10, -100, 0, 500, INT_MAX - 10, INT_MAX};
+    const int sizes[] = {INT_MIN, -1, 0, 2, 20, INT_MAX};
+    for (int x : places)
+        for (int y : places)
+            for (int w : sizes)
+                for (int h : sizes)
+                    drawEveryPrimitive(x, y, w, h, w);
+}
+
 }  // namespace
 }  // namespace rgui

@@ -397,6 +397,20 @@ TEST_F(MenuBar, ChangingTheOpenMenusGeometryKeepsTheScreenUnderItIntact) {
             ASSERT_EQ(readPixel(x, y), closed.pixel(x, y)) << x << ", " << y;
 }
 
+TEST_F(MenuBar, RedefiningAnItemOfTheOpenMenuInPlaceDrawsNothing) {
+    defineMenus();
+    menuBarShow(*root);
+    open(TextTitle);
+    moveTo(Mehr);
+    run();
+    const Image before = screenImage();
+    // Same width, same kind of row: the drop-down keeps its size and place.
+    menuSet(*root, 1, 1, MenuEnabled | MenuChecked, "Alle");
+    menuSet(*root, 1, 4, MenuEnabled, "Voll");
+    EXPECT_TRUE(before == screenImage());
+    EXPECT_EQ(root->highlightedItem, root->openMenu->firstItem);
+}
+
 TEST_F(MenuBar, DropDownsReachingPastTheScreenEdgeSaveAndDrawOnlyWhatIsOnIt) {
     // Twelve titles of 40 pixels: title 13 starts at x = 496, title 14 at 536.
     for (int m = 1; m <= 14; ++m)

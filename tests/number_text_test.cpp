@@ -7,6 +7,7 @@
 #include <locale>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_state.hpp"
@@ -17,6 +18,15 @@ namespace {
 
 constexpr double Infinity = HUGE_VAL;
 constexpr double Uint64Max = 18446744073709551615.0;
+
+// A prefix, `count` copies of `fill`, and a suffix. Built by appending, because
+// GCC 12 at -O3 warns (-Wrestrict) about "literal" + std::string temporaries.
+std::string repeated(std::string_view prefix, std::size_t count, char fill, std::string_view suffix = {}) {
+    std::string text(prefix);
+    text.append(count, fill);
+    text.append(suffix);
+    return text;
+}
 
 struct TextCase {
     std::string text;
@@ -83,9 +93,9 @@ const std::vector<TextCase>& numericValueCases() {
         {" &H1Fz", 31},
         {"&-5", 0},
         {"&HFFFFFFFFFFFFFFFF", Uint64Max},
-        {"&H1" + std::string(20, '0'), Uint64Max},
-        {"&B" + std::string(70, '1'), Uint64Max},
-        {"&7" + std::string(30, '7'), Uint64Max},
+        {repeated("&H1", 20, '0'), Uint64Max},
+        {repeated("&B", 70, '1'), Uint64Max},
+        {repeated("&7", 30, '7'), Uint64Max},
         // Magnitudes at and beyond the range of a double.
         {std::string(40, '9'), 1e40},
         {"1e999", Infinity},
@@ -98,10 +108,10 @@ const std::vector<TextCase>& numericValueCases() {
         {"1.8e308", Infinity},
         {"4.9406564584124654e-324", DBL_TRUE_MIN},
         {"2e-324", 0},
-        {"0." + std::string(500, '0') + "1e501", 1},
-        {"1" + std::string(400, '0') + "e-400", 1},
+        {repeated("0.", 500, '0', "1e501"), 1},
+        {repeated("1", 400, '0', "e-400"), 1},
         {std::string(100000, '9'), Infinity},
-        {"-" + std::string(5000, '0') + "3", -3},
+        {repeated("-", 5000, '0', "3"), -3},
     };
     return cases;
 }

@@ -33,8 +33,11 @@ for target in "${targets[@]}"; do
   corpus="build/fuzz/corpus/$target"
   findings="build/fuzz/findings/$target"
   mkdir -p "$corpus" "$findings"
+  options=()
+  # A game needs hundreds of frames to get anywhere: long inputs from the start.
+  [[ $target == game ]] && options=(-len_control=0 -max_len=1024)
   echo "=== $target: ${seconds} s ==="
-  if ! "build/fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+  if ! "build/fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
       -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$target"; then
     echo "=== $target: finding in $findings ===" >&2
     status=1

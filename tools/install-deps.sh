@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, and
-# only those that are missing. Usage: tools/install-deps.sh [build|test|fuzz|web]
-# (web: what the browser build and its tests need besides the test packages).
+# only those that are missing: one line per package it installs, and the
+# package manager's own output in a log that is shown only when installing
+# fails. Usage: tools/install-deps.sh [build|test|web|fuzz|bench]
+# (web: what the browser build and its tests need besides the test packages;
+# bench: what bench/measure_performance.py needs on top of "test")
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 case "${1:-build}" in
-  test) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils) ;;
+  test) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-xserver-utils desktop-file-utils) ;;
+  bench) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool libxtst-dev python3) ;;
   web)
     packages=(cmake make emscripten chromium)
     # Any Node.js with npm will do; Debian's comes only where there is none.
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
-  fuzz) packages+=(clang libclang-rt-14-dev) ;;  # libFuzzer and the sanitizer runtimes of clang 14
+  fuzz) packages+=(clang libclang-rt-14-dev) ;; # libFuzzer and the sanitizer runtimes of clang 14
 esac
 
 missing=()
@@ -21,7 +25,6 @@ for package in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
   apt_get=(apt-get)
 elif command -v sudo >/dev/null 2>&1; then
@@ -31,8 +34,18 @@ else
   echo "       install them with: apt-get install ${missing[*]}" >&2
   exit 1
 fi
+
+for package in "${missing[@]}"; do
+  echo "Installing $package"
+done
+log="$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX.log")"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${apt_get[@]}" update -qq || ! "${apt_get[@]}" install -y -qq "${missing[@]}"; then
-  echo "error: could not install: ${missing[*]}" >&2
+apt_options=(-o DPkg::Lock::Timeout=900)
+if "${apt_get[@]}" "${apt_options[@]}" update >"$log" 2>&1 &&
+  "${apt_get[@]}" "${apt_options[@]}" install -y "${missing[@]}" >>"$log" 2>&1; then
+  rm -f "$log"
+else
+  cat "$log" >&2
+  echo "error: could not install: ${missing[*]} (the log above is kept in $log)" >&2
   exit 1
 fi

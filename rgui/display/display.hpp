@@ -11,6 +11,7 @@
 // a browser build. The headless backend (headless_backend.hpp) serves tests.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 
 namespace rgui {
 
+// The framebuffer's size in pixels, and in 8 x 16 character cells.
 inline constexpr int ScreenWidth = 512;
 inline constexpr int ScreenHeight = 384;
 inline constexpr int TextColumns = 64;
@@ -48,6 +50,7 @@ inline constexpr char KeyTab = 9;
 inline constexpr char KeyEnter = 13;
 inline constexpr char KeyEscape = 27;
 
+// The screen's size: pixels and character cells.
 struct ScreenInfo {
     int width;
     int height;
@@ -55,11 +58,21 @@ struct ScreenInfo {
     int columns;
 };
 
+// The pointer in framebuffer pixels and the buttons held, as one poll saw them.
 struct MouseState {
     int x = -1;  // negative when the pointer is outside the window
     int y = -1;
     int buttons = 0;  // MouseLeftBit | MouseRightBit | MouseMiddleBit
     bool operator==(const MouseState&) const = default;
+};
+
+// A rectangle of pixels: its top-left corner and its size.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 // What a backend provides: a place to show the framebuffer, input and time.
@@ -71,17 +84,33 @@ public:
     // Opens the output for a framebuffer of the given size. On failure returns
     // false and puts a one-line reason into `failure`.
     virtual bool open(int width, int height, std::string& failure) = 0;
-    // Shows the framebuffer. The service calls this only when something was
-    // drawn since the last call and no lock is held.
-    virtual void present(const Image& framebuffer) = 0;
+    // Shows the whole picture.
+    virtual void present(const Image& picture) = 0;
+    // Shows the picture where it changed: outside the `changed` rectangles it
+    // equals what the previous present showed (the first present names the
+    // whole picture). The service calls this at most once between two polls
+    // or pauses, only when some pixel changed, and never while a lock is
+    // held. `picture` stays valid and unchanged until the next present or
+    // until the backend is destroyed, so a backend may show it again (after a
+    // resize, say) without copying it. A backend that cannot update parts of
+    // its output shows the whole picture.
+    virtual void presentChanged(const Image& picture, std::span<const PixelRect> changed) {
+        (void)changed;
+        present(picture);
+    }
     virtual MouseState pollMouse() = 0;
-    // Empty, one byte, or ExtendedKeyPrefix plus a scan-code byte.
+    // The next key typed: empty, one byte, or ExtendedKeyPrefix plus a
+    // scan-code byte.
     virtual std::string pollKey() = 0;
+    // Pauses the caller; the service never passes a negative time. A backend with real input may end the pause early
+    // once input is waiting for the next poll.
     virtual void sleepMs(int milliseconds) = 0;
+    // Seconds since some fixed moment; never goes back.
     virtual double timerSeconds() = 0;
 };
 
 // Hands the service its backend; it takes effect at the next openScreen().
+// A null backend means the default SDL window.
 void useDisplayBackend(std::unique_ptr<DisplayBackend> backend);
 
 // The platform's window, for when no backend was chosen: the SDL window on
@@ -93,31 +122,49 @@ std::unique_ptr<DisplayBackend> makeDefaultBackend();
 bool openScreen(std::string* failure = nullptr);
 // Closes the window and drops the backend; a later openScreen() starts anew.
 void closeScreen();
+// True between a successful openScreen() and closeScreen().
 bool screenIsOpen();
 
+// ScreenWidth x ScreenHeight pixels, TextColumns x TextRows cells.
 ScreenInfo screenInfo();
 
 // The framebuffer itself, for tests and tools that read whole pictures.
 const Image& screenImage();
 
+// The default colours: the foreground for drawText() without a colour, the
+// background for clearScreen(). Both start black.
 void setColours(Colour foreground, Colour background);
 Colour foregroundColour();
 Colour backgroundColour();
+// Fills the whole screen with the background colour.
 void clearScreen();
 
 // Nesting lock: nothing drawn is shown while the counter is above zero; all
-// of it appears when the counter returns to zero.
+// of it appears when the counter returns to zero. The picture is shown at
+// most once between two polls or pauses: when something was already shown
+// since the last one, or something was drawn outside any lock (a screen being
+// rebuilt piece by piece), it appears at the next poll or pause instead, so
+// no half-built picture is ever shown.
 void lockScreen();
 void unlockScreen();
 
-// Drawing on the screen. Coordinates outside the screen are clipped.
+// Drawing on the screen, in pixels from the top-left corner (0, 0), x to
+// the right and y down. Whatever lies outside the screen is clipped, so any
+// coordinates are safe. Drawing is shown at the next poll or unlock.
 void drawPixel(int x, int y, Colour colour);
+// The pixel's colour; TransparentColour outside the screen.
 Colour readPixel(int x, int y);
+// A straight line, both ends included.
 void drawLine(int x1, int y1, int x2, int y2, Colour colour);
+// The outline of the rectangle with corners (x1, y1) and (x2, y2), both
+// included, in either order.
 void drawBox(int x1, int y1, int x2, int y2, Colour colour);
+// The same rectangle filled.
 void fillBox(int x1, int y1, int x2, int y2, Colour colour);
 // (x, y) is the top-left corner of the first character cell; real-valued
 // positions are rounded to the nearest pixel, halves away from zero.
+// Each byte is a code-page-437 character, 8 pixels wide and 16 high; only the
+// glyph's own pixels are drawn, the cell's background stays.
 void drawText(double x, double y, std::string_view text, Colour colour);
 void drawText(double x, double y, std::string_view text);  // default foreground
 
@@ -136,9 +183,16 @@ void captureImage(int x1, int y1, int x2, int y2, Image& image);
 // Copies the whole image to the screen at (x, y), every pixel opaque, clipped.
 void blitImage(int x, int y, const Image& image);
 
+// The pointer in framebuffer pixels ((-1, -1) off the picture) and the
+// buttons held. Shows what was drawn first. Before openScreen(): (-1, -1), none.
 MouseState pollMouse();
+// The next key typed: empty when none is waiting, one code-page-437 byte, or
+// ExtendedKeyPrefix plus a scan-code byte (see scan::).
 std::string pollKey();
+// Waits the given milliseconds (negative counts as 0); on the headless
+// backend it only moves the virtual clock.
 void sleepMs(int milliseconds);
+// Seconds on the backend's clock, with fractions; 0 before openScreen().
 double timerSeconds();
 
 // Rounds a real drawing position to a pixel: nearest, halves away from zero,

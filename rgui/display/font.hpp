@@ -12,6 +12,7 @@ inline constexpr int GlyphWidth = 8;
 inline constexpr int GlyphHeight = 16;
 using GlyphRows = std::array<std::uint8_t, GlyphHeight>;
 
+// The glyph of a code-page-437 code: GlyphHeight rows of GlyphWidth bits.
 const GlyphRows& glyphRows(std::uint8_t code);
 
 // The character that a code-page-437 code shows, as a Unicode code point

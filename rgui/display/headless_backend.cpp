@@ -1,6 +1,8 @@
 #include <rgui/display/headless_backend.hpp>
 
+#include <array>
 #include <charconv>
+#include <memory>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -9,7 +11,16 @@ namespace rgui {
 
 bool HeadlessBackend::open(int, int, std::string&) { return true; }
 
-void HeadlessBackend::present(const Image&) { ++presentCount_; }
+void HeadlessBackend::present(const Image& picture) {
+    presentChanged(picture, std::array{PixelRect{0, 0, picture.width(), picture.height()}});
+}
+
+void HeadlessBackend::presentChanged(const Image&, std::span<const PixelRect> changed) {
+    ++presentCount_;
+    lastChanged_.assign(changed.begin(), changed.end());
+    for (const PixelRect& rect : changed)
+        uploadedPixels_ += static_cast<long long>(rect.width) * rect.height;
+}
 
 MouseState HeadlessBackend::pollMouse() {
     ++pollCount_;
@@ -32,9 +43,20 @@ std::string HeadlessBackend::pollKey() {
 
 void HeadlessBackend::sleepMs(int milliseconds) { clock_ += milliseconds / 1000.0; }
 
+void HeadlessBackend::advanceClock(double seconds) {
+    if (seconds > 0) clock_ += seconds;
+}
+
 void HeadlessBackend::queue(const std::vector<InputFrame>& frames) {
     for (const InputFrame& frame : frames)
         script_.push_back(frame);
+}
+
+HeadlessBackend& useHeadlessBackend() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& display = *backend;
+    useDisplayBackend(std::move(backend));
+    return display;
 }
 
 namespace {

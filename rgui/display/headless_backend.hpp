@@ -32,18 +32,34 @@ struct InputFrame {
 class HeadlessBackend final : public DisplayBackend {
 public:
     bool open(int width, int height, std::string& failure) override;
-    void present(const Image& framebuffer) override;
+    void present(const Image& picture) override;
+    void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
     void sleepMs(int milliseconds) override;
+    // The virtual clock in seconds; starts at 0 and moves only when the
+    // program sleeps, a frame carries a clock reading, or advanceClock() is called.
     double timerSeconds() override { return clock_; }
 
+    // Moves the clock forward by `seconds` without consuming an input frame,
+    // as if the program had been busy that long. Negative and NaN amounts
+    // leave the clock where it is.
+    void advanceClock(double seconds);
+
+    // Appends frames to the script; each poll of the mouse consumes one.
     void queue(InputFrame frame) { script_.push_back(std::move(frame)); }
     void queue(const std::vector<InputFrame>& frames);
     // True once every scripted frame has been polled and every key read.
     bool scriptFinished() const { return script_.empty() && keys_.empty(); }
+    // Scripted frames not yet polled.
     std::size_t framesLeft() const { return script_.size(); }
+    // How often the service handed the backend a changed framebuffer.
     int presentCount() const { return presentCount_; }
+    // The rectangles the latest present named as changed.
+    const std::vector<PixelRect>& lastChanged() const { return lastChanged_; }
+    // Pixels inside the changed rectangles of all presents so far.
+    long long uploadedPixels() const { return uploadedPixels_; }
+    // How often the mouse was polled, scripted frames or not.
     int pollCount() const { return pollCount_; }
 
 private:
@@ -52,8 +68,20 @@ private:
     MouseState mouse_;
     double clock_ = 0.0;
     int presentCount_ = 0;
+    std::vector<PixelRect> lastChanged_;
+    long long uploadedPixels_ = 0;
     int pollCount_ = 0;
 };
+
+// Makes a fresh headless backend the display service's choice for the next
+// openScreen() and returns it. The reference stays valid for as long as this
+// backend is the service's: until closeScreen(), or until another backend is
+// chosen before this one was opened.
+//
+//     rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
+//     rgui::openScreen();
+//     display.queue({{100, 150, rgui::MouseLeftBit, {}, {}}});
+HeadlessBackend& useHeadlessBackend();
 
 // The text form of an input script, one frame per line:
 //   <x> <y> <buttons> [t=<seconds>] [key ...]

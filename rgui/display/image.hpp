@@ -13,8 +13,11 @@ namespace rgui {
 // touch memory it does not own, whatever the coordinates.
 class Image {
 public:
+    // Every pixel `fill`. A negative size counts as 0; use createImage() for
+    // sizes that come from outside the program.
     Image(int width, int height, Colour fill = TransparentColour);
 
+    // The size in pixels; pixel (x, y) exists for 0 <= x < width, 0 <= y < height.
     int width() const { return width_; }
     int height() const { return height_; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -33,7 +36,9 @@ public:
     }
     Colour* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
 
+    // Sets every pixel to `colour`.
     void fill(Colour colour);
+    // Same size and the same pixels, alpha bytes included.
     bool operator==(const Image& other) const = default;
 
 private:

@@ -1,9 +1,22 @@
 #include <rgui/display/sdl_backend.hpp>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+
+// On X11 the backend waits on the X connection itself (see waitForEvents).
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__linux__)
+#define RGUI_WAIT_ON_X11_CONNECTION 1
+#include <poll.h>
+
+#include <cerrno>
+#include <ctime>
+#else
+#define RGUI_WAIT_ON_X11_CONNECTION 0
+#endif
 
 namespace rgui {
 
@@ -17,6 +30,9 @@ constexpr int DecorationHeight = 64;
 // Far beyond any typing speed; only bounds memory when a program stops
 // reading keys altogether. The close request is queued regardless.
 constexpr std::size_t MaxQueuedKeys = 4096;
+
+// Pauses shorter than this are joined to the next one (see sleepMs).
+constexpr double ShortestSeparatePauseMs = 2.0;
 
 std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
 
@@ -110,13 +126,11 @@ SdlBackend::SdlBackend(std::string title) : title_(std::move(title)) {
 SdlBackend::~SdlBackend() { shutDown(); }
 
 void SdlBackend::shutDown() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
-    hasPicture_ = false;
+    connection_ = -1;
+    picture_ = nullptr;
+    windowShown_ = false;
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
@@ -140,13 +154,11 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The close button is a key for the program, not the end of SDL.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // A small picture shown only when it changes needs no GPU: SDL's own
-    // renderer writing straight into an X11 shared-memory image is enough,
-    // starts at once, and works on any display. Without these hints SDL
-    // would load the GL driver, even for its software renderer's window
-    // surface. The environment can still choose otherwise.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // A small picture shown only where it changes needs no GPU: the window's
+    // own pixel buffer, an X11 shared-memory image, is enough, starts at
+    // once, and works on any display. Without this hint SDL would load the GL
+    // driver to back that buffer with a texture. The environment can still
+    // choose otherwise.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A windowed program should not switch off the desktop compositor.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -183,67 +195,140 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = initialWindowScale(usable.w, usable.h, width, height);
 
+    // Hidden until the first picture, so that no empty window is ever seen.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                               width * scale, height * scale, SDL_WINDOW_RESIZABLE);
+                               width * scale, height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         failure = oneLine(std::string("cannot open the window: ") + SDL_GetError());
         shutDown();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, width, height);
-
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
+    if (SDL_GetWindowSurface(window_) == nullptr) {
         failure = oneLine(std::string("cannot draw into the window: ") + SDL_GetError());
         shutDown();
         return false;
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) {
-        failure = oneLine(std::string("cannot draw into the window: ") + SDL_GetError());
-        shutDown();
-        return false;
-    }
-    // Pixels are copied as they are: the alpha byte takes no part.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-
     SDL_StartTextInput();
-    render();
+#if RGUI_WAIT_ON_X11_CONNECTION
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window_, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11)
+        connection_ = ConnectionNumber(system.info.x11.display);
+#endif
+    eventsUnsure_ = true;
     return true;
 }
 
-void SdlBackend::present(const Image& framebuffer) {
-    if (texture_ == nullptr) return;
-    if (framebuffer.width() != width_ || framebuffer.height() != height_) return;
-    SDL_UpdateTexture(texture_, nullptr, framebuffer.data(), width_ * static_cast<int>(sizeof(Colour)));
-    hasPicture_ = true;
-    render();
+void SdlBackend::present(const Image& picture) {
+    const PixelRect whole{0, 0, picture.width(), picture.height()};
+    presentChanged(picture, std::span<const PixelRect>(&whole, 1));
 }
 
-void SdlBackend::render() {
-    if (renderer_ == nullptr) return;
-    needsRender_ = false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (hasPicture_) {
-        const PicturePlacement where = placement();
-        const SDL_Rect target{where.x, where.y, width_ * where.scale, height_ * where.scale};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+void SdlBackend::presentChanged(const Image& picture, std::span<const PixelRect> changed) {
+    if (window_ == nullptr) return;
+    if (picture.width() != width_ || picture.height() != height_) return;
+    picture_ = &picture;
+    if (!windowShown_) {
+        SDL_ShowWindow(window_);
+        windowShown_ = true;
+        needsRedraw_ = true;
     }
-    SDL_RenderPresent(renderer_);
+    if (needsRedraw_) return redrawAll();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const PicturePlacement where = placement();
+    std::vector<SDL_Rect> updated;
+    updated.reserve(changed.size());
+    for (const PixelRect& part : changed) {
+        const PixelRect covered = enlarge(*surface, where, part);
+        if (covered.width > 0 && covered.height > 0)
+            updated.push_back({covered.x, covered.y, covered.width, covered.height});
+    }
+    if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    eventsUnsure_ = true;
+}
+
+void SdlBackend::redrawAll() {
+    needsRedraw_ = false;
+    needsRepost_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || picture_ == nullptr) return;
+    // The letterbox: the bands around the picture, which may be empty.
+    const PicturePlacement where = placement();
+    const int pictureRight = where.x + width_ * where.scale;
+    const int pictureBottom = where.y + height_ * where.scale;
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bands[] = {{0, 0, surface->w, where.y},
+                              {0, pictureBottom, surface->w, surface->h - pictureBottom},
+                              {0, where.y, where.x, pictureBottom - where.y},
+                              {pictureRight, where.y, surface->w - pictureRight, pictureBottom - where.y}};
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, black);
+    enlarge(*surface, where, {0, 0, width_, height_});
+    SDL_UpdateWindowSurface(window_);
+    eventsUnsure_ = true;
+}
+
+PixelRect SdlBackend::enlarge(SDL_Surface& surface, const PicturePlacement& where, const PixelRect& part) {
+    const int scale = where.scale;
+    // The window pixels the part covers, cut to the window (a window smaller
+    // than the picture crops it). 64-bit: the placement may be far off.
+    const long long partLeft = static_cast<long long>(where.x) + static_cast<long long>(part.x) * scale;
+    const long long partTop = static_cast<long long>(where.y) + static_cast<long long>(part.y) * scale;
+    const long long left = std::max<long long>(partLeft, 0);
+    const long long top = std::max<long long>(partTop, 0);
+    const long long right = std::min<long long>(partLeft + static_cast<long long>(part.width) * scale, surface.w);
+    const long long bottom = std::min<long long>(partTop + static_cast<long long>(part.height) * scale, surface.h);
+    if (left >= right || top >= bottom || picture_ == nullptr) return {};
+    const int columns = static_cast<int>(right - left);
+    const int firstPictureX = static_cast<int>((left - where.x) / scale);
+    const int lastPictureX = static_cast<int>((right - 1 - where.x) / scale);
+    const int skipped = static_cast<int>(left - where.x) - firstPictureX * scale;  // of the first pixel's copies
+
+    const Uint32 format = surface.format->format;
+    // The picture's own layout, 0xAARRGGBB; the alpha byte takes no part,
+    // so every pixel is made opaque.
+    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    scaledRow_.resize(static_cast<std::size_t>(lastPictureX - firstPictureX + 1) * static_cast<std::size_t>(scale));
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
+    long long y = top;
+    while (y < bottom) {
+        const int pictureY = static_cast<int>((y - where.y) / scale);
+        const long long rowsOfIt =
+            std::min<long long>(where.y + static_cast<long long>(pictureY + 1) * scale, bottom) - y;
+        const Colour* from = picture_->row(pictureY);
+        std::uint32_t* out = scaledRow_.data();
+        for (int x = firstPictureX; x <= lastPictureX; ++x) {
+            const std::uint32_t pixel = from[x] | 0xFF000000u;
+            for (int copy = 0; copy < scale; ++copy)
+                *out++ = pixel;
+        }
+        const std::uint32_t* shownRow = scaledRow_.data() + skipped;
+        for (long long copy = 0; copy < rowsOfIt; ++copy, ++y) {
+            std::uint8_t* target = pixels + y * surface.pitch + left * surface.format->BytesPerPixel;
+            if (direct)
+                std::memcpy(target, shownRow, static_cast<std::size_t>(columns) * sizeof(std::uint32_t));
+            else
+                SDL_ConvertPixels(columns, 1, SDL_PIXELFORMAT_ARGB8888, shownRow, columns * 4, format, target,
+                                  surface.pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return {static_cast<int>(left), static_cast<int>(top), columns, static_cast<int>(bottom - top)};
 }
 
 PicturePlacement SdlBackend::placement() {
     int outputWidth = 0;
     int outputHeight = 0;
-    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return {};
+    if (window_ == nullptr) return {};
+    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
     return placePicture(outputWidth, outputHeight, width_, height_);
 }
 
 int SdlBackend::pictureScale() {
-    if (renderer_ == nullptr) return 0;
+    if (window_ == nullptr) return 0;
     return placement().scale;
 }
 
@@ -252,8 +337,9 @@ PicturePoint SdlBackend::picturePointAtWindow(int windowX, int windowY) {
     int windowHeight = 0;
     int outputWidth = 0;
     int outputHeight = 0;
+    if (window_ == nullptr) return {};
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return {};
+    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
     if (windowWidth <= 0 || windowHeight <= 0) return {};
     // On high-density screens the drawable area has more pixels than the
     // window has coordinates.
@@ -266,12 +352,44 @@ PicturePoint SdlBackend::picturePointAtWindow(int windowX, int windowY) {
                           toOutput(windowX, outputWidth, windowWidth), toOutput(windowY, outputHeight, windowHeight));
 }
 
+std::uint64_t SdlBackend::now() const { return SDL_GetPerformanceCounter(); }
+
+void SdlBackend::pumpEventsIfStale() {
+    // SDL reads the connection a dozen times per round of events. A pause
+    // that just found it quiet, or a glance at it, spares the polls that
+    // round; now and then SDL gets its round anyway for its own upkeep.
+    const std::uint64_t current = now();
+    const auto milliseconds = [this](double count) {
+        return static_cast<std::uint64_t>(clockFrequency_ * count / 1000.0);
+    };
+    if (eventsUnsure_ || current - lastPump_ >= milliseconds(250)) return pumpEvents();
+    if (current - lastQuiet_ < milliseconds(1)) return;
+    if (connectionQuiet()) {
+        lastQuiet_ = current;
+        return;
+    }
+    pumpEvents();
+}
+
 void SdlBackend::pumpEvents() {
     if (window_ == nullptr) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         handle(event);
-    if (needsRender_) render();
+    lastPump_ = now();
+    lastQuiet_ = lastPump_;
+    eventsUnsure_ = false;
+    afterEvents();
+}
+
+void SdlBackend::afterEvents() {
+    if (needsRedraw_ && windowShown_) {
+        redrawAll();
+    } else if (needsRepost_ && windowShown_) {
+        needsRepost_ = false;
+        SDL_UpdateWindowSurface(window_);
+        eventsUnsure_ = true;
+    }
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
@@ -283,10 +401,10 @@ void SdlBackend::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED: needsRepost_ = true; break;
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: needsRender_ = true; break;
+                case SDL_WINDOWEVENT_MAXIMIZED: needsRedraw_ = true; break;
                 default: break;
             }
             break;
@@ -308,6 +426,7 @@ void SdlBackend::handle(const SDL_Event& event) {
             pointerX_ = event.button.x;
             pointerY_ = event.button.y;
             buttons_.change(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, pointerX_, pointerY_);
+            if (buttonBit(event.button.button) != 0) inputArrived_ = true;
             break;
         case SDL_KEYDOWN: {
             // Held keys repeat as further key-down events; text repeats by itself.
@@ -326,10 +445,17 @@ void SdlBackend::handle(const SDL_Event& event) {
 void SdlBackend::queueKey(std::string key) {
     if (keys_.size() >= MaxQueuedKeys && key != extendedKey(scan::CloseWindow)) return;
     keys_.push_back(std::move(key));
+    inputArrived_ = true;
+}
+
+bool SdlBackend::inputWaiting() const {
+    return inputArrived_ || (mousePolled_ && !buttons_.caughtUp()) || (keysPolled_ && !keys_.empty());
 }
 
 MouseState SdlBackend::pollMouse() {
-    pumpEvents();
+    takeOwedPause();
+    pumpEventsIfStale();
+    mousePolled_ = true;
     MouseState state;
     if (window_ == nullptr) return state;
     int x = pointerX_;
@@ -347,7 +473,9 @@ MouseState SdlBackend::pollMouse() {
 }
 
 std::string SdlBackend::pollKey() {
-    pumpEvents();
+    takeOwedPause();
+    pumpEventsIfStale();
+    keysPolled_ = true;
     if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
     keys_.pop_front();
@@ -355,10 +483,83 @@ std::string SdlBackend::pollKey() {
 }
 
 void SdlBackend::sleepMs(int milliseconds) {
-    if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+    if (milliseconds <= 0) return;
+    if (window_ == nullptr) return SDL_Delay(static_cast<Uint32>(milliseconds));
+    // Every waking costs about as much as a frame's work, so a short pause is
+    // joined to the next one (a frame's 1 ms and the program's own pause
+    // become one wait). It is taken at the latest before the program next
+    // looks at its input or the clock, so nobody can tell the difference.
+    owedPause_ += static_cast<std::uint64_t>(milliseconds * clockFrequency_ / 1000.0);
+    if (owedPause_ < static_cast<std::uint64_t>(clockFrequency_ * ShortestSeparatePauseMs / 1000.0)) return;
+    takeOwedPause();
+}
+
+void SdlBackend::takeOwedPause() {
+    if (owedPause_ == 0) return;
+    const std::uint64_t deadline = now() + owedPause_;
+    owedPause_ = 0;
+    if (eventsUnsure_) pumpEvents();
+    while (!inputWaiting() && now() < deadline)
+        waitForEvents(deadline);
+    // The pause ends for this input; what stays unread after the next polls
+    // ends a pause again only once the program has polled for it.
+    inputArrived_ = false;
+    mousePolled_ = false;
+    keysPolled_ = false;
+}
+
+void SdlBackend::waitForEvents(std::uint64_t deadline) {
+    const std::uint64_t current = now();
+    if (current >= deadline) return;
+    const double seconds = static_cast<double>(deadline - current) / clockFrequency_;
+#if RGUI_WAIT_ON_X11_CONNECTION
+    if (connection_ >= 0) {
+        // Blocking on the X connection itself costs one system call per
+        // pause; SDL's own waiting reads the connection a dozen times.
+        timespec timeout{};
+        timeout.tv_sec = static_cast<time_t>(seconds);
+        timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
+        pollfd connection{connection_, POLLIN, 0};
+        const int ready = ppoll(&connection, 1, &timeout, nullptr);
+        if (ready == 0) {
+            lastQuiet_ = now();
+        } else if (ready > 0 && (connection.revents & POLLIN) != 0) {
+            pumpEvents();
+        } else if (ready < 0 && errno == EINTR) {
+            pumpEvents();
+        } else {
+            // A broken connection: SDL notices and reports it; wait its way.
+            connection_ = -1;
+            pumpEvents();
+        }
+        return;
+    }
+#endif
+    // To the nearest millisecond, SDL's unit: ending up to half a
+    // millisecond early beats waking once more for the rest.
+    const auto remaining = static_cast<int>(seconds * 1000.0 + 0.5);
+    if (remaining <= 0) {
+        lastQuiet_ = now();
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, remaining) != 0) handle(event);
+    pumpEvents();
+}
+
+bool SdlBackend::connectionQuiet() {
+#if RGUI_WAIT_ON_X11_CONNECTION
+    if (connection_ < 0) return false;
+    pollfd connection{connection_, POLLIN, 0};
+    const timespec noWait{};
+    return ppoll(&connection, 1, &noWait, nullptr) == 0;
+#else
+    return false;
+#endif
 }
 
 double SdlBackend::timerSeconds() {
+    takeOwedPause();
     return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFrequency_;
 }
 

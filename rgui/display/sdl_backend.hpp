@@ -2,6 +2,8 @@
 
 // The real window: an SDL2 window that shows the framebuffer enlarged by a
 // whole factor, and SDL's mouse, keyboard and clock as the service's input.
+// The picture is enlarged straight into the window's own pixel buffer, and
+// only the rectangles that changed are enlarged and sent to the window system.
 // Only this header's source file talks to SDL; the window's arithmetic and
 // input bookkeeping live in window_input.hpp so they can be checked without a
 // display.
@@ -17,8 +19,7 @@
 #include <rgui/display/window_input.hpp>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace rgui {
@@ -34,15 +35,20 @@ int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int 
 
 class SdlBackend final : public DisplayBackend {
 public:
+    // The window opens at open() with this title (UTF-8).
     explicit SdlBackend(std::string title = DefaultWindowTitle);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     bool open(int width, int height, std::string& failure) override;
-    void present(const Image& framebuffer) override;
+    void present(const Image& picture) override;
+    void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
+    // Waits for the window system's events until the time is up, and ends
+    // early when input arrives, so a press is answered at once however long
+    // the program pauses between polls.
     void sleepMs(int milliseconds) override;
     double timerSeconds() override;
 
@@ -51,22 +57,58 @@ public:
 
 private:
     void shutDown();
+    // Reads the window system's events unless that was done a moment ago.
+    void pumpEventsIfStale();
     void pumpEvents();
+    void takeOwedPause();
+    // Blocks until the window system sends something or the deadline (in
+    // clock ticks) passes, and handles what it sent.
+    void waitForEvents(std::uint64_t deadline);
+    // True when the window system has certainly sent nothing new.
+    bool connectionQuiet();
     void handle(const SDL_Event& event);
+    void afterEvents();
     void queueKey(std::string key);
-    void render();
+    bool inputWaiting() const;
+    // Redraws the whole window: letterbox and picture.
+    void redrawAll();
+    // Enlarges one rectangle of the picture into the window's pixels and
+    // returns the window rectangle it covers (empty when off the window).
+    PixelRect enlarge(SDL_Surface& surface, const PicturePlacement& where, const PixelRect& part);
     PicturePlacement placement();
     PicturePoint picturePointAtWindow(int windowX, int windowY);
+    std::uint64_t now() const;
 
     std::string title_;
     int width_ = 0;
     int height_ = 0;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    bool hasPicture_ = false;
-    bool needsRender_ = false;
+    // The picture last presented; see DisplayBackend::presentChanged.
+    const Image* picture_ = nullptr;
+    // The window stays hidden until it has a picture to show.
+    bool windowShown_ = false;
+    // The window's size changed: its pixels are gone and the letterbox moved.
+    bool needsRedraw_ = false;
+    // The window system lost what the window showed (it was covered).
+    bool needsRepost_ = false;
+    std::vector<std::uint32_t> scaledRow_;
+    // Pause asked for but not yet taken, in clock ticks.
+    std::uint64_t owedPause_ = 0;
+    // The X connection, when waiting on it directly is possible; else -1.
+    int connection_ = -1;
+    std::uint64_t lastPump_ = 0;
+    // When the connection was last seen without news.
+    std::uint64_t lastQuiet_ = 0;
+    // Talking to the window system (a present waits for its answer) may have
+    // queued events that the connection no longer shows: pump before waiting.
+    bool eventsUnsure_ = true;
+    // Input arrived since the last pause that ended early for it.
+    bool inputArrived_ = false;
+    // The program polled since then: input it has not read yet also ends a
+    // pause, but only for a program that reads that kind of input at all.
+    bool mousePolled_ = false;
+    bool keysPolled_ = false;
 
     bool pointerInside_ = false;
     int pointerX_ = 0;  // window coordinates

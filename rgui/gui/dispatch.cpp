@@ -88,7 +88,16 @@ void widgetDispatch(GuiRoot& root) {
     }
 }
 
+namespace {
+
+bool isCloseRequest(const GuiRoot& root) {
+    return root.keyExtended != 0 && root.keyCode == static_cast<unsigned char>(scan::CloseWindow);
+}
+
+}  // namespace
+
 void guiUpdate(GuiRoot& root, int wait, int closeAllowed) {
+    root.closeAllowed = closeAllowed;
     root.key.clear();
     root.keyCode = -1;
     root.keyExtended = 0;
@@ -123,8 +132,7 @@ void guiUpdate(GuiRoot& root, int wait, int closeAllowed) {
             wait = 0;
         }
 
-        if (root.keyExtended != 0 && root.keyCode == static_cast<unsigned char>(scan::CloseWindow) &&
-            closeAllowed != 0) {
+        if (isCloseRequest(root) && closeAllowed != 0) {
             root.quitRequested = 1;
             wait = 0;
         }
@@ -135,6 +143,11 @@ void guiUpdate(GuiRoot& root, int wait, int closeAllowed) {
 
         sleepMs(1);
     } while (wait != 0);
+}
+
+void guiUpdateChildren(GuiRoot& children, GuiRoot& caller) {
+    guiUpdate(children, 0, 0);
+    if (isCloseRequest(children) && caller.closeAllowed != 0) caller.quitRequested = 1;
 }
 
 }  // namespace rgui

@@ -103,6 +103,9 @@ struct GuiRoot {
     int chosenMenuNumber = 0;
     int chosenItemNumber = 0;
     int quitRequested = 0;
+    // The closeAllowed of the update in progress, so that a composite's
+    // nested update can pass a close request on (guiUpdateChildren).
+    int closeAllowed = 0;
     Widget* firstWidget = nullptr;  // owned list, linked through Widget::next
     Widget* lastWidget = nullptr;
     int prevMouseX = 0;
@@ -192,6 +195,8 @@ struct Menu {
 
 // A new root with every field zero or none, or nullptr when memory is short.
 GuiRoot* guiCreateRoot();
+// Frees the root and every widget in it with what each owns; null is allowed.
+// The screen is left as it is.
 void guiDestroyRoot(GuiRoot* root);
 struct GuiRootDeleter {
     void operator()(GuiRoot* root) const { guiDestroyRoot(root); }
@@ -199,11 +204,15 @@ struct GuiRootDeleter {
 // A root that destroys itself, for code that prefers scope to explicit calls.
 using OwnedRoot = std::unique_ptr<GuiRoot, GuiRootDeleter>;
 
+// Appends the widget to the root's list, which then owns it. Widget
+// constructors do this through guiFinishWidget().
 void guiAddWidget(GuiRoot& root, Widget& widget);
 // Saves the screen under the widget into its background. Where the widget
 // reaches past the screen edge, the background holds TransparentColour, and
 // putting it back draws only the on-screen part.
 void guiCaptureBackground(Widget& widget);
+// A group with an empty child root, for a composite widget's children; nullptr
+// when memory is short.
 std::unique_ptr<WidgetGroup> guiCreateGroup();
 
 // The first steps every widget constructor shares: a fresh hidden widget of
@@ -221,17 +230,31 @@ Widget* guiFinishWidget(Widget& widget);
 // something happens. With closeAllowed nonzero, the window's close button
 // sets quitRequested.
 void guiUpdate(GuiRoot& root, int wait, int closeAllowed);
+// One frame of a composite's children, run from the composite's callbacks:
+// guiUpdate(children, 0, 0). Its poll may read the window's close button
+// before `caller`, the root the composite stands in, has seen it; the
+// request is then passed on to `caller` as its own update would have taken
+// it, so a close is never lost while a composite is being pressed.
+void guiUpdateChildren(GuiRoot& children, GuiRoot& caller);
+// The dispatch step of guiUpdate() alone, on the root's current input
+// fields: calls the slots of the pressed, held, released and focused widgets
+// and sets clickedWidget.
 void widgetDispatch(GuiRoot& root);
 // The first active widget in creation order under the pointer, or nullptr.
 Widget* widgetAt(const GuiRoot& root);
 
 // --- Widget states ---------------------------------------------------------
 
+// Each sets the state of the widget and of its group's children and redraws
+// them. Active widgets take the mouse; disabled ones are drawn greyed and
+// take nothing; hidden ones put back the screen that was under them.
 void widgetShow(Widget& widget);
 void widgetDisable(Widget& widget);
 void widgetHide(Widget& widget);
+// Sets the pressed flag (drawn sunken while nonzero) and redraws.
 void widgetSetPressed(Widget& widget, int pressed);
 int widgetPressed(const Widget& widget);
+// Draws the widget again in its current state.
 void widgetRedraw(Widget& widget);
 
 }  // namespace rgui

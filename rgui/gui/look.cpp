@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include <rgui/display/display.hpp>
@@ -9,29 +11,66 @@
 namespace rgui {
 namespace {
 
+// Coordinates are worked out in 64 bits: a widget may stand anywhere in the
+// int range, where sums like x + w - 1 leave it. What reaches the display is
+// clamped back into the int range; a line with an end out there lies far off
+// the screen, which the display clips away.
+using Coord = std::int64_t;
+
+int toDisplay(Coord value) {
+    return static_cast<int>(std::clamp<Coord>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+void pixel(Coord x, Coord y, Colour c) { drawPixel(toDisplay(x), toDisplay(y), c); }
+void line(Coord x1, Coord y1, Coord x2, Coord y2, Colour c) {
+    drawLine(toDisplay(x1), toDisplay(y1), toDisplay(x2), toDisplay(y2), c);
+}
+void box(Coord x1, Coord y1, Coord x2, Coord y2, Colour c) {
+    drawBox(toDisplay(x1), toDisplay(y1), toDisplay(x2), toDisplay(y2), c);
+}
+void fill(Coord x1, Coord y1, Coord x2, Coord y2, Colour c) {
+    fillBox(toDisplay(x1), toDisplay(y1), toDisplay(x2), toDisplay(y2), c);
+}
+
+// A shade offset beyond one channel's whole range gives the same colour as
+// that range's end, so any step the program sets is safe to multiply.
+Colour shade(Colour c, Coord offset) { return shadeColour(c, static_cast<int>(std::clamp<Coord>(offset, -256, 256))); }
+
+Coord step() { return SchemeShadeStep; }
+int halfStep() { return roundHalfEven(SchemeShadeStep / 2.0); }
+
 // The one-pixel border shared by frames, bevels and button rims: A on the
 // top and left, B on the right and bottom, K on the top-right and
 // bottom-left corners. Every border pixel is drawn exactly once.
-void drawBorder(int x, int y, int w, int h, Colour a, Colour b, Colour k) {
-    drawLine(x, y, x + w - 2, y, a);
-    drawPixel(x + w - 1, y, k);
-    drawLine(x + w - 1, y + 1, x + w - 1, y + h - 1, b);
-    drawLine(x + w - 2, y + h - 1, x + 1, y + h - 1, b);
-    drawPixel(x, y + h - 1, k);
-    drawLine(x, y + h - 2, x, y + 1, a);
+void drawBorder(Coord x, Coord y, Coord w, Coord h, Colour a, Colour b, Colour k) {
+    line(x, y, x + w - 2, y, a);
+    pixel(x + w - 1, y, k);
+    line(x + w - 1, y + 1, x + w - 1, y + h - 1, b);
+    line(x + w - 2, y + h - 1, x + 1, y + h - 1, b);
+    pixel(x, y + h - 1, k);
+    line(x, y + h - 2, x, y + 1, a);
 }
-
-int halfStep() { return roundHalfEven(SchemeShadeStep / 2.0); }
 
 // Rows of a vertical gradient: row i in shade(base, floor(v)), v falling by
 // d per row. v and d are kept in single precision, each step rounded to it,
-// so the rows match the toolkit's reference pictures exactly.
-void drawGradientRows(int left, int right, int top, int rows, Colour base, float start, double span) {
+// so the rows match the toolkit's reference pictures exactly. Rows below the
+// screen are not walked, so a huge height costs nothing there.
+void drawGradientRows(Coord left, Coord right, Coord top, Coord rows, Colour base, float start, double span) {
     if (rows <= 0) return;
-    const float decrement = static_cast<float>(span / rows);
+    const ScreenInfo screen = screenInfo();
+    if (std::max(left, right) < 0 || std::min(left, right) >= screen.width) return;
+    const float decrement = static_cast<float>(span / static_cast<double>(rows));
+    const Coord last = std::min(rows - 1, Coord{screen.height} - 1 - top);
     float v = start;
-    for (int i = 0; i < rows; ++i) {
-        drawLine(left, top + i, right, top + i, shadeColour(base, static_cast<int>(std::floor(v))));
+    Coord i = 0;
+    // Rows above the screen only carry v on; once v stops changing, the rest
+    // of them are passed at once.
+    for (const Coord firstShown = std::min(std::max<Coord>(0, -top), rows); i < firstShown; ++i) {
+        const float next = v - decrement;
+        if (next == v) i = firstShown - 1;
+        v = next;
+    }
+    for (; i <= last; ++i) {
+        line(left, top + i, right, top + i, shade(base, static_cast<Coord>(std::floor(v))));
         v = v - decrement;
     }
 }
@@ -62,7 +101,7 @@ void guiApplyScheme() {
         SchemeMenuFace = SchemeFace;
         SchemeMenuText = 0x00000000;
         SchemeMenuHighlight = SchemeAccent;
-        SchemeMenuDisabledText = shadeColour(SchemeMenuFace, roundHalfEven(-SchemeShadeStep / 2.0));
+        SchemeMenuDisabledText = shadeColour(SchemeMenuFace, roundHalfEven(-(SchemeShadeStep / 2.0)));
     }
     setColours(SchemeText, SchemeFace);
     clearScreen();
@@ -76,21 +115,26 @@ Colour shadeColour(Colour colour, int offset) {
     return 0xFF000000u | channel(colour >> 16) << 16 | channel(colour >> 8) << 8 | channel(colour);
 }
 
-void fillRect(int x, int y, int w, int h, Colour c) { fillBox(x, y, x + w - 1, y + h - 1, c); }
+bool rectangleOnScreen(int x, int y, int w, int h) {
+    const ScreenInfo screen = screenInfo();
+    return w > 0 && h > 0 && x < screen.width && y < screen.height && Coord{x} + w > 0 && Coord{y} + h > 0;
+}
 
-void outlineRect(int x, int y, int w, int h, Colour c) { drawBox(x, y, x + w - 1, y + h - 1, c); }
+void fillRect(int x, int y, int w, int h, Colour c) { fill(x, y, Coord{x} + w - 1, Coord{y} + h - 1, c); }
+
+void outlineRect(int x, int y, int w, int h, Colour c) { box(x, y, Coord{x} + w - 1, Coord{y} + h - 1, c); }
 
 void drawFrame(int x, int y, int w, int h, int sunken) {
-    const Colour dark = shadeColour(SchemeFace, -SchemeShadeStep);
+    const Colour dark = shade(SchemeFace, -step());
     if (sunken)
-        drawBorder(x, y, w, h, dark, shadeColour(SchemeFace, roundHalfEven(SchemeShadeStep / 3.0)), SchemeFace);
+        drawBorder(x, y, w, h, dark, shade(SchemeFace, roundHalfEven(SchemeShadeStep / 3.0)), SchemeFace);
     else
         drawBorder(x, y, w, h, dark, dark, dark);
 }
 
 void drawBevel(int x, int y, int w, int h, Colour c, int sunken) {
-    const Colour light = shadeColour(c, SchemeShadeStep);
-    const Colour dark = shadeColour(c, -SchemeShadeStep);
+    const Colour light = shade(c, step());
+    const Colour dark = shade(c, -step());
     if (sunken)
         drawBorder(x, y, w, h, dark, light, dark);
     else
@@ -98,123 +142,145 @@ void drawBevel(int x, int y, int w, int h, Colour c, int sunken) {
 }
 
 void drawRaisedBevel(int x, int y, int w, int h, Colour c) {
-    drawBorder(x, y, w, h, shadeColour(c, SchemeShadeStep), shadeColour(c, -SchemeShadeStep), c);
+    drawBorder(x, y, w, h, shade(c, step()), shade(c, -step()), c);
 }
 
 void drawButtonFace(int x, int y, int w, int h, Colour c, int pressed) {
     const Colour base = pressed ? shadeColour(c, -16) : c;
-    const Colour rimDark = shadeColour(base, -halfStep());
+    const Colour rimDark = shade(base, -halfStep());
     if (pressed)
         drawBorder(x, y, w, h, rimDark, rimDark, rimDark);
     else
-        drawBorder(x, y, w, h, shadeColour(base, halfStep()), rimDark, base);
+        drawBorder(x, y, w, h, shade(base, halfStep()), rimDark, base);
     const double span = SchemeShadeStep / 3.0;
     const float start = static_cast<float>(SchemeShadeStep / 6.0);
-    drawGradientRows(x + 1, x + w - 2, y + 1, h - 2, base, pressed ? -start : start, pressed ? -span : span);
+    drawGradientRows(Coord{x} + 1, Coord{x} + w - 2, Coord{y} + 1, Coord{h} - 2, base, pressed ? -start : start,
+                     pressed ? -span : span);
 }
 
 void drawKnobFace(int x, int y, int w, int h, Colour c, int darker) {
-    if (darker) c = shadeColour(c, roundHalfEven(-SchemeShadeStep / 6.0));
+    if (darker) c = shade(c, roundHalfEven(-(SchemeShadeStep / 6.0)));
     drawButtonFace(x, y, w, h, c, 0);
 }
 
 void drawGradientBar(int x, int y, int w, int h, Colour c) {
-    const int right = x + w - 1;
-    drawLine(x, y, right, y, shadeColour(c, halfStep()));
-    drawGradientRows(x, right, y + 1, h - 2, c, static_cast<float>(SchemeShadeStep / 4.0), SchemeShadeStep / 2.0);
-    drawLine(x, y + h - 1, right, y + h - 1, shadeColour(c, -halfStep()));
+    const Coord right = Coord{x} + w - 1;
+    const Coord bottom = Coord{y} + h - 1;
+    line(x, y, right, y, shade(c, halfStep()));
+    drawGradientRows(x, right, Coord{y} + 1, Coord{h} - 2, c, static_cast<float>(SchemeShadeStep / 4.0),
+                     SchemeShadeStep / 2.0);
+    line(x, bottom, right, bottom, shade(c, -halfStep()));
 }
 
 void drawEtchedLine(int x, int y, int length, int vertical) {
     if (length <= 0) return;
-    const Colour dark = shadeColour(SchemeFace, -SchemeShadeStep);
-    const Colour light = shadeColour(SchemeFace, halfStep());
+    const Colour dark = shade(SchemeFace, -step());
+    const Colour light = shade(SchemeFace, halfStep());
+    const Coord left = x, top = y;
     if (vertical) {
-        drawLine(x, y, x, y + length - 1, dark);
-        drawLine(x + 1, y, x + 1, y + length - 1, light);
+        line(left, top, left, top + length - 1, dark);
+        line(left + 1, top, left + 1, top + length - 1, light);
     } else {
-        drawLine(x, y, x + length - 1, y, dark);
-        drawLine(x, y + 1, x + length - 1, y + 1, light);
+        line(left, top, left + length - 1, top, dark);
+        line(left, top + 1, left + length - 1, top + 1, light);
     }
 }
 
 void drawSeparator(int x, int y, int length) {
-    drawLine(x, y, x + length - 1, y, shadeColour(SchemeFace, -SchemeShadeStep));
-    drawLine(x, y + 1, x + length - 1, y + 1, shadeColour(SchemeFace, SchemeShadeStep));
+    const Coord left = x, top = y, right = left + length - 1;
+    line(left, top, right, top, shade(SchemeFace, -step()));
+    line(left, top + 1, right, top + 1, shade(SchemeFace, step()));
 }
 
 void drawGroupBox(int x, int y, int w, int h, std::string_view caption) {
-    drawBox(x + 1, y + 1, x + w - 1, y + h - 1, shadeColour(SchemeFace, SchemeShadeStep));
-    drawBox(x, y, x + w - 2, y + h - 2, shadeColour(SchemeFace, -SchemeShadeStep));
-    fillBox(x + 2, y + 2, x + w - 3, y + h - 3, SchemeFace);
+    const Coord left = x, top = y;
+    box(left + 1, top + 1, left + w - 1, top + h - 1, shade(SchemeFace, step()));
+    box(left, top, left + w - 2, top + h - 2, shade(SchemeFace, -step()));
+    fill(left + 2, top + 2, left + w - 3, top + h - 3, SchemeFace);
     if (caption.empty()) return;
-    const int top = y - FontHeight / 2;
-    const long long stripRight = x + 8 + 8LL * static_cast<long long>(caption.size());
-    fillBox(x + 8, top, static_cast<int>(std::min<long long>(stripRight, std::numeric_limits<int>::max())),
-            top + FontHeight, SchemeFace);
-    drawText(x + 8, top, caption, SchemeText);
+    const Coord captionTop = top - FontHeight / 2;
+    // Any caption longer than the int range is wider than every screen.
+    const Coord characters = static_cast<Coord>(std::min<std::size_t>(caption.size(), std::numeric_limits<int>::max()));
+    fill(left + 8, captionTop, left + 8 + 8 * characters, captionTop + FontHeight, SchemeFace);
+    drawText(static_cast<double>(left + 8), static_cast<double>(captionTop), caption, SchemeText);
 }
 
 void drawCheckMark(int x, int y, Colour c) {
-    drawLine(x + 1, y + 4, x + 4, y + 7, c);
-    drawLine(x, y + 4, x + 3, y + 7, c);
-    drawLine(x + 4, y + 7, x + 7, y, c);
-    drawLine(x + 3, y + 7, x + 6, y, c);
+    const Coord left = x, top = y;
+    line(left + 1, top + 4, left + 4, top + 7, c);
+    line(left, top + 4, left + 3, top + 7, c);
+    line(left + 4, top + 7, left + 7, top, c);
+    line(left + 3, top + 7, left + 6, top, c);
 }
 
 void drawArrow(int x, int y, int size, int direction, Colour c) {
-    const int n = size;
-    for (int i = 0; i <= n; ++i) {
+    if (direction != ArrowLeft && direction != ArrowRight && direction != ArrowUp && direction != ArrowDown) return;
+    const Coord left = x, top = y, n = size;
+    // Line i stands in one column (left and right arrows) or one row (up and
+    // down). Only the lines whose column or row lies on the screen can
+    // show, so only those are walked, however large the size.
+    const ScreenInfo screen = screenInfo();
+    const bool sideways = direction == ArrowLeft || direction == ArrowRight;
+    const Coord origin = sideways ? left : top;
+    const Coord extent = sideways ? screen.width : screen.height;
+    Coord first = 0, last = n;
+    if (direction == ArrowRight || direction == ArrowDown) {
+        first = std::max(first, -origin);
+        last = std::min(last, extent - 1 - origin);
+    } else {
+        first = std::max(first, origin + n - (extent - 1));
+        last = std::min(last, origin + n);
+    }
+    for (Coord i = first; i <= last; ++i) {
         switch (direction) {
-            case ArrowLeft: drawLine(x + n - i, y + i, x + n - i, y + 2 * n - i, c); break;
-            case ArrowRight: drawLine(x + i, y + i, x + i, y + 2 * n - i, c); break;
-            case ArrowUp: drawLine(x + i, y + n - i, x + 2 * n - i, y + n - i, c); break;
-            case ArrowDown: drawLine(x + i, y + i, x + 2 * n - i, y + i, c); break;
-            default: return;
+            case ArrowLeft: line(left + n - i, top + i, left + n - i, top + 2 * n - i, c); break;
+            case ArrowRight: line(left + i, top + i, left + i, top + 2 * n - i, c); break;
+            case ArrowUp: line(left + i, top + n - i, left + 2 * n - i, top + n - i, c); break;
+            default: line(left + i, top + i, left + 2 * n - i, top + i, c); break;
         }
     }
 }
 
 void drawShadedBall(int x, int y, Colour c) {
-    const int step = SchemeShadeStep;
-    const Colour light = shadeColour(c, halfStep());
-    const Colour dark = shadeColour(c, -halfStep());
-    drawLine(x + 2, y, x + 5, y, light);
-    drawPixel(x + 6, y + 1, c);
-    drawLine(x + 7, y + 2, x + 7, y + 5, dark);
-    drawPixel(x + 6, y + 6, dark);
-    drawLine(x + 5, y + 7, x + 2, y + 7, dark);
-    drawPixel(x + 1, y + 6, c);
-    drawLine(x, y + 5, x, y + 2, light);
-    drawPixel(x + 1, y + 1, light);
+    const Coord left = x, top = y;
+    const Colour light = shade(c, halfStep());
+    const Colour dark = shade(c, -halfStep());
+    line(left + 2, top, left + 5, top, light);
+    pixel(left + 6, top + 1, c);
+    line(left + 7, top + 2, left + 7, top + 5, dark);
+    pixel(left + 6, top + 6, dark);
+    line(left + 5, top + 7, left + 2, top + 7, dark);
+    pixel(left + 1, top + 6, c);
+    line(left, top + 5, left, top + 2, light);
+    pixel(left + 1, top + 1, light);
 
-    drawLine(x + 1, y + 2, x + 2, y + 1, shadeColour(c, 2 * step));
-    drawLine(x + 1, y + 3, x + 3, y + 1, shadeColour(c, step));
-    drawLine(x + 1, y + 4, x + 4, y + 1, shadeColour(c, halfStep()));
-    drawLine(x + 1, y + 5, x + 5, y + 1, shadeColour(c, roundHalfEven(step / 4.0)));
-    drawLine(x + 2, y + 5, x + 5, y + 2, c);
-    drawLine(x + 2, y + 6, x + 6, y + 2, shadeColour(c, roundHalfEven(-step / 4.0)));
-    drawLine(x + 3, y + 6, x + 6, y + 3, shadeColour(c, -halfStep()));
-    drawLine(x + 4, y + 6, x + 6, y + 4, shadeColour(c, roundHalfEven(-step / 1.5)));
-    drawLine(x + 5, y + 6, x + 6, y + 5, shadeColour(c, -step));
+    line(left + 1, top + 2, left + 2, top + 1, shade(c, 2 * step()));
+    line(left + 1, top + 3, left + 3, top + 1, shade(c, step()));
+    line(left + 1, top + 4, left + 4, top + 1, shade(c, halfStep()));
+    line(left + 1, top + 5, left + 5, top + 1, shade(c, roundHalfEven(SchemeShadeStep / 4.0)));
+    line(left + 2, top + 5, left + 5, top + 2, c);
+    line(left + 2, top + 6, left + 6, top + 2, shade(c, roundHalfEven(-(SchemeShadeStep / 4.0))));
+    line(left + 3, top + 6, left + 6, top + 3, shade(c, -halfStep()));
+    line(left + 4, top + 6, left + 6, top + 4, shade(c, roundHalfEven(-(SchemeShadeStep / 1.5))));
+    line(left + 5, top + 6, left + 6, top + 5, shade(c, -step()));
 }
 
 void drawSunkenRing(int x, int y) {
-    const int step = SchemeShadeStep;
-    const Colour dark = shadeColour(SchemeFace, -step);
-    const Colour mid = shadeColour(SchemeFace, roundHalfEven(-step / 5.0));
-    const Colour tint = shadeColour(SchemeFace, roundHalfEven(step / 7.0));
-    const Colour light = shadeColour(SchemeFace, roundHalfEven(step / 3.0));
-    drawLine(x + 3, y, x + 8, y, dark);
-    drawPixel(x + 9, y + 1, mid);
-    drawPixel(x + 10, y + 2, tint);
-    drawLine(x + 11, y + 3, x + 11, y + 8, light);
-    drawLine(x + 10, y + 9, x + 9, y + 10, light);
-    drawLine(x + 8, y + 11, x + 3, y + 11, tint);
-    drawPixel(x + 2, y + 10, tint);
-    drawPixel(x + 1, y + 9, mid);
-    drawLine(x, y + 8, x, y + 3, dark);
-    drawLine(x + 1, y + 2, x + 2, y + 1, dark);
+    const Coord left = x, top = y;
+    const Colour dark = shade(SchemeFace, -step());
+    const Colour mid = shade(SchemeFace, roundHalfEven(-(SchemeShadeStep / 5.0)));
+    const Colour tint = shade(SchemeFace, roundHalfEven(SchemeShadeStep / 7.0));
+    const Colour light = shade(SchemeFace, roundHalfEven(SchemeShadeStep / 3.0));
+    line(left + 3, top, left + 8, top, dark);
+    pixel(left + 9, top + 1, mid);
+    pixel(left + 10, top + 2, tint);
+    line(left + 11, top + 3, left + 11, top + 8, light);
+    line(left + 10, top + 9, left + 9, top + 10, light);
+    line(left + 8, top + 11, left + 3, top + 11, tint);
+    pixel(left + 2, top + 10, tint);
+    pixel(left + 1, top + 9, mid);
+    line(left, top + 8, left, top + 3, dark);
+    line(left + 1, top + 2, left + 2, top + 1, dark);
 }
 
 }  // namespace rgui

@@ -43,23 +43,50 @@ int guiFontHeightFor(int screenHeight, int textRows);
 // Each of red, green and blue plus offset, clamped to 0..255; alpha 0xFF.
 Colour shadeColour(Colour colour, int offset);
 
+// Whether a rectangle has a pixel on the screen; worked out in 64 bits, so it
+// holds for any int arguments. Widgets draw only then, which keeps their
+// own sums like x + w - 2 inside the int range.
+bool rectangleOnScreen(int x, int y, int w, int h);
+
+// The primitives draw on the screen. Rectangles are given by their top-left
+// pixel (x, y), width w and height h in pixels; everything is clipped to the
+// screen. Shades are SchemeShadeStep (or a fraction of it) above and below
+// the base colour, clamped per channel by shadeColour().
+
+// The rectangle filled, or its one-pixel outline.
 void fillRect(int x, int y, int w, int h, Colour c);
 void outlineRect(int x, int y, int w, int h, Colour c);
 // A widget's outer frame in shades of SchemeFace: flat dark, or sunken.
 void drawFrame(int x, int y, int w, int h, int sunken);
+// A one-pixel border in shades of c: light top and left (dark when sunken).
 void drawBevel(int x, int y, int w, int h, Colour c, int sunken);
+// A raised one-pixel border in shades of c, the two other corners in c.
 void drawRaisedBevel(int x, int y, int w, int h, Colour c);
 // Bevelled face with a vertical gradient; pressed darkens it and turns the
 // gradient over.
 void drawButtonFace(int x, int y, int w, int h, Colour c, int pressed);
+// A button face for a slider's or scroll bar's knob; darker shades it down.
 void drawKnobFace(int x, int y, int w, int h, Colour c, int darker);
+// A bar with a light top row, a gradient falling from light to dark, and a
+// dark bottom row, as for title or progress bars.
 void drawGradientBar(int x, int y, int w, int h, Colour c);
+// A two-pixel etched line of `length` pixels in shades of SchemeFace,
+// rightwards, or downwards when vertical is nonzero; nothing for length <= 0.
 void drawEtchedLine(int x, int y, int length, int vertical);
+// A horizontal two-pixel separator of `length` pixels, as between menu items.
 void drawSeparator(int x, int y, int length);
+// An etched frame around a group of widgets with the caption (code page 437)
+// set into its top edge; an empty caption leaves the edge whole.
 void drawGroupBox(int x, int y, int w, int h, std::string_view caption);
+// A check mark in the 8 x 8 pixels from (x, y).
 void drawCheckMark(int x, int y, Colour c);
+// A filled triangle pointing in `direction` (ArrowLeft, ArrowRight, ArrowUp,
+// ArrowDown), size + 1 pixels deep and 2 * size + 1 wide, from (x, y);
+// nothing for another direction.
 void drawArrow(int x, int y, int size, int direction, Colour c);
+// A lit 8 x 8 ball in shades of c, as an option button's dot.
 void drawShadedBall(int x, int y, Colour c);
+// A 12 x 12 sunken ring in shades of SchemeFace, as an option button's rim.
 void drawSunkenRing(int x, int y);
 
 }  // namespace rgui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include <rgui/gui/look.hpp>
@@ -25,6 +26,18 @@ int widthFor(std::string_view caption) {
 
 int heightFor(int fontHeight) { return fontHeight == 8 ? BoxSize : fontHeight; }
 
+// Box and caption stay within a few pixels of the widget's rectangle (the
+// 16-pixel glyphs reach below a 12-pixel widget), so a check box further off
+// the screen has nothing to draw, and skipping it keeps the sums of its
+// drawing inside the int range.
+bool nearTheScreen(const Widget& box) {
+    constexpr std::int64_t Reach = 32;
+    const ScreenInfo screen = screenInfo();
+    const std::int64_t left = box.x, top = box.y;
+    return left - Reach < screen.width && top - Reach < screen.height && left + box.width + Reach > 0 &&
+           top + box.height + Reach > 0;
+}
+
 void drawCheckBox(Widget* widget) {
     const Widget& box = *widget;
     const int x = box.x, y = box.y;
@@ -32,17 +45,20 @@ void drawCheckBox(Widget* widget) {
     const int textOffset = (box.height - FontHeight) / 2;
     const int boxOffset = (box.height - BoxSize) / 2;
     const int checked = isChecked(box);
+    const bool shown = nearTheScreen(box);
     lockScreen();
     switch (box.state) {
         case WidgetHidden:
             if (box.background) blitImage(x, y, *box.background);
             break;
         case WidgetActive:
+            if (!shown) break;
             drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, SchemeAccent, checked);
             if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, SchemeButtonText);
             drawText(x + CaptionLeft, y + textOffset, box.caption, SchemeText);
             break;
         case WidgetDisabled: {
+            if (!shown) break;
             const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
             drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, SchemeFace, 0);
             if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, disabledText);

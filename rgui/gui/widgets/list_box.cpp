@@ -135,7 +135,7 @@ int forwardToChildren(Widget* widget, Widget*) {
     Widget& box = *widget;
     int first = shownFirstRow(box);
     GuiRoot& children = *box.group->childRoot;
-    guiUpdate(children, 0, 0);
+    guiUpdateChildren(children, *box.root);
     const Widget* clicked = children.clickedWidget;
     if (!clicked) return 0;
 

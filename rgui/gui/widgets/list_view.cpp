@@ -119,7 +119,7 @@ int forwardToChildren(Widget* widget, Widget*) {
     int row = shownFirstRow(view);
     int column = shownFirstColumn(view);
     GuiRoot& children = *view.group->childRoot;
-    guiUpdate(children, 0, 0);
+    guiUpdateChildren(children, *view.root);
     const Widget* clicked = children.clickedWidget;
     if (!clicked) return 0;
 

@@ -180,17 +180,27 @@ bool appendMissingItems(Menu& menu, int upTo) {
     return true;
 }
 
-// Runs a change of layout with the open drop-down put away, when the change
-// moves or resizes it, and opens it again afterwards at its new place: the
-// saved background then always goes back exactly where it came from, and no
-// item is drawn where nothing was saved.
+// Runs a change of layout. When the change moves or resizes the open
+// drop-down, or when `redrawsTitles` (which leaves every title plain, so the
+// next frame's highlight starts afresh and must find the items plain too),
+// the screen saved under the drop-down goes back to the place it came from
+// and the drop-down opens again at its new place, so no item is drawn where
+// nothing was saved. Otherwise the screen is left as it is.
 template <typename Change>
-void relayOut(GuiRoot& root, Menu* affected, Change change) {
+void relayOut(GuiRoot& root, bool redrawsTitles, Change change) {
     Menu* open = root.openMenu;
-    const bool putAway = open && (!affected || affected == open);
-    if (putAway && open->onClose) open->onClose(&root, open);
+    const int oldX = open ? open->x : 0;
+    const int oldWidth = open ? open->dropWidth : 0;
+    const int oldHeight = open ? open->dropHeight : 0;
     change();
-    if (!putAway) return;
+    if (!open) return;
+    if (!redrawsTitles && open->x == oldX && open->dropWidth == oldWidth && open->dropHeight == oldHeight) return;
+    // Closing puts the saved screen back at the menu's x, so it is shown the
+    // old x for that.
+    const int newX = open->x;
+    open->x = oldX;
+    if (open->onClose) open->onClose(&root, open);
+    open->x = newX;
     if (open->onOpen) open->onOpen(&root, open);
     root.highlightedItem = nullptr;
 }
@@ -323,7 +333,7 @@ MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std
     Menu& menu = *menuNumbered(root, menuNumber);
 
     if (itemNumber == 0) {
-        relayOut(root, nullptr, [&] {
+        relayOut(root, root.menuBarShown != 0, [&] {
             menu.root = &root;
             menu.enabled = flags & MenuEnabled;
             menu.titleWidth = caption.empty() ? 0 : captionWidth(caption, 8);
@@ -337,7 +347,7 @@ MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std
 
     if (!appendMissingItems(menu, itemNumber)) return {};
     MenuItem& item = *itemNumbered(menu, itemNumber);
-    relayOut(root, &menu, [&] {
+    relayOut(root, false, [&] {
         // A separator's caption still widens the drop-down.
         menu.dropWidth = std::max(menu.dropWidth, captionWidth(caption, 24));
         item.root = &root;

@@ -57,8 +57,9 @@ struct MenuRecord {
 // creating the menus and items up to those numbers that do not exist yet.
 // Flags: MenuEnabled, MenuChecked, MenuSeparator (a separator is disabled
 // and has no caption, but its caption still widens the drop-down). A title
-// change redraws the bar when it is shown, with every title plain. The open
-// drop-down is redrawn when its geometry changes; nothing else is drawn.
+// change redraws the bar when it is shown, with every title plain, and with
+// it the open drop-down with every item plain. An item change redraws the
+// open drop-down only when it moves or resizes it; nothing else is drawn.
 // Returns an empty record, and changes nothing, for a menu number outside
 // 1 ... MaxMenus or an item number outside 0 ... MaxMenuItems. When memory
 // runs short it also returns an empty record; menus and items created up to

@@ -82,7 +82,8 @@ void drawSlider(Widget* widget) {
     lockScreen();
     // Putting the background back first erases the thumb at its old place.
     if (slider.background) blitImage(x, y, *slider.background);
-    if (slider.state != WidgetHidden) {
+    // Groove and thumb lie inside the slider.
+    if (slider.state != WidgetHidden && rectangleOnScreen(x, y, slider.width, slider.height)) {
         const bool active = slider.state == WidgetActive;
         const Colour face = active ? SchemeAccent : SchemeFace;
         const int darker = active && slider.pressed != 0;

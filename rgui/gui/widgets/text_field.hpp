@@ -27,9 +27,12 @@ inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
 Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::string_view text,
                         int cursorAtEnd, int filter, int enterKeepsFocus);
 
+// The field's text, code-page-437 bytes.
 std::string textFieldText(const Widget& field);
 // Replaces the text (cut to maxLength), places the cursor anew and redraws.
 void textFieldSetText(Widget& field, std::string_view text);
+// From now on Enter reports the field as clicked and keeps the focus.
+// Returns the field.
 Widget& textFieldSetEnterKeepsFocus(Widget& field);
 
 // 1-based cursor position (length + 1 is behind the last character) and the

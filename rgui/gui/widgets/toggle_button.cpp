@@ -20,7 +20,7 @@ void drawToggleButton(Widget* widget) {
     const std::string& caption = on ? onCaption(button) : offCaption(button);
     // Centred on an 8-pixel character width; the display rounds halves away from zero.
     const double captionX = x + (w - 8.0 * static_cast<double>(caption.size())) / 2.0;
-    const double captionY = y + (h - FontHeight) / 2.0;
+    const double captionY = y + (h - static_cast<double>(FontHeight)) / 2.0;
     Colour face = SchemeAccent;
     Colour text = SchemeButtonText;
     lockScreen();
@@ -33,8 +33,12 @@ void drawToggleButton(Widget* widget) {
             text = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
             [[fallthrough]];
         case WidgetActive:
-            drawFrame(x, y, w, h, on);
-            drawButtonFace(x + 1, y + 1, w - 2, h - 2, face, on);
+            // The caption may reach past the edges, so it is drawn even when
+            // the button itself is off the screen.
+            if (rectangleOnScreen(x, y, w, h)) {
+                drawFrame(x, y, w, h, on);
+                drawButtonFace(x + 1, y + 1, w - 2, h - 2, face, on);
+            }
             // The on caption is drawn twice, one pixel apart, which makes it bold.
             if (on) drawText(captionX + 1, captionY, caption, text);
             drawText(captionX, captionY, caption, text);

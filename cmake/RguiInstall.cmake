@@ -1,0 +1,105 @@
+# Installing the toolkit and the two programs.
+#
+#   cmake --install <build> [--prefix <dir>]
+#
+# gives lib/librgui.a (or, with BUILD_SHARED_LIBS=ON, a versioned
+# librgui.so that exports namespace rgui and nothing else), the public headers
+# under include/rgui/, a CMake package (find_package(rgui CONFIG) ->
+# rgui::rgui), a pkg-config file (rgui.pc), and bin/numberguess and
+# bin/rgui-gallery with desktop entries and icons.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(RGUI_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/rgui")
+
+add_library(rgui::rgui ALIAS rgui)
+target_include_directories(rgui PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_compile_features(rgui PUBLIC cxx_std_20)
+# 0.x releases may change the binary interface with every minor version.
+set_target_properties(rgui PROPERTIES
+  VERSION "${PROJECT_VERSION}"
+  SOVERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}"
+  EXPORT_NAME rgui)
+
+get_target_property(RGUI_LIBRARY_TYPE rgui TYPE)
+if(RGUI_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
+  # The version script exports the names in namespace rgui (with their
+  # vtables and type information) and hides everything else; internal
+  # namespaces (rgui::font_data) are declared with hidden visibility.
+  set(RGUI_VERSION_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/rgui.map")
+  target_link_options(rgui PRIVATE "LINKER:--version-script=${RGUI_VERSION_SCRIPT}" "LINKER:--no-undefined")
+  set_property(TARGET rgui APPEND PROPERTY LINK_DEPENDS "${RGUI_VERSION_SCRIPT}")
+  # The installed programs find the installed library wherever the prefix is.
+  file(RELATIVE_PATH RGUI_BIN_TO_LIB "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(numberguess rgui-gallery PROPERTIES INSTALL_RPATH "$ORIGIN/${RGUI_BIN_TO_LIB}")
+  set(RGUI_PC_REQUIRES_FIELD "Requires.private")
+else()
+  # A static library brings its dependencies to every program linking it.
+  set(RGUI_PC_REQUIRES_FIELD "Requires")
+endif()
+
+# --- The library ------------------------------------------------------------
+
+install(TARGETS rgui EXPORT rguiTargets
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+# Every header under rgui/ is public unless it is listed here, so a new widget
+# header installs without an edit.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/rgui"
+  FILES_MATCHING
+  PATTERN "*.hpp"
+  PATTERN "font_data.hpp" EXCLUDE)
+
+install(EXPORT rguiTargets NAMESPACE rgui:: DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
+configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/rguiConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/rguiConfig.cmake"
+  INSTALL_DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/rguiConfigVersion.cmake"
+  COMPATIBILITY SameMinorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/rguiConfig.cmake" "${PROJECT_BINARY_DIR}/rguiConfigVersion.cmake"
+  DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
+
+# pkg-config paths relative to ${prefix}, so `cmake --install --prefix` may move them.
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(RGUI_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(RGUI_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+set(RGUI_INSTALL_PREFIX "@RGUI_INSTALL_PREFIX@")  # kept for the step below
+configure_file("${CMAKE_CURRENT_LIST_DIR}/rgui.pc.in" "${PROJECT_BINARY_DIR}/rgui.pc.in" @ONLY)
+# The prefix is known only when installing.
+install(CODE "
+  file(READ \"${PROJECT_BINARY_DIR}/rgui.pc.in\" rgui_pc)
+  string(REPLACE \"@RGUI_INSTALL_PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" rgui_pc \"\${rgui_pc}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/rgui.pc\" \"\${rgui_pc}\")
+")
+install(FILES "${PROJECT_BINARY_DIR}/rgui.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+# --- The programs -----------------------------------------------------------
+
+install(TARGETS numberguess rgui-gallery RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# Started from the desktop menu, the game runs in a folder of its own under
+# the user's data directory, where it keeps its save file.
+install(PROGRAMS "${PROJECT_SOURCE_DIR}/desktop/numberguess-launcher" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+foreach(size 64 128 256)
+  foreach(program numberguess rgui-gallery)
+    install(FILES "${PROJECT_SOURCE_DIR}/desktop/icons/${program}-${size}.png"
+      DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+      RENAME "${program}.png")
+  endforeach()
+endforeach()
+# The entries name their programs by absolute path, known only when installing.
+install(CODE "
+  set(RGUI_DESKTOP_SOURCE_DIR \"${PROJECT_SOURCE_DIR}/desktop\")
+  set(RGUI_DESKTOP_OUTPUT_DIR \"${PROJECT_BINARY_DIR}/desktop\")
+  set(RGUI_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/RguiDesktopEntries.cmake\")
+")
+install(FILES "${PROJECT_BINARY_DIR}/desktop/numberguess.desktop" "${PROJECT_BINARY_DIR}/desktop/rgui-gallery.desktop"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

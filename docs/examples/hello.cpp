@@ -1,0 +1,38 @@
+// A window with a text field and a button: type a name, press the button (or
+// Enter), and the program greets you. Close the window to quit.
+
+#include <cstdio>
+#include <string>
+
+#include <rgui/rgui.hpp>
+
+int main() {
+    std::string failure;
+    if (!rgui::openScreen(&failure)) {  // the SDL window: 512 x 384 pixels
+        std::fprintf(stderr, "hello: %s\n", failure.c_str());
+        return 1;
+    }
+    rgui::guiApplyScheme();  // default colours; clears the screen
+    rgui::OwnedRoot root(rgui::guiCreateRoot());
+    if (!root) return 1;
+
+    rgui::drawText(30, 40, "Your name:");
+    // 30 visible cells, at most 40 characters, any character, Enter gives up the focus.
+    rgui::Widget* name = rgui::textFieldCreate(*root, 30, 60, 30, 40, "", 0, rgui::InputAny, 0);
+    rgui::Widget* greet = rgui::buttonCreate(*root, 30, 100, 160, 32, "Greet");
+    if (!name || !greet) return 1;
+    rgui::widgetShow(*name);  // widgets start hidden
+    rgui::widgetShow(*greet);
+
+    while (!root->quitRequested) {  // set by the window's close button
+        rgui::guiUpdate(*root, 0, 1);
+        if (root->clickedWidget == greet || root->clickedWidget == name) {
+            rgui::fillRect(30, 150, 450, 16, rgui::SchemeFace);
+            rgui::drawText(30, 150, "Hello, " + rgui::textFieldText(*name) + "!");
+        }
+        rgui::sleepMs(10);  // about a hundred frames a second
+    }
+    root.reset();  // frees every widget
+    rgui::closeScreen();
+    return 0;
+}

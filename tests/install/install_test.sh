@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The toolkit and the programs as a new user gets them.
+#
+#   install_test.sh library static <source dir> <build dir>
+#       installs the given build into a temporary prefix
+#   install_test.sh library shared <source dir>
+#       configures and builds the shared library afresh (plain Release build,
+#       BUILD_SHARED_LIBS=ON) and installs it into a temporary prefix
+#     Either way: the public headers are there and the private ones are not,
+#     and docs/examples builds against the install in a fresh build
+#     directory with CMake (find_package) and with pkg-config, and its
+#     headless programs pass. For the shared library: it is versioned and
+#     exports namespace rgui only.
+#   install_test.sh desktop <source dir> <build dir>
+#       installs the programs; the desktop entries pass desktop-file-validate,
+#       their icons exist, and the game's entry starts the game in
+#       $XDG_DATA_HOME/numberguess, made when missing
+#   install_test.sh icons <source dir> <make_icons>
+#       desktop/icons/ holds exactly what tools/make_icons.cpp draws
+
+set -euo pipefail
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# run LOG COMMAND...: runs quietly, shows the log when the command fails.
+run() {
+    local log=$1
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        fail "$*"
+    fi
+}
+
+# The CMake package and pkg-config directories of an install.
+find_pc_dir() { dirname "$(find "$1" -name rgui.pc -print -quit)"; }
+
+check_headers() {
+    local source=$1 prefix=$2 header
+    [[ -f $prefix/include/rgui/rgui.hpp ]] || fail "the umbrella header rgui/rgui.hpp is not installed"
+    while IFS= read -r header; do
+        case "$header" in
+            display/font_data.hpp) [[ ! -e $prefix/include/rgui/$header ]] || fail "the private $header is installed" ;;
+            *) [[ -f $prefix/include/rgui/$header ]] || fail "rgui/$header is not installed" ;;
+        esac
+    done < <(cd "$source/rgui" && find . -name '*.hpp' | sed 's|^\./||')
+}
+
+check_shared_exports() {
+    local prefix=$1 library
+    library="$(find "$prefix" -name 'librgui.so.*.*.*' -print -quit)"
+    [[ -n $library ]] || fail "no versioned librgui.so.X.Y.Z installed"
+    [[ -L $(dirname "$library")/librgui.so ]] || fail "no librgui.so link for the linker"
+    local soname
+    soname="$(objdump -p "$library" | awk '/SONAME/ {print $2}')"
+    [[ $soname == librgui.so.0.1 ]] || fail "soname is '$soname'"
+    local exported
+    exported="$(nm -D --defined-only -C "$library" | cut -d' ' -f3-)"
+    grep -q '^rgui::buttonCreate(' <<<"$exported" || fail "rgui::buttonCreate is not exported"
+    grep -q '^rgui::useHeadlessBackend()' <<<"$exported" || fail "rgui::useHeadlessBackend is not exported"
+    grep -q '^vtable for rgui::HeadlessBackend' <<<"$exported" || fail "HeadlessBackend's vtable is not exported"
+    local foreign
+    foreign="$(grep -v -E '^((vtable|typeinfo|typeinfo name) for )?rgui::' <<<"$exported" | grep -v -E '^RGUI_' || true)"
+    [[ -z $foreign ]] || fail "exported beyond namespace rgui:"$'\n'"$foreign"
+    ! grep -q 'font_data' <<<"$exported" || fail "the font tables are exported"
+}
+
+# Builds docs/examples against the install both ways and runs the headless programs.
+check_examples() {
+    local source=$1 prefix=$2
+    local examples="$work/examples"
+    cp -r "$source/docs/examples" "$examples"
+
+    run "$work/cmake-configure.log" cmake -S "$examples" -B "$work/examples-build" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release
+    run "$work/cmake-build.log" cmake --build "$work/examples-build"
+    for program in hello_test counter_widget; do
+        (cd "$work/examples-build" && run "$work/run.log" "./$program") || fail "$program (CMake build) failed"
+    done
+
+    local pc_dir
+    pc_dir="$(find_pc_dir "$prefix")"
+    mkdir "$work/pkg-config-build"
+    for program in hello hello_test counter_widget; do
+        # shellcheck disable=SC2046
+        run "$work/pkg-config-build.log" env PKG_CONFIG_PATH="$pc_dir" \
+            bash -c 'g++ -std=c++20 "$1" $(pkg-config --cflags --libs rgui) -o "$2"' \
+            _ "$examples/$program.cpp" "$work/pkg-config-build/$program"
+    done
+    # A temporary prefix is not on the loader's path (an install to
+    # /usr/local is, after ldconfig).
+    local libdir
+    libdir="$(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=libdir rgui)"
+    for program in hello_test counter_widget; do
+        (cd "$work/pkg-config-build" && run "$work/run.log" env LD_LIBRARY_PATH="$libdir" "./$program") ||
+            fail "$program (pkg-config build) failed"
+    done
+}
+
+mode=${1:-}
+case "$mode" in
+    library)
+        kind=$2 source=$3
+        prefix="$work/prefix"
+        if [[ $kind == static ]]; then
+            run "$work/install.log" cmake --install "$4" --prefix "$prefix"
+            [[ -n $(find "$prefix" -name librgui.a) ]] || fail "librgui.a is not installed"
+        else
+            run "$work/configure.log" cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+                -DBUILD_SHARED_LIBS=ON -DRGUI_BUILD_TESTS=OFF -DRGUI_BUILD_BENCHMARKS=OFF -DRGUI_WARNINGS_AS_ERRORS=ON
+            run "$work/build.log" cmake --build "$work/build" -j2
+            run "$work/install.log" cmake --install "$work/build" --prefix "$prefix"
+            check_shared_exports "$prefix"
+            # The installed programs find the installed library.
+            ! ldd "$prefix/bin/numberguess" | grep -q 'librgui.*not found' || fail "numberguess cannot find librgui"
+        fi
+        [[ -f $(find_pc_dir "$prefix")/../cmake/rgui/rguiConfig.cmake ]] || fail "no CMake package beside rgui.pc"
+        check_headers "$source" "$prefix"
+        check_examples "$source" "$prefix"
+        ;;
+    desktop)
+        source=$2 build=$3
+        prefix="$work/the prefix"  # a space, as in a user's folder name
+        run "$work/install.log" cmake --install "$build" --prefix "$prefix"
+        for program in numberguess rgui-gallery; do
+            entry="$prefix/share/applications/$program.desktop"
+            [[ -f $entry ]] || fail "$program.desktop is not installed"
+            run "$work/validate.log" desktop-file-validate "$entry"
+            icon="$(sed -n 's/^Icon=//p' "$entry")"
+            for size in 64 128 256; do
+                [[ -f $prefix/share/icons/hicolor/${size}x$size/apps/$icon.png ]] || fail "no $size-pixel icon for $program"
+            done
+        done
+        # Start the game the way a desktop does: the Exec line, unquoted by
+        # the entry rules (here: one program path, possibly in double quotes).
+        exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/numberguess.desktop")"
+        program="$(sed -e 's/^"\(.*\)"$/\1/' -e 's/\\\\\(.\)/\1/g' <<<"$exec_line")"
+        [[ $program == "$prefix/bin/numberguess-launcher" ]] || fail "Exec line '$exec_line' names '$program'"
+        mkdir -p "$work/home"
+        # SDL's offscreen driver: a window in memory, so the game runs without an X server.
+        env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home/data" SDL_VIDEODRIVER=offscreen \
+            "$program" >"$work/game.log" 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do
+            [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$prefix/bin/numberguess" ]] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        game_exe="$(readlink "/proc/$pid/exe" 2>/dev/null || true)"
+        game_dir="$(readlink "/proc/$pid/cwd" 2>/dev/null || true)"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        [[ $game_exe == "$prefix/bin/numberguess" ]] || { cat "$work/game.log" >&2; fail "the launcher did not start the installed game"; }
+        [[ $game_dir == "$work/home/data/numberguess" ]] || fail "the game runs in '$game_dir'"
+        # Without XDG_DATA_HOME the folder lies in ~/.local/share.
+        env -i PATH=/usr/bin:/bin HOME="$work/home" bash -c 'cd / && exec "$1"' _ "$program" >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do
+            [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == "$work/home/.local/share/numberguess" ]] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        [[ -d $work/home/.local/share/numberguess ]] || fail "the launcher did not make ~/.local/share/numberguess"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        ;;
+    icons)
+        source=$2 make_icons=$3
+        mkdir "$work/icons"
+        run "$work/icons.log" "$make_icons" "$work/icons"
+        diff -r "$source/desktop/icons" "$work/icons" >/dev/null ||
+            fail "desktop/icons/ differs from what tools/make_icons.cpp draws; run make_icons desktop/icons and review"
+        ;;
+    *)
+        fail "usage: install_test.sh library static|shared <source> [<build>] | desktop <source> <build> | icons <source> <make_icons>"
+        ;;
+esac
+echo "ok"
