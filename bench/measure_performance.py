@@ -30,6 +30,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 GAME_TITLE = "Zahlenraten"
+GALLERY_TITLE = "rgui-Galerie"
 PLAIN_TITLE = "plain SDL window"
 SCALE = 2
 # Window pixels (scale 2) of the game's widgets, from the picture positions.
@@ -227,9 +228,9 @@ def window_figures(bench, rounds, clicks, starts):
             figures["peak_kib"].append(peak_memory_kib(pid))
             stop(pid)
 
-            pid, _ = bench.start(GAME_TITLE, gallery, work)
+            pid, _ = bench.start(GALLERY_TITLE, gallery, work)
             time.sleep(0.5)
-            idle(pid, GAME_TITLE, "gallery_idle")
+            idle(pid, GALLERY_TITLE, "gallery_idle")
             stop(pid)
 
             # What waking up 90 times a second costs by itself here.
