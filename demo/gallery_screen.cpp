@@ -1,6 +1,7 @@
 #include "demo/gallery_screen.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include <rgui/display/display.hpp>
@@ -176,7 +177,11 @@ void handleButtonsPage(Gallery& gallery, const Widget* clicked) {
 
 // --- Page 2: arrow buttons, sliders, scroll bars ------------------------------
 
-void showStepper(int number) { showText(28, 44, 2, (number < 10 ? " " : "") + std::to_string(number)); }
+void showStepper(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", number);
+    showText(28, 44, 2, text);
+}
 
 void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     ValuesPage& page = gallery.valueWidgets;
