@@ -109,9 +109,9 @@ std::string checkMenus(const Gallery& g) {
     return {};
 }
 
-std::string checkButtonsPage(const Gallery& g) {
+std::string checkButtonsPage(const Gallery& g, bool handled) {
     const ButtonsPage& b = g.buttons;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; handled && i < 2; ++i) {
         if (rgui::widgetPressed(*b.toggles[i]) != g.values.toggles[i])
             return "toggle button " + std::to_string(i + 1) + " is not in the state written beside it";
         if (rgui::widgetPressed(*b.checks[i]) != g.values.checks[i])
@@ -133,7 +133,7 @@ std::string checkButtonsPage(const Gallery& g) {
     return {};
 }
 
-std::string checkValuesPage(const Gallery& g) {
+std::string checkValuesPage(const Gallery& g, bool handled) {
     const ValuesPage& v = g.valueWidgets;
     const GalleryValues& values = g.values;
     const int scrollTop = ScrollMax - ScrollPage + 1;
@@ -144,7 +144,7 @@ std::string checkValuesPage(const Gallery& g) {
     for (const auto& [slider, shown] : sliders) {
         const int value = rgui::sliderGetValue(*slider);
         if (value < SliderMin || value > SliderMax) return "a slider's value " + range(value, SliderMin, SliderMax);
-        if (shown >= 0 && value != shown)
+        if (handled && shown >= 0 && value != shown)
             return "a slider shows " + std::to_string(shown) + " at value " + std::to_string(value);
     }
     const std::pair<const Widget*, int> bars[] = {{v.horizontalBar, values.horizontalScroll},
@@ -154,18 +154,18 @@ std::string checkValuesPage(const Gallery& g) {
     for (const auto& [bar, shown] : bars) {
         const int value = rgui::scrollBarGetValue(*bar);
         if (value < ScrollMin || value > scrollTop) return "a scroll bar's value " + range(value, ScrollMin, scrollTop);
-        if (shown >= 0 && value != shown)
+        if (handled && shown >= 0 && value != shown)
             return "a scroll bar shows " + std::to_string(shown) + " at value " + std::to_string(value);
     }
     return {};
 }
 
-std::string checkListsPage(const Gallery& g) {
+std::string checkListsPage(const Gallery& g, bool handled) {
     const ListsPage& l = g.lists;
     const int entries = static_cast<int>(g.words.size()) - 1;
     const int selected = rgui::listBoxGetSelection(*l.listBox);
     if (selected < 0 || selected > entries) return "the list box selects " + range(selected, 0, entries);
-    if (selected != g.values.listSelection)
+    if (handled && selected != g.values.listSelection)
         return "the list box selects " + std::to_string(selected) + " but " + std::to_string(g.values.listSelection) +
                " is shown";
     const int firstRow = rgui::listBoxFirstRow(*l.listBox);
@@ -184,7 +184,8 @@ std::string checkListsPage(const Gallery& g) {
         return "the list view's top row " + range(row, 1, lines - rows + 1);
     if (column < 1 || column > std::max(1, longest - columns + 1))
         return "the list view's first column " + range(column, 1, longest - columns + 1);
-    if (row != l.shownRow || column != l.shownColumn) return "the list view's position is not the one shown";
+    if (handled && (row != l.shownRow || column != l.shownColumn))
+        return "the list view's position is not the one shown";
     return {};
 }
 
@@ -230,6 +231,8 @@ std::vector<rgui::fuzzing::Point> GalleryFuzzDriver::hotspots() const {
 }
 
 std::string GalleryFuzzDriver::check() const {
+    // A pass that ends the gallery leaves its reports unanswered.
+    const bool handled = running_;
     const Gallery& g = *gallery_;
     if (!g.root) return "the gallery has no root";
     if (g.page < 1 || g.page > PageCount) return "the gallery shows page " + std::to_string(g.page);
@@ -238,9 +241,9 @@ std::string GalleryFuzzDriver::check() const {
     for (std::string problem : {checkReports(*g.root, "the root"), checkPageWidgets(g), checkMenus(g)})
         if (!problem.empty()) return problem;
     switch (g.page) {
-        case PageButtons: return checkButtonsPage(g);
-        case PageValues: return checkValuesPage(g);
-        case PageLists: return checkListsPage(g);
+        case PageButtons: return checkButtonsPage(g, handled);
+        case PageValues: return checkValuesPage(g, handled);
+        case PageLists: return checkListsPage(g, handled);
         default: return {};
     }
 }

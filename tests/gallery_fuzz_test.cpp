@@ -24,17 +24,17 @@ std::vector<std::uint8_t> randomBytes(std::uint64_t seed, std::size_t count) {
 // random use after which every pass must have left the gallery sound.
 TEST_F(GalleryFuzzTest, LongRandomSessionKeepsTheGallerySound) {
     GalleryFuzzDriver driver(display());
-    EXPECT_EQ(driver.run(randomBytes(20261216, 150'000)), "");
+    EXPECT_EQ(driver.run(randomBytes(20261216, 300'000)), "");
 
     const GalleryFuzzCounts& counts = driver.counts();
-    EXPECT_GE(counts.passes, 50'000);
+    EXPECT_GE(counts.passes, 100'000);
     // The session reached every page and moved every kind of widget, many times.
     for (int page = PageButtons; page <= PageCount; ++page)
         EXPECT_GE(counts.passesOn[static_cast<std::size_t>(page)], 2000) << "page " << page;
     EXPECT_GE(counts.pageSwitches, 200);
     EXPECT_GE(counts.disabledToggles, 20);
-    EXPECT_GE(counts.valueChanges, 100);
-    EXPECT_GE(counts.listChanges, 100);
+    EXPECT_GE(counts.valueChanges, 300);
+    EXPECT_GE(counts.listChanges, 300);
     EXPECT_GE(counts.textEdits, 200);
     EXPECT_GE(counts.programStarts, 20);
 }
