@@ -40,20 +40,6 @@ int clampPixels(long long pixels) {
     return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
 }
 
-int lastIndex(const StringList* list) {
-    if (!list) return -1;
-    return static_cast<int>(std::min<long long>(static_cast<long long>(list->size()) - 1, INT_MAX));
-}
-
-// The text of entry n as a row shows it: its first `width` characters in
-// code page 437. Empty where the list no longer reaches, so a list that
-// shrank behind the box's back is never read past its end.
-std::string rowText(const StringList* list, int entry, int width) {
-    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return {};
-    const std::string& text = (*list)[static_cast<std::size_t>(entry)];
-    return toCodePage437(std::string_view(text).substr(0, static_cast<std::size_t>(std::max(width, 0))));
-}
-
 void drawNothing(Widget*) {}
 
 void drawListBody(Widget* widget) {
@@ -97,7 +83,7 @@ void drawListBody(Widget* widget) {
             textColour = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
         }
         fillRect(x + 3, rowTop, rowWidth, fh, rowColour);
-        drawText(x + 3, rowTop, rowText(entries(body), static_cast<int>(entry), columns(body)), textColour);
+        drawText(x + 3, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)), textColour);
     }
     unlockScreen();
 }
@@ -119,14 +105,6 @@ int pressListBody(Widget* widget, Widget*) {
 
 int ignoreEvent(Widget*, Widget*) { return 0; }
 
-// Steps the scroll bar by `delta` entries from `first` and answers the entry
-// it settled on.
-int stepBar(Widget& bar, int first, int delta) {
-    const long long wanted = static_cast<long long>(first) + delta;
-    scrollBarSetValue(bar, static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
-    return scrollBarGetValue(bar);
-}
-
 // The box's press, drag and release: runs one frame of the children's own
 // root, which polls the pointer itself, and turns what its children
 // reported into the box's answer. Only a selected row is reported.
@@ -145,13 +123,13 @@ int forwardToChildren(Widget* widget, Widget*) {
     if (clicked == &body) {
         result = ReportClick;
     } else if (clicked == &child(box, UpArrowSlot)) {
-        first = stepBar(bar, first, -1);
+        first = scrollBarStep(bar, first, -1);
         listBodySetFirstRow(body, first);
     } else if (clicked == &bar) {
         first = scrollBarGetValue(bar);
         listBodySetFirstRow(body, first);
     } else if (clicked == &child(box, DownArrowSlot)) {
-        first = stepBar(bar, first, 1);
+        first = scrollBarStep(bar, first, 1);
         listBodySetFirstRow(body, first);
     }
     shownFirstRow(box) = first;
@@ -167,7 +145,7 @@ Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     columns(*body) = columnCount;
     rows(*body) = rowCount;
     entries(*body) = list;
-    entryCount(*body) = lastIndex(list);
+    entryCount(*body) = listLastIndex(list);
     firstRow(*body) = entryCount(*body) != 0 ? 1 : 0;
     body->onDraw = drawListBody;
     body->onPress = pressListBody;
@@ -199,7 +177,7 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     if (!box->group) return nullptr;
 
     GuiRoot& children = *box->group->childRoot;
-    const int count = lastIndex(list);
+    const int count = listLastIndex(list);
     const int side = x + bodyWidth;
     auto& slots = box->group->children;
     slots[BodySlot] = listBodyCreate(children, x, y, columnCount, rowCount, list);
@@ -216,7 +194,7 @@ void listBoxSetList(Widget& box, const StringList* list) {
     Widget& body = child(box, BodySlot);
     Widget& bar = child(box, BarSlot);
     entries(body) = list;
-    entryCount(body) = lastIndex(list);
+    entryCount(body) = listLastIndex(list);
     firstRow(body) = entryCount(body) != 0 ? 1 : 0;
     selection(body) = 0;
     scrollBarSetRange(bar, 1, entryCount(body));
@@ -251,6 +229,20 @@ void listBodySetFirstRow(Widget& body, int entry) {
     }
     const long long lastTop = static_cast<long long>(count) + 1 - rows(body);
     firstRow(body) = static_cast<int>(std::max<long long>(std::min<long long>(entry, lastTop), 1));
+}
+
+int listLastIndex(const StringList* list) {
+    if (!list) return -1;
+    return static_cast<int>(std::min<long long>(static_cast<long long>(list->size()) - 1, INT_MAX));
+}
+
+std::string listEntryText(const StringList* list, int entry, int from, int width) {
+    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return {};
+    const std::string& text = (*list)[static_cast<std::size_t>(entry)];
+    if (from < 1 || static_cast<std::size_t>(from) > text.size()) return {};
+    const std::string_view part =
+        std::string_view(text).substr(static_cast<std::size_t>(from) - 1, static_cast<std::size_t>(std::max(width, 0)));
+    return toCodePage437(part);
 }
 
 }  // namespace rgui

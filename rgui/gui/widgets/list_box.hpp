@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
@@ -47,6 +49,14 @@ int listBoxFirstRow(const Widget& box);
 // Stores the list body's top entry, clamped to 1 ... entries - rows + 1 (0
 // for a list without entries). Does not redraw. `body` is the box's slot 0.
 void listBodySetFirstRow(Widget& body, int entry);
+
+// The caller's list as the list widgets read it: its last index (-1 for no
+// list), and entry n as a row shows it: at most `width` characters from
+// character position `from` (1-based) on, in code page 437, or empty where
+// the list or the entry does not reach (a list that shrank is never read past
+// its end).
+int listLastIndex(const StringList* list);
+std::string listEntryText(const StringList* list, int entry, int from, int width);
 
 // Bounds of the list widgets' sizes and positions, far beyond any screen, so
 // that no pixel arithmetic can overflow.

@@ -47,24 +47,6 @@ int clampPixels(long long pixels) {
     return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
 }
 
-int lastIndex(const StringList* list) {
-    if (!list) return -1;
-    return static_cast<int>(std::min<long long>(static_cast<long long>(list->size()) - 1, INT_MAX));
-}
-
-// The part of entry n that a row shows: at most `width` characters from
-// position `from` (1-based) on, in code page 437. Empty where the list no
-// longer reaches, so a list that shrank behind the view's back is never
-// read past its end.
-std::string rowText(const StringList* list, int entry, int from, int width) {
-    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return {};
-    const std::string& text = (*list)[static_cast<std::size_t>(entry)];
-    if (from < 1 || static_cast<std::size_t>(from) > text.size()) return {};
-    const std::string_view part =
-        std::string_view(text).substr(static_cast<std::size_t>(from) - 1, static_cast<std::size_t>(std::max(width, 0)));
-    return toCodePage437(part);
-}
-
 void drawNothing(Widget*) {}
 
 void drawViewBody(Widget* widget) {
@@ -95,20 +77,13 @@ void drawViewBody(Widget* widget) {
         if (active) fillRect(x + 3, rowTop, columns(body) * 8, fh, 0x00FFFFFF);
         const long long entry = static_cast<long long>(firstRow(body)) + i;
         if (entry < 1 || entry > entryCount(body)) continue;
-        drawText(x + 3, rowTop, rowText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)),
+        drawText(x + 3, rowTop, listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)),
                  textColour);
     }
     unlockScreen();
 }
 
 int ignoreEvent(Widget*, Widget*) { return 0; }
-
-// Steps a scroll bar by `delta` from `from` and answers where it settled.
-int stepBar(Widget& bar, int from, int delta) {
-    const long long wanted = static_cast<long long>(from) + delta;
-    scrollBarSetValue(bar, static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
-    return scrollBarGetValue(bar);
-}
 
 // The view's press, drag and release: runs one frame of the children's own
 // root, which polls the pointer itself, and follows whatever arrow or bar
@@ -128,17 +103,17 @@ int forwardToChildren(Widget* widget, Widget*) {
     Widget& horizontalBar = child(view, HorizontalBarSlot);
     bool scrolled = true;
     if (clicked == &child(view, UpArrowSlot)) {
-        row = stepBar(verticalBar, row, -1);
+        row = scrollBarStep(verticalBar, row, -1);
     } else if (clicked == &verticalBar) {
         row = scrollBarGetValue(verticalBar);
     } else if (clicked == &child(view, DownArrowSlot)) {
-        row = stepBar(verticalBar, row, 1);
+        row = scrollBarStep(verticalBar, row, 1);
     } else if (clicked == &child(view, LeftArrowSlot)) {
-        column = stepBar(horizontalBar, column, -1);
+        column = scrollBarStep(horizontalBar, column, -1);
     } else if (clicked == &horizontalBar) {
         column = scrollBarGetValue(horizontalBar);
     } else if (clicked == &child(view, RightArrowSlot)) {
-        column = stepBar(horizontalBar, column, 1);
+        column = scrollBarStep(horizontalBar, column, 1);
     } else {
         scrolled = false;
     }
@@ -158,7 +133,7 @@ Widget* viewBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     columns(*body) = columnCount;
     rows(*body) = rowCount;
     entries(*body) = list;
-    entryCount(*body) = lastIndex(list);
+    entryCount(*body) = listLastIndex(list);
     firstRow(*body) = entryCount(*body) != 0 ? 1 : 0;
     longest(*body) = longestLength;
     firstColumn(*body) = 1;
@@ -210,7 +185,7 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     if (!view->group) return nullptr;
 
     GuiRoot& children = *view->group->childRoot;
-    const int count = lastIndex(list);
+    const int count = listLastIndex(list);
     const int side = x + rowsWidth + 6;
     const int bottom = y + rowsHeight + 6;
     auto& slots = view->group->children;
@@ -235,7 +210,7 @@ void listViewSetList(Widget& view, const StringList* list, int row) {
     if (!view.group) return;
     Widget& body = child(view, BodySlot);
     entries(body) = list;
-    entryCount(body) = lastIndex(list);
+    entryCount(body) = listLastIndex(list);
     firstRow(body) = entryCount(body) != 0 ? 1 : 0;
     body.value = 0;
     longest(body) = longestEntry(list);

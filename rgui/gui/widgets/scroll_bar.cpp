@@ -1,6 +1,7 @@
 #include <rgui/gui/widgets/scroll_bar.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <limits>
 
@@ -194,6 +195,12 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
 void scrollBarSetValue(Widget& bar, int value) { setValue(bar, value); }
 
 int scrollBarGetValue(const Widget& bar) { return bar.value; }
+
+int scrollBarStep(Widget& bar, int from, int delta) {
+    const long long wanted = static_cast<long long>(from) + delta;
+    scrollBarSetValue(bar, static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
+    return bar.value;
+}
 
 void scrollBarSetRange(Widget& bar, int newMin, int newMax) {
     if (newMax < newMin) newMax = newMin;

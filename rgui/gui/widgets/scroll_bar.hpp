@@ -26,6 +26,9 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
 void scrollBarSetValue(Widget& bar, int value);
 // The current value, always within min ... max - page + 1 (min where that is empty).
 int scrollBarGetValue(const Widget& bar);
+// scrollBarSetValue(bar, from + delta), the sum taken without overflow, and
+// the value the bar settled on: how arrows beside a bar step it.
+int scrollBarStep(Widget& bar, int from, int delta);
 // A new range with the same page: a max below min is raised to min, the
 // value is clamped into the new range, the thumb is resized and moved, and
 // the bar is redrawn.
