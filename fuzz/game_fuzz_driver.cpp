@@ -170,7 +170,7 @@ void GameFuzzDriver::typeText(int action, rgui::InputFrame& frame) {
         case TypeAboveSecret: text = formatNumber(saturatingAdd(s.secretNumber, 1)); break;
         case TypeAboveBound: text = formatNumber(saturatingAdd(s.upperBound, 1)); break;
         case TypeTooLongText: text = std::string(GuessMaxLength + 5, '9'); break;
-        case TypeSecretWithJunk: text = " " + formatNumber(s.secretNumber) + "xyz"; break;
+        case TypeSecretWithJunk: text = std::string(" ").append(formatNumber(s.secretNumber)).append("xyz"); break;
         default: {
             char hex[16];
             std::snprintf(hex, sizeof hex, "&H%X", static_cast<unsigned>(s.secretNumber));

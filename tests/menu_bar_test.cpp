@@ -87,7 +87,10 @@ protected:
             guiUpdate(*root, 0, 1);
             std::string frame = std::to_string(root->openMenu ? root->openMenu->number : 0);
             if (root->chosenItem)
-                frame += " " + std::to_string(root->chosenMenuNumber) + "." + std::to_string(root->chosenItemNumber);
+                frame.append(" ")
+                    .append(std::to_string(root->chosenMenuNumber))
+                    .append(".")
+                    .append(std::to_string(root->chosenItemNumber));
             frames.push_back(frame);
         }
         return frames;
