@@ -164,6 +164,7 @@ std::string BrowserBackend::pollKey() {
 }
 
 void BrowserBackend::sleepMs(int milliseconds) {
+    buttons_.paused();
     // Even a pause of 0 gives the page its turn: events, drawing, the clock.
     emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0)));
     lastYieldMs_ = emscripten_get_now();

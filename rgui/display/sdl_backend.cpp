@@ -483,6 +483,7 @@ std::string SdlBackend::pollKey() {
 }
 
 void SdlBackend::sleepMs(int milliseconds) {
+    buttons_.paused();
     if (milliseconds <= 0) return;
     if (window_ == nullptr) return SDL_Delay(static_cast<Uint32>(milliseconds));
     // Every waking costs about as much as a frame's work, so a short pause is

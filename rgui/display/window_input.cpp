@@ -91,27 +91,31 @@ void ButtonTracker::change(int buttonBit, bool down, int x, int y) {
 }
 
 int ButtonTracker::poll(int& x, int& y) {
-    int changedNow = 0;
-    int changeX = x;
-    int changeY = y;
+    if (++framePolls_ > FramePolls) paused();
     while (!pending_.empty()) {
         const Change next = pending_.front();
         const bool isDown = (reported_ & next.buttonBit) != 0;
         if (isDown != next.down) {
-            // A second change of the same button waits for the next poll.
-            if ((changedNow & next.buttonBit) != 0) break;
+            // A second change of the same button waits for the next frame.
+            if ((changedInFrame_ & next.buttonBit) != 0) break;
             reported_ ^= next.buttonBit;
-            changedNow |= next.buttonBit;
-            changeX = next.x;
-            changeY = next.y;
+            changedInFrame_ |= next.buttonBit;
+            changeX_ = next.x;
+            changeY_ = next.y;
         }
         pending_.pop_front();
     }
-    if (!pending_.empty()) {
-        x = changeX;
-        y = changeY;
+    // While changes wait, the state is that of the latest one handed out.
+    if (!pending_.empty() && changedInFrame_ != 0) {
+        x = changeX_;
+        y = changeY_;
     }
     return reported_;
+}
+
+void ButtonTracker::paused() {
+    changedInFrame_ = 0;
+    framePolls_ = 0;
 }
 
 std::string keyFromKeyName(std::string_view name) {

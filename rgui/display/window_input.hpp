@@ -47,9 +47,12 @@ PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth,
 std::vector<std::string> keysFromText(std::string_view utf8);
 
 // Mouse buttons as the polls see them. Button changes are kept in the order
-// they happened and handed out at most one per button and poll, so a press
+// they happened and handed out at most one per button and frame, so a press
 // and release that both fall between two polls (a touchpad tap) show as down
-// in one poll and up in the next instead of vanishing.
+// in one frame and up in the next instead of vanishing. A frame ends at the
+// program's next pause: a composite widget polls again within its caller's
+// frame, and must see the same press its caller saw. A program that never
+// pauses gets a new frame every FramePolls polls.
 class ButtonTracker {
 public:
     // A button went down or up with the pointer at (x, y).
@@ -58,6 +61,8 @@ public:
     // one, the state is that of an earlier moment, and (x, y) is set to the
     // pointer position of that moment; otherwise (x, y) is left alone.
     int poll(int& x, int& y);
+    // The program paused: the next poll begins a new frame.
+    void paused();
     bool caughtUp() const { return pending_.empty(); }
 
 private:
@@ -71,8 +76,16 @@ private:
     // oldest changes are then settled without being seen.
     static constexpr std::size_t MaxPending = 64;
 
+    static constexpr int FramePolls = 4;
+
     std::deque<Change> pending_;
     int reported_ = 0;
+    // The buttons changed in this frame, the polls it has had, and where
+    // its latest change happened.
+    int changedInFrame_ = 0;
+    int framePolls_ = 0;
+    int changeX_ = 0;
+    int changeY_ = 0;
 };
 
 // The key for a key that types no text, by the name the web platform gives

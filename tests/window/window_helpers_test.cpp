@@ -163,6 +163,7 @@ void expectPolls(ButtonTracker& tracker, const std::vector<Poll>& polls, const c
         EXPECT_EQ(buttons, polls[i].buttons) << scenario << ", poll " << i;
         EXPECT_EQ(x, polls[i].x) << scenario << ", poll " << i;
         EXPECT_EQ(y, polls[i].y) << scenario << ", poll " << i;
+        tracker.paused();  // each poll here is a frame of its own
     }
 }
 
@@ -201,6 +202,30 @@ TEST(ButtonTrackerTest, EveryChangeIsSeenInOrder) {
     twoButtons.change(MouseLeftBit, false, 3, 3);
     twoButtons.change(MouseMiddleBit, true, 4, 4);
     expectPolls(twoButtons, {{MouseLeftBit | MouseRightBit, 2, 2}, {MouseRightBit | MouseMiddleBit}}, "two buttons");
+}
+
+TEST(ButtonTrackerTest, EveryPollOfAFrameSeesItsChange) {
+    // A composite widget polls again inside its caller's frame: both polls
+    // see the tap's press, and the release comes with the next frame.
+    ButtonTracker tracker;
+    tracker.change(MouseLeftBit, true, 10, 20);
+    tracker.change(MouseLeftBit, false, 30, 40);
+    for (int pollInFrame = 0; pollInFrame < 2; ++pollInFrame) {
+        int x = 100, y = 100;
+        EXPECT_EQ(tracker.poll(x, y), MouseLeftBit) << pollInFrame;
+        EXPECT_EQ(x, 10) << pollInFrame;
+        EXPECT_EQ(y, 20) << pollInFrame;
+    }
+    tracker.paused();
+    expectPolls(tracker, {{0}}, "the frame after the tap");
+
+    // A program that never pauses still sees the release, a few polls on.
+    tracker.change(MouseLeftBit, true, 1, 1);
+    tracker.change(MouseLeftBit, false, 1, 1);
+    int polls = 0;
+    for (int x = 0, y = 0; tracker.poll(x, y) != 0 || polls == 0; ++polls)
+        ASSERT_LT(polls, 10);
+    EXPECT_GT(polls, 1);
 }
 
 TEST(ButtonTrackerTest, ReleaseWithoutPressChangesNothing) {

@@ -421,8 +421,11 @@ run_gallery() {
     choose_page_item 71
     expect_pixels "150 60 0 0 $LIST_BODY"
 
-    # The third row of the list box ("Ärger") is selected while pressed.
-    press_until 30 84 "12 80 0 0 $SELECTED_ROW"
+    # A quick click on the third row of the list box selects "Ärger": press
+    # and release may fall between two polls, and the list box's own poll
+    # within the frame still sees the press.
+    xdotool mousemove "$(screen_x 30)" "$(screen_y 84)" click 1
+    expect_pixels "12 80 0 0 $SELECTED_ROW"
 
     # A press on the list view's vertical bar below its thumb moves a page:
     # line 16 comes to the top, and a stroke of its "1" where "01" had
