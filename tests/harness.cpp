@@ -1,8 +1,8 @@
 #include "tests/harness.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iomanip>
 #include <memory>
 
 #include <rgui/display/font.hpp>
@@ -97,6 +97,14 @@ std::string textAt(int x, int y, int length, Colour colour) {
     return text;
 }
 
+// An assertion message formats each value on its own, so stream
+// manipulators such as std::hex would not reach the next value.
+static std::string hexColour(Colour colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colour));
+    return text;
+}
+
 ::testing::AssertionResult screenMatchesReference(const std::string& name) {
     const std::filesystem::path reference = std::filesystem::path(RGUI_REFERENCE_DIR) / (name + ".png");
     const Image& screen = screenImage();
@@ -140,9 +148,9 @@ std::string textAt(int x, int y, int length, Colour colour) {
     auto failure = ::testing::AssertionFailure();
     failure << "screen differs from " << reference << " in " << differing << " pixels";
     if (sameSize)
-        failure << ", first at (" << firstX << ", " << firstY << "): expected 0x" << std::hex << std::setfill('0')
-                << std::setw(6) << (expected->pixel(firstX, firstY) & Rgb) << ", got 0x" << std::setw(6)
-                << (screen.pixel(firstX, firstY) & Rgb) << std::dec;
+        failure << ", first at (" << firstX << ", " << firstY << "): expected "
+                << hexColour(expected->pixel(firstX, firstY) & Rgb) << ", got "
+                << hexColour(screen.pixel(firstX, firstY) & Rgb);
     return failure << "; see " << actualPath << " and " << diffPath;
 }
 
