@@ -1,6 +1,5 @@
 #include <rgui/gui/widgets/arrow_button.hpp>
 
-#include <cstdint>
 
 #include <rgui/gui/look.hpp>
 
@@ -46,19 +45,13 @@ bool pointsSideways(int value) { return value == ArrowLeft || value == ArrowRigh
 // Only a button with pixels on the screen is drawn: a button of an unknown
 // direction has none, and the coordinates handed to the look stay far from
 // the ends of the int range.
-bool hasPixelsOnScreen(const Widget& widget) {
-    const ScreenInfo screen = screenInfo();
-    const std::int64_t left = widget.x, top = widget.y;
-    return widget.width > 0 && widget.height > 0 && left < screen.width && top < screen.height &&
-           left + widget.width > 0 && top + widget.height > 0;
-}
-
 void drawArrowButton(Widget& button, const ArrowLook& look) {
     const int x = button.x, y = button.y, w = button.width, h = button.height;
     lockScreen();
     if (button.state == WidgetHidden) {
         if (button.background) blitImage(x, y, *button.background);
-    } else if ((button.state == WidgetActive || button.state == WidgetDisabled) && hasPixelsOnScreen(button)) {
+    } else if ((button.state == WidgetActive || button.state == WidgetDisabled) &&
+               rectangleOnScreen(button.x, button.y, button.width, button.height)) {
         const bool active = button.state == WidgetActive;
         const int pressed = active && button.pressed ? 1 : 0;
         drawFrame(x, y, w, h, pressed);

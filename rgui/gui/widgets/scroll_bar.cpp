@@ -77,20 +77,14 @@ int thumbPosFor(const Widget& bar, Wide value) {
 
 // Only a bar with pixels on the screen is drawn, so the coordinates handed
 // to the look stay far from the ends of the int range.
-bool hasPixelsOnScreen(const Widget& bar) {
-    const ScreenInfo screen = screenInfo();
-    const Wide left = bar.x, top = bar.y;
-    return bar.width > 0 && bar.height > 0 && left < screen.width && top < screen.height && left + bar.width > 0 &&
-           top + bar.height > 0;
-}
-
 void drawScrollBar(Widget* widget) {
     Widget& bar = *widget;
     const int x = bar.x, y = bar.y, w = bar.width, h = bar.height;
     lockScreen();
     if (bar.state == WidgetHidden) {
         if (bar.background) blitImage(x, y, *bar.background);
-    } else if ((bar.state == WidgetActive || bar.state == WidgetDisabled) && hasPixelsOnScreen(bar)) {
+    } else if ((bar.state == WidgetActive || bar.state == WidgetDisabled) &&
+               rectangleOnScreen(bar.x, bar.y, bar.width, bar.height)) {
         const bool active = bar.state == WidgetActive;
         // A bar shorter than a frame at each end has nothing inside it.
         if (length(bar) >= 2) drawFrame(x, y, w, h, 1);
