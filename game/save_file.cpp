@@ -247,8 +247,12 @@ private:
 
 std::filesystem::path saveTempPath(const std::filesystem::path& file, int choice) {
     std::string name = file.filename().string().substr(0, TempNameStemLimit);
-    if (choice > 0) name += "." + std::to_string(choice + 1);
-    return directoryOf(file) / (name + ".tmp");
+    if (choice > 0) {
+        name += '.';
+        name += std::to_string(choice + 1);
+    }
+    name += ".tmp";
+    return directoryOf(file) / name;
 }
 
 bool saveFileExists(const std::filesystem::path& file) { return openRegularFileForReading(file).valid(); }
