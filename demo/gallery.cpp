@@ -6,17 +6,11 @@
 #include <string>
 
 #include <rgui/display/display.hpp>
-#ifndef __EMSCRIPTEN__
-#include <rgui/display/sdl_backend.hpp>
-#endif
 #include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
 
 int main() {
-#ifndef __EMSCRIPTEN__
-    // The window's title; in a browser the page names the program.
-    rgui::useDisplayBackend(rgui::makeSdlBackend("rgui-Galerie"));
-#endif
+    rgui::setWindowTitle("rgui-Galerie");
     std::string failure;
     if (!rgui::openScreen(&failure)) {
         std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());

@@ -11,6 +11,7 @@
 #include <rgui/display/image.hpp>
 #include <rgui/display/png_file.hpp>
 #include <rgui/display/sdl_backend.hpp>
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/rounding.hpp>

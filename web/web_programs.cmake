@@ -23,7 +23,8 @@ target_link_options(rgui INTERFACE
   "SHELL:--js-library ${RGUI_BROWSER_LIBRARY}")
 set_property(TARGET rgui APPEND PROPERTY INTERFACE_LINK_DEPENDS ${RGUI_BROWSER_LIBRARY})
 
-# One static folder per program; `title` is the program's name on the page.
+# One static folder per program; `title` names the page until the program
+# names its window (setWindowTitle).
 function(rgui_web_program target title)
   set(folder ${CMAKE_BINARY_DIR}/site/${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder}
@@ -38,8 +39,8 @@ if(EXISTS /usr/share/nodejs/acorn)
   set(RGUI_WEB_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 
-rgui_web_program(numberguess "Zahlenraten")
-rgui_web_program(rgui-gallery "rgui-Galerie")
+rgui_web_program(numberguess "numberguess")
+rgui_web_program(rgui-gallery "rgui-gallery")
 
 # The game's working directory, where Savefile.sav lives, is kept in the
 # browser's storage (IndexedDB), so a saved game outlives a reload.

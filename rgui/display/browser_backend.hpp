@@ -30,6 +30,8 @@ public:
     std::string pollKey() override;
     void sleepMs(int milliseconds) override;
     double timerSeconds() override;
+    // The page's title (document.title).
+    void setTitle(const std::string& utf8Title) override;
 
 private:
     void pumpEvents();

@@ -7,6 +7,9 @@
 #   window_test.sh busy <window_probe> <send_close> <window_pixel>
 #       the same program polling only every 400 ms: taps, bursts of keys and
 #       the close button must all survive
+#   window_test.sh title <window_probe> <send_close> <window_pixel>
+#       a program that names nothing is titled after its executable; named
+#       while open (in code page 437), the window takes the name in UTF-8
 #   window_test.sh game <numberguess> <send_close> <window_pixel>
 #       a player's route: in an empty directory, click the field, type a
 #       guess, Enter, save, close (status 0); start again, continue the
@@ -317,6 +320,27 @@ run_busy() {
     finish_probe
 }
 
+run_title() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    # "Größe °C" in code page 437.
+    "$probe" 5 240 $'Gr\x94\xE1e \xF8C' >"$out" 2>"$err" &
+    pid=$!
+    expect '^ready '
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^window_probe$' | head -n 1)
+    [[ -n $window ]] || fail "the window of a program that names nothing is not titled 'window_probe'"
+    timeout 30 xdotool windowfocus --sync "$window" || fail "the window does not take the keyboard focus"
+    xdotool type t
+    expect '^titled$'
+    local name deadline=$((SECONDS + 30))
+    until name=$(xdotool getwindowname "$window") && [[ $name == 'Größe °C' ]]; do
+        ((SECONDS < deadline)) || fail "the renamed window is titled '$name', expected 'Größe °C'"
+        sleep 0.05
+    done
+    finish_probe
+}
+
 start_game() {
     (cd "$work" && exec "$game") >"$out" 2>"$err" &
     pid=$!
@@ -466,17 +490,21 @@ trap cleanup EXIT
 mode=${1:-}
 shift || true
 case $mode in
-session | busy | game | gallery)
+session | busy | title | game | gallery)
     [[ $# -eq 3 ]] || fail "usage: $0 $mode <program> <send_close> <window_pixel>"
     for tool in xvfb-run Xvfb xauth xdotool; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
     exec xvfb-run -a -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24 -nolisten tcp" bash "$0" "inside-$mode" "$@"
     ;;
-inside-session | inside-busy)
+inside-session | inside-busy | inside-title)
     probe=$1 send_close=$2 window_pixel=$3
     [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
-    if [[ $mode == inside-session ]]; then run_session; else run_busy; fi
+    case $mode in
+        inside-session) run_session ;;
+        inside-busy) run_busy ;;
+        *) run_title ;;
+    esac
     ;;
 inside-game)
     game=$1 send_close=$2 window_pixel=$3
@@ -494,7 +522,7 @@ no-display)
     run_no_display
     ;;
 *)
-    fail "usage: $0 session|busy|game|gallery|no-display <program> [<send_close> [<window_pixel>]]"
+    fail "usage: $0 session|busy|title|game|gallery|no-display <program> [<send_close> [<window_pixel>]]"
     ;;
 esac
 echo "PASS: $mode"
