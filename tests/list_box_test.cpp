@@ -219,8 +219,8 @@ TEST_F(ListBox, TheWheelScrollsAFewRowsAsTheArrowsDoAndIsNeverReported) {
                           Case{"sideways: no columns to scroll", 30, 30, 3, 0, 14},
                           Case{"beside the box", box->width + 2, 30, 0, 1, 14},
                           Case{"far up: stops at the top", 30, 30, 0, -100000, 1}}) {
-        display().queue({box->x + c.x, box->y + c.y, 0, {}, {}, c.stepsX, c.stepsY});
-        const auto frames = runScript(display(), *root);
+        player.moveTo(box->x + c.x, box->y + c.y).turnWheel(c.stepsY, c.stepsX);
+        const auto frames = player.run(*root);
         EXPECT_EQ(framesReporting(frames, box), 0) << c.what;
         EXPECT_EQ(listBoxFirstRow(*box), c.expectedRow) << c.what;
         EXPECT_EQ(scrollBarGetValue(part(2)), c.expectedRow) << c.what;
@@ -230,8 +230,8 @@ TEST_F(ListBox, TheWheelScrollsAFewRowsAsTheArrowsDoAndIsNeverReported) {
 
     // A disabled box takes no wheel.
     widgetDisable(*box);
-    display().queue({box->x + 30, box->y + 30, 0, {}, {}, 0, 1});
-    runScript(display(), *root);
+    player.moveTo(box->x + 30, box->y + 30).turnWheel(1);
+    player.run(*root);
     EXPECT_EQ(listBoxFirstRow(*box), 1);
 }
 

@@ -226,7 +226,7 @@ TEST_F(ListView, TheWheelScrollsAFewRowsOrCharactersAndIsNeverReported) {
                           Case{"both at once", 1, 2, 10, 5}, Case{"down to the last page", 0, 50, 17, 5},
                           Case{"back to the left", -1, 0, 17, 2}, Case{"up", 0, -1, 14, 2},
                           Case{"all the way back", -1000, -1000, 1, 1}}) {
-        display().queue({view->x + 20, view->y + 20, 0, {}, {}, c.stepsX, c.stepsY});
+        player.moveTo(view->x + 20, view->y + 20).turnWheel(c.stepsY, c.stepsX);
         EXPECT_TRUE(noFrameReportsTheView()) << c.what;
         EXPECT_EQ(listViewFirstRow(*view), c.expectedRow) << c.what;
         EXPECT_EQ(listViewFirstColumn(*view), c.expectedColumn) << c.what;
