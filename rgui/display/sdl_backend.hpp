@@ -25,7 +25,8 @@ union SDL_Event;
 
 namespace rgui {
 
-// The window for when no backend was chosen.
+// The window for when no backend was chosen. Its minimum size is the
+// picture at scale 1.
 std::unique_ptr<DisplayBackend> makeSdlBackend();
 
 // The title of a window the program did not name: the running executable's
@@ -78,6 +79,9 @@ private:
     void handle(const SDL_Event& event);
     void afterEvents();
     void queueKey(std::string key);
+    // Ctrl+V: the clipboard's text as typed keys.
+    void pasteClipboard();
+    void keepMinimumSize(int windowWidth, int windowHeight);
     bool inputWaiting() const;
     // Redraws the whole window: letterbox and picture.
     void redrawAll();
@@ -123,6 +127,7 @@ private:
     int pointerX_ = 0;  // window coordinates
     int pointerY_ = 0;
     ButtonTracker buttons_;
+    WheelSteps wheel_;
     std::deque<std::string> keys_;
 
     std::uint64_t clockStart_ = 0;
