@@ -17,6 +17,8 @@
 #   window_test.sh gallery <rgui-gallery> <send_close> <window_pixel>
 #       a newcomer's tour: choose the lists page from the menu, select a
 #       row of the list box, scroll the list view, quit from the menu
+#   window_test.sh options <rgui-gallery>
+#       --help and --version answer without a display; an unknown option fails
 #   window_test.sh no-display <program>
 #       without an X display the program fails with one line on stderr
 #
@@ -499,15 +501,36 @@ run_no_display() {
     err=$work/err
     local status=0
     # Should a display turn up after all, the arguments end the window probe
-    # soon (the game ignores them).
-    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" 5 10) >"$out" 2>"$err" ||
-        status=$?
+    # soon; the other programs are started as the desktop starts them.
+    local arguments=()
+    [[ $(basename "$program") != window_probe ]] || arguments=(5 10)
+    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" "${arguments[@]}") \
+        >"$out" 2>"$err" || status=$?
     ((status != 0)) || fail "the program succeeded without a display"
     [[ ! -s $out ]] || fail "the program printed on stdout without a display"
     local lines
     lines=$(wc -l <"$err")
     ((lines == 1)) || fail "expected one line on stderr, got $lines"
     grep -q 'cannot open the window' "$err" || fail "unclear reason: $(cat "$err")"
+}
+
+# The gallery answers --help and --version at once, without a window.
+run_options() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    local option
+    for option in --help --version; do
+        env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" "$option" >"$out" 2>"$err" ||
+            fail "$option ended with status $?"
+        [[ ! -s $err ]] || fail "$option wrote to stderr"
+    done
+    grep -q '^rgui-gallery [0-9][0-9.]*$' "$out" || fail "--version printed '$(cat "$out")'"
+    env -u DISPLAY "$program" --help | grep -q '^Usage: rgui-gallery' || fail "--help shows no usage line"
+    local status=0
+    env -u DISPLAY "$program" --no-such-option >"$out" 2>"$err" || status=$?
+    ((status == 2)) || fail "an unknown option ended with status $status"
+    grep -q "unknown argument '--no-such-option'" "$err" || fail "an unknown option is not named: $(cat "$err")"
 }
 
 trap cleanup EXIT
@@ -545,8 +568,13 @@ no-display)
     program=$1
     run_no_display
     ;;
+options)
+    [[ $# -eq 1 ]] || fail "usage: $0 options <rgui-gallery>"
+    program=$1
+    run_options
+    ;;
 *)
-    fail "usage: $0 session|busy|title|game|gallery|no-display <program> [<send_close> [<window_pixel>]]"
+    fail "usage: $0 session|busy|title|game|gallery|options|no-display <program> [<send_close> [<window_pixel>]]"
     ;;
 esac
 echo "PASS: $mode"
