@@ -159,7 +159,7 @@ test('the picture is shown sharp, at the largest whole factor that fits, centred
     await waitForPicture(page, reference.picture(player), 'small-start');
     const box = await canvasBox(page);
     assert.ok(box.width <= box.areaWidth + 0.5 && box.height <= box.areaHeight + 0.5, 'the picture fits');
-    assert.ok(Math.max(box.areaWidth - box.width, box.areaHeight - box.height) <= 1, 'it fills one side');
+    assert.ok(Math.min(box.areaWidth - box.width, box.areaHeight - box.height) <= 1, 'it fills one side');
     assert.ok(Math.abs(box.width / box.height - Width / Height) < 0.01, 'in its own proportions');
     assert.ok(box.x >= 0 && box.y >= 0, 'nothing is cut off');
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
