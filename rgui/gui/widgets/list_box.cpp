@@ -44,18 +44,8 @@ void drawNothing(Widget*) {}
 
 void drawListBody(Widget* widget) {
     Widget& body = *widget;
+    if (!widgetBeginDraw(body)) return;
     const int x = body.x, y = body.y, w = body.width, h = body.height;
-    lockScreen();
-    if (body.state == WidgetHidden) {
-        if (body.background) blitImage(x, y, *body.background);
-        unlockScreen();
-        return;
-    }
-    if (body.state != WidgetActive && body.state != WidgetDisabled) {
-        unlockScreen();
-        return;
-    }
-
     const bool active = body.state == WidgetActive;
     drawFrame(x, y, w, h, 1);
     fillRect(x + 1, y + 1, w - 2, h - 2, active ? 0x00FFFFFF : SchemeFace);
@@ -85,7 +75,7 @@ void drawListBody(Widget* widget) {
         fillRect(x + 3, rowTop, rowWidth, fh, rowColour);
         drawText(x + 3, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)), textColour);
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 // Selects the entry under the pointer; the pointer's x does not matter, so

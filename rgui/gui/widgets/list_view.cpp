@@ -51,18 +51,8 @@ void drawNothing(Widget*) {}
 
 void drawViewBody(Widget* widget) {
     Widget& body = *widget;
+    if (!widgetBeginDraw(body)) return;
     const int x = body.x, y = body.y, w = body.width, h = body.height;
-    lockScreen();
-    if (body.state == WidgetHidden) {
-        if (body.background) blitImage(x, y, *body.background);
-        unlockScreen();
-        return;
-    }
-    if (body.state != WidgetActive && body.state != WidgetDisabled) {
-        unlockScreen();
-        return;
-    }
-
     const bool active = body.state == WidgetActive;
     drawFrame(x, y, w, h, 1);
     fillRect(x + 1, y + 1, w - 2, h - 2, active ? 0x00FFFFFF : SchemeFace);
@@ -80,7 +70,7 @@ void drawViewBody(Widget* widget) {
         drawText(x + 3, rowTop, listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)),
                  textColour);
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 int ignoreEvent(Widget*, Widget*) { return 0; }

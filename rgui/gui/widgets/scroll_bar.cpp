@@ -79,12 +79,9 @@ int thumbPosFor(const Widget& bar, Wide value) {
 // to the look stay far from the ends of the int range.
 void drawScrollBar(Widget* widget) {
     Widget& bar = *widget;
+    if (!widgetBeginDraw(bar)) return;
     const int x = bar.x, y = bar.y, w = bar.width, h = bar.height;
-    lockScreen();
-    if (bar.state == WidgetHidden) {
-        if (bar.background) blitImage(x, y, *bar.background);
-    } else if ((bar.state == WidgetActive || bar.state == WidgetDisabled) &&
-               rectangleOnScreen(bar.x, bar.y, bar.width, bar.height)) {
+    if (rectangleOnScreen(x, y, w, h)) {
         const bool active = bar.state == WidgetActive;
         // A bar shorter than a frame at each end has nothing inside it.
         if (length(bar) >= 2) drawFrame(x, y, w, h, 1);
@@ -99,7 +96,7 @@ void drawScrollBar(Widget* widget) {
                 drawKnobFace(x + thumbPos(bar), y + 1, thumbLength(bar), h - 2, face, darker);
         }
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 void setValue(Widget& bar, Wide value) {

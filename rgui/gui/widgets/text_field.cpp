@@ -60,19 +60,9 @@ void storeText(Widget& field, std::string_view newText) {
 
 void drawTextField(Widget* widget) {
     Widget& field = *widget;
+    if (!widgetBeginDraw(field)) return;
     const int x = field.x, y = field.y, w = field.width, h = field.height;
     const int step = SchemeShadeStep;
-    lockScreen();
-    if (field.state == WidgetHidden) {
-        if (field.background) blitImage(x, y, *field.background);
-        unlockScreen();
-        return;
-    }
-    if (field.state != WidgetActive && field.state != WidgetDisabled) {
-        unlockScreen();
-        return;
-    }
-
     drawFrame(x, y, w, h, 1);
     const bool focused = field.state == WidgetActive && hasFocusMark(field);
     Colour cellColour = 0x00FFFFFF;
@@ -102,7 +92,7 @@ void drawTextField(Widget* widget) {
         fillBox(left, y + 3, left + 7, y + 3 + FontHeight - 1, isCursorCell ? SchemeSelection : cellColour);
         drawText(left, y + 3, std::string_view(&character, 1), isCursorCell ? 0x00FFFFFF : characterColour);
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 int pressTextField(Widget* widget, Widget*) {
