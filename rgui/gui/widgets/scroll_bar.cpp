@@ -18,6 +18,7 @@ int max(const Widget& bar) { return bar.aux2; }
 int& max(Widget& bar) { return bar.aux2; }
 // Offset of the thumb's first pixel from the bar's start; 1 is the first
 // track pixel after the frame.
+int thumbPos(const Widget& bar) { return bar.aux3; }
 int& thumbPos(Widget& bar) { return bar.aux3; }
 // Distance from the thumb's first pixel to the pointer when a drag began.
 int& grabOffset(Widget& bar) { return bar.aux4; }
@@ -30,7 +31,6 @@ int& thumbLength(Widget& bar) { return bar.aux7; }
 int page(const Widget& bar) { return bar.aux8; }
 int& page(Widget& bar) { return bar.aux8; }
 
-constexpr int Thickness = 15;
 // Far longer than any screen, and short enough that every coordinate and
 // product of a bar stays inside 64-bit arithmetic and the look's int range.
 constexpr int MaxLength = 65536;
@@ -167,7 +167,8 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     if (max < min) max = min;
     const Wide spanned = spanOf(min, max, page);
     value = clampValue(value, min, spanned);
-    Widget* bar = guiNewWidget(root, x, y, vertical ? Thickness : length, vertical ? length : Thickness);
+    Widget* bar =
+        guiNewWidget(root, x, y, vertical ? ScrollBarThickness : length, vertical ? length : ScrollBarThickness);
     if (!bar) return nullptr;
     rgui::min(*bar) = min;
     rgui::max(*bar) = max;
@@ -204,5 +205,10 @@ void scrollBarSetRange(Widget& bar, int newMin, int newMax) {
 }
 
 void scrollBarSetThumb(Widget& bar, int pixel) { setThumb(bar, pixel); }
+
+int scrollBarGetThumb(const Widget& bar) { return thumbPos(bar); }
+int scrollBarGetThumbLength(const Widget& bar) { return thumbLength(bar); }
+int scrollBarGetMin(const Widget& bar) { return min(bar); }
+int scrollBarGetMax(const Widget& bar) { return max(bar); }
 
 }  // namespace rgui
