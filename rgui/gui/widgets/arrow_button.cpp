@@ -1,6 +1,5 @@
 #include <rgui/gui/widgets/arrow_button.hpp>
 
-
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -34,7 +33,7 @@ struct ArrowLook {
     int inset;
     int margin;
 };
-constexpr ArrowLook NormalLook{16, 15, 4, 5, 3};
+constexpr ArrowLook NormalLook{ArrowButtonLength, 15, 4, 5, 3};
 constexpr ArrowLook SmallLook{10, 9, 2, 3, 2};
 
 bool isDirection(int value) {
