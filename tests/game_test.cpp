@@ -12,7 +12,7 @@
 #include <rgui/gui/widgets/text_field.hpp>
 #include "game/game.hpp"
 #include "game/save_file.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace numberguess {
 namespace {

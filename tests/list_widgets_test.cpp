@@ -11,17 +11,15 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
-#include "tests/composite_player.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {
 
 using testing::centreX;
 using testing::centreY;
-using testing::CompositePlayer;
 using testing::HeadlessTest;
-using testing::runScript;
+using testing::Player;
 
 constexpr int Body = 0, UpArrow = 1, DownArrow = 3;
 constexpr Colour White = 0x00FFFFFF;
@@ -116,7 +114,7 @@ protected:
     int rows = 0;
     OwnedRoot root;
     Widget* widget = nullptr;
-    CompositePlayer player{display()};
+    Player player{display(), testing::compositePace()};
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ListWidgets, ::testing::ValuesIn(Kinds),
@@ -127,7 +125,7 @@ TEST_P(ListWidgets, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
     kind().goTo(*widget, 9);
     EXPECT_EQ(kind().firstRow(*widget), 7);
     if (!kind().sidewaysArrows.empty()) clickOn(kind().sidewaysArrows[0]);
-    runScript(display(), *root);
+    player.run(*root);
 
     // Shrunk to its exact size, so a read past the end touches freed memory.
     entries = StringList{"", "a", "bc"};
@@ -137,7 +135,7 @@ TEST_P(ListWidgets, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
     player.click(60, rowTop(0) + 4);
     clickOn(UpArrow);
     if (!kind().sidewaysArrows.empty()) clickOn(kind().sidewaysArrows[1]);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(kind().firstRow(*widget), 6);
     EXPECT_EQ(shownRows(), kind().afterUpRows);
     kind().goTo(*widget, 1);
@@ -148,7 +146,7 @@ TEST_P(ListWidgets, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
     entries.resize(20, "neu");
     for (int i = 0; i < 8; ++i)
         clickOn(DownArrow);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(kind().firstRow(*widget), 7);
     EXPECT_EQ(shownRows(), (Rows{"neu", "neu", "neu", "neu"}));
 
@@ -164,17 +162,17 @@ TEST_P(ListWidgets, TheNestedUpdateTakesTheSecondWaitingKey) {
     for (int slot : {Body, DownArrow}) {
         SCOPED_TRACE(slot == Body ? "on the body" : "on the down arrow");
         player.moveTo(centreX(part(slot)), slot == Body ? rowTop(0) + 4 : centreY(part(slot)));
-        player.press().keys({"a", "b"}).release().hold();
+        player.pressButton().keys({"a", "b"}).releaseButton().idle();
         std::string seen;
-        for (const auto& frame : runScript(display(), *root))
+        for (const auto& frame : player.run(*root))
             seen += frame.key;
         EXPECT_EQ(seen, "a");
     }
 
     // Elsewhere, both keys reach the caller's root, one per frame.
-    player.moveTo(300, 300).keys({"c", "d"}).hold();
+    player.moveTo(300, 300).keys({"c", "d"}).idle();
     std::string seen;
-    for (const auto& frame : runScript(display(), *root))
+    for (const auto& frame : player.run(*root))
         seen += frame.key;
     EXPECT_EQ(seen, "cd");
 }
@@ -186,8 +184,8 @@ TEST_P(ListWidgets, DestroyingTheRootFreesEveryChildOnce) {
     widgetShow(*listBoxCreate(*root, 200, 20, 8, 3, &entries));
     widgetShow(*listViewCreate(*root, 200, 200, 8, 3, &entries));
     clickOn(DownArrow);
-    player.moveTo(210, 30).press().hold();
-    runScript(display(), *root);
+    player.moveTo(210, 30).pressButton().idle();
+    player.run(*root);
     guiDestroyRoot(root.release());
 }
 
