@@ -128,6 +128,18 @@ int forwardToChildren(Widget* widget, Widget*) {
     return result;
 }
 
+// The wheel moves the list as the arrows do, a few entries per step.
+void scrollWithWheel(Widget* widget, int, int stepsY) {
+    if (!widget || !widget->group || stepsY == 0) return;
+    Widget& box = *widget;
+    Widget& body = child(box, BodySlot);
+    const int before = shownFirstRow(box);
+    const int first = scrollBarStep(child(box, BarSlot), before, wheelDistance(stepsY, ListWheelRows));
+    listBodySetFirstRow(body, first);
+    shownFirstRow(box) = first;
+    if (first != before) widgetRedraw(body);
+}
+
 Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
     const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 2 * ListInset);
     const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 2 * ListInset);
@@ -164,6 +176,7 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     box->onPress = forwardToChildren;
     box->onDrag = forwardToChildren;
     box->onRelease = forwardToChildren;
+    box->onWheel = scrollWithWheel;
     box->group = guiCreateGroup();
     if (!box->group) return nullptr;
 
@@ -236,6 +249,10 @@ ListScroller listScrollerCreate(GuiRoot& root, int x, int y, int sideLength, int
         scroller.towardsEnd = arrowButtonCreate(root, x + endArrow, y, ArrowRight);
     }
     return scroller;
+}
+
+int wheelDistance(int steps, int perStep) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(steps) * perStep, INT_MIN, INT_MAX));
 }
 
 int listLastIndex(const StringList* list) {
