@@ -14,7 +14,7 @@
 #   window_test.sh gallery <rgui-gallery> <send_close> <window_pixel>
 #       a newcomer's tour: choose the lists page from the menu, select a
 #       row of the list box, scroll the list view, quit from the menu
-#   window_test.sh no-display <program>
+#   window_test.sh no-display <program> [<argument> ...]
 #       without an X display the program fails with one line on stderr
 #
 # Every wait is bounded; a failure names what was awaited and shows the
@@ -451,8 +451,10 @@ run_no_display() {
     err=$work/err
     local status=0
     # Should a display turn up after all, the arguments end the window probe
-    # soon (the game ignores them).
-    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" 5 10) >"$out" 2>"$err" ||
+    # soon; the other programs take their own.
+    local arguments=("$@")
+    [[ $(basename "$program") == window_probe ]] && arguments=(5 10)
+    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" "${arguments[@]}") >"$out" 2>"$err" ||
         status=$?
     ((status != 0)) || fail "the program succeeded without a display"
     [[ ! -s $out ]] || fail "the program printed on stdout without a display"
@@ -489,9 +491,10 @@ inside-gallery)
     run_gallery
     ;;
 no-display)
-    [[ $# -eq 1 ]] || fail "usage: $0 no-display <program>"
+    [[ $# -ge 1 ]] || fail "usage: $0 no-display <program> [<argument> ...]"
     program=$1
-    run_no_display
+    shift
+    run_no_display "$@"
     ;;
 *)
     fail "usage: $0 session|busy|game|gallery|no-display <program> [<send_close> [<window_pixel>]]"
