@@ -1,7 +1,7 @@
 // rgui-replay: plays a recording or an input script of the game or the
 // gallery headless, and checks it or turns it into an animated GIF.
 //
-//     rgui-replay FILE [--gif OUT.gif] [--shows PICTURE.png ...] [--final PICTURE.png]
+//     rgui-replay FILE [--gif OUT.gif] [--pictures DIR] [--shows PICTURE.png ...] [--final PICTURE.png]
 //
 // The file's @program note names the program ("numberguess" or
 // "rgui-gallery"); a game's file also carries its seed and the save file it
@@ -10,13 +10,17 @@
 // --shows: the pictures shown include these, in this order; --final: the
 // last picture shown is this one (both pixel for pixel, alpha ignored).
 // --gif: every picture shown, each lasting as long as the session showed it,
-// drawn through giflib. Exit status 0 when everything agrees, 1 when not,
+// drawn through giflib. --pictures: every picture shown as DIR/0001.png,
+// DIR/0002.png, ... Exit status 0 when everything agrees, 1 when not,
 // 2 on a usage error.
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -220,9 +224,16 @@ bool writeGif(const std::vector<ShownPicture>& shown, const std::string& path, s
         pictures.push_back(&s.picture);
     const std::optional<Palette> global = exactPalette(pictures);
 
+    // Opened here rather than by giflib, which would make the file private.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0) {
+        failure = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifFileType* gif = EGifOpenFileHandle(descriptor, &error);
     if (!gif) {
+        ::close(descriptor);
         failure = "cannot create " + path + ": " + GifErrorString(error);
         return false;
     }
@@ -282,6 +293,7 @@ bool writeGif(const std::vector<ShownPicture>& shown, const std::string& path, s
 struct Options {
     std::string file;
     std::string gif;
+    std::string pictures;
     std::vector<std::string> shows;
     std::string final;
 };
@@ -293,6 +305,8 @@ std::optional<Options> readOptions(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (word == "--gif" && hasValue) {
             options.gif = argv[++i];
+        } else if (word == "--pictures" && hasValue) {
+            options.pictures = argv[++i];
         } else if (word == "--shows" && hasValue) {
             options.shows.push_back(argv[++i]);
         } else if (word == "--final" && hasValue) {
@@ -317,7 +331,8 @@ int fail(const std::string& file, const std::string& what) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = readOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: rgui-replay FILE [--gif OUT.gif] [--shows PICTURE.png ...] [--final PICTURE.png]\n");
+        std::fprintf(stderr, "usage: rgui-replay FILE [--gif OUT.gif] [--pictures DIR] [--shows PICTURE.png ...] "
+                             "[--final PICTURE.png]\n");
         return 2;
     }
     const std::string& file = options->file;
@@ -389,6 +404,14 @@ int main(int argc, char** argv) {
         }
     }
     if (!options->gif.empty() && !writeGif(shown, options->gif, failure)) return fail(file, failure);
+    if (!options->pictures.empty()) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%04zu.png", i + 1);
+            const std::string path = (std::filesystem::path(options->pictures) / name).string();
+            if (!rgui::writePng(shown[i].picture, path)) return fail(file, "cannot write " + path);
+        }
+    }
     rgui::closeScreen();
     return 0;
 }
