@@ -11,7 +11,7 @@
 #include <rgui/display/font.hpp>
 #include <rgui/display/headless_backend.hpp>
 #include <rgui/display/png_file.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

@@ -8,7 +8,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {
