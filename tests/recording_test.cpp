@@ -20,7 +20,7 @@
 #include "game/game.hpp"
 #include "game/game_recording.hpp"
 #include "game/save_file.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing.hpp>
 
 namespace rgui {
 namespace {
@@ -103,16 +103,19 @@ protected:
     // Replays the recording; returns its divergence and, through `last`, the
     // last picture shown.
     std::optional<std::string> replay(const std::function<Pass(const Recording&)>& start, Image* last = nullptr) {
-        const std::optional<Recording> recording = readRecording(recordingPath.string());
-        EXPECT_TRUE(recording);
         HeadlessBackend& display = useHeadlessBackend();
-        display.replay(*recording);
-        EXPECT_TRUE(openScreen());
-        runUntilFramesEnd(display, start(*recording));
-        std::optional<std::string> divergence = display.finishReplay();
+        Pass pass;
+        const testing::Comparison replayed = testing::replayRecording(
+            display, recordingPath,
+            [&](const Recording& recording) {
+                pass = start(recording);
+                return true;
+            },
+            [&] { return pass(); });
         if (last && display.shownPicture()) *last = *display.shownPicture();
         closeScreen();
-        return divergence;
+        if (replayed) return std::nullopt;
+        return replayed.message;
     }
 
     std::filesystem::path directory;
