@@ -135,6 +135,10 @@ public:
 
     // Frames in which nothing changes; with the button down, held frames.
     Player& idle(int frames = 1);
+    // One frame in which the mouse wheel turns where the pointer is: steps
+    // down (toward the user; negative: up) and to the right (a horizontal
+    // wheel, or Shift with the vertical one; negative: left).
+    Player& turnWheel(int stepsDown, int stepsRight = 0);
     // Nothing changes for `seconds` of the program's time: as many frames as
     // the pace takes for it (at least one).
     Player& holdFor(double seconds);
@@ -157,7 +161,7 @@ public:
     const Pace& pace() const { return pace_; }
 
 private:
-    void frame(std::vector<std::string> waiting = {});
+    void frame(std::vector<std::string> waiting = {}, int wheelDown = 0, int wheelRight = 0);
 
     HeadlessBackend& display_;
     Pace pace_;

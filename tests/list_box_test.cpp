@@ -201,6 +201,40 @@ TEST_F(ListBox, ArrowsAndBarScrollAndAreNeverReported) {
     }
 }
 
+TEST_F(ListBox, TheWheelScrollsAFewRowsAsTheArrowsDoAndIsNeverReported) {
+    makeBox(20, 4);  // entries 1 ... 17 can be at the top
+    listBoxSelect(*box, 2);
+    listBoxSelect(*box, 1);
+    struct Case {
+        const char* what;
+        int x, y;  // where the wheel turns, from the box's corner
+        int stepsX, stepsY;
+        int expectedRow;
+    };
+    for (const Case& c : {Case{"one step down over the rows", 30, 30, 0, 1, 4},
+                          Case{"two steps down", 30, 30, 0, 2, 10},
+                          Case{"over the scroll bar", box->width - 5, 40, 0, 1, 13},
+                          Case{"far down: stops at the last page", 5, 5, 0, 9, 17},
+                          Case{"one step up", 30, 30, 0, -1, 14},
+                          Case{"sideways: no columns to scroll", 30, 30, 3, 0, 14},
+                          Case{"beside the box", box->width + 2, 30, 0, 1, 14},
+                          Case{"far up: stops at the top", 30, 30, 0, -100000, 1}}) {
+        player.moveTo(box->x + c.x, box->y + c.y).turnWheel(c.stepsY, c.stepsX);
+        const auto frames = player.run(*root);
+        EXPECT_EQ(framesReporting(frames, box), 0) << c.what;
+        EXPECT_EQ(listBoxFirstRow(*box), c.expectedRow) << c.what;
+        EXPECT_EQ(scrollBarGetValue(part(2)), c.expectedRow) << c.what;
+        EXPECT_EQ(listBoxGetSelection(*box), 1) << c.what;
+        EXPECT_EQ(shownRows().back(), "Eintrag " + std::to_string(c.expectedRow + 3)) << c.what;
+    }
+
+    // A disabled box takes no wheel.
+    widgetDisable(*box);
+    player.moveTo(box->x + 30, box->y + 30).turnWheel(1);
+    player.run(*root);
+    EXPECT_EQ(listBoxFirstRow(*box), 1);
+}
+
 TEST_F(ListBox, DraggingTheThumbFollowsItToTheLastPage) {
     makeBox(10, 4);
     const Widget& bar = part(2);

@@ -214,6 +214,29 @@ TEST_F(ListView, ArrowsAndBarsScrollAndAreNeverReported) {
     }
 }
 
+TEST_F(ListView, TheWheelScrollsAFewRowsOrCharactersAndIsNeverReported) {
+    // Entries "Eintrag 1" ... "Eintrag 20": rows 1 ... 17 and columns 1 ... 5 can come first.
+    makeView(numberedEntries(20), 6, 4);
+    struct Case {
+        const char* what;
+        int stepsX, stepsY;
+        int expectedRow, expectedColumn;
+    };
+    for (const Case& c : {Case{"one step down", 0, 1, 4, 1}, Case{"sideways to the right", 1, 0, 4, 4},
+                          Case{"both at once", 1, 2, 10, 5}, Case{"down to the last page", 0, 50, 17, 5},
+                          Case{"back to the left", -1, 0, 17, 2}, Case{"up", 0, -1, 14, 2},
+                          Case{"all the way back", -1000, -1000, 1, 1}}) {
+        player.moveTo(view->x + 20, view->y + 20).turnWheel(c.stepsY, c.stepsX);
+        EXPECT_TRUE(noFrameReportsTheView()) << c.what;
+        EXPECT_EQ(listViewFirstRow(*view), c.expectedRow) << c.what;
+        EXPECT_EQ(listViewFirstColumn(*view), c.expectedColumn) << c.what;
+        EXPECT_EQ(scrollBarGetValue(part(VerticalBar)), c.expectedRow) << c.what;
+        EXPECT_EQ(scrollBarGetValue(part(HorizontalBar)), c.expectedColumn) << c.what;
+        const std::string top = "Eintrag " + std::to_string(c.expectedRow);
+        EXPECT_EQ(shownRows()[0], top.substr(static_cast<std::size_t>(c.expectedColumn) - 1, 6)) << c.what;
+    }
+}
+
 TEST_F(ListView, PressesOnTheBodyAndTheCornerDoNothing) {
     makeView(numberedEntries(10), 6, 4);
     const Image before = screenImage();

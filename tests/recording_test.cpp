@@ -344,6 +344,7 @@ TEST(RecordingText, FramesAndNotesComeBackAsTheyWere) {
         {{-1, -1, 0, {}, {}}, {}, {}},
         {{12, 34, 5, {"a", std::string{'\xFF', 'M'}}, 1.25}, {1.25, 1.2500001}, 0x0123456789ABCDEFu},
         {{0, 0, 7, {std::string(1, '\0')}, {}}, {}, 0xFFFFFFFFFFFFFFFFu},
+        {{5, 6, 0, {}, {}, -2, 3}, {}, {}},
     };
     std::string text;
     for (const RecordedFrame& frame : frames)
@@ -351,7 +352,7 @@ TEST(RecordingText, FramesAndNotesComeBackAsTheyWere) {
     text = "@program test\n@bytes " + std::string("\\x00") + "\n" + text;
     const Recording recording = parseRecording(text);
     EXPECT_EQ(recording.frames, frames);
-    EXPECT_EQ(recording.frameLines, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(recording.frameLines, (std::vector<int>{3, 4, 5, 6}));
     EXPECT_EQ(recording.damagedLine, 0);
     ASSERT_TRUE(recording.note("bytes"));
     EXPECT_EQ(*recording.note("bytes"), std::string(1, '\0'));

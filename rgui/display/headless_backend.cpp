@@ -60,7 +60,11 @@ MouseState HeadlessBackend::pollMouse() {
     for (std::string& key : frame.keys)
         keys_.push_back(std::move(key));
     if (frame.clockSeconds) clock_ = *frame.clockSeconds;
-    return mouse_;
+    // The wheel turns in this poll only; the pointer and buttons stay.
+    MouseState polled = mouse_;
+    polled.wheelX = frame.wheelX;
+    polled.wheelY = frame.wheelY;
+    return polled;
 }
 
 double HeadlessBackend::timerSeconds() {
@@ -193,6 +197,8 @@ std::string formatRecordedFrame(const RecordedFrame& recorded) {
     std::ostringstream out;
     out << frame.mouseX << ' ' << frame.mouseY << ' ' << frame.buttons;
     if (frame.clockSeconds) out << " t=" << shortestText(*frame.clockSeconds);
+    if (frame.wheelX != 0) out << " wx=" << frame.wheelX;
+    if (frame.wheelY != 0) out << " wy=" << frame.wheelY;
     for (double reading : recorded.clockReadings)
         out << " clock=" << shortestText(reading);
     if (recorded.picture) {
@@ -277,6 +283,9 @@ std::optional<RecordedFrame> parseRecordedFrame(std::string_view line, std::stri
         if (word.starts_with("t=")) {
             if (!readSeconds(word.substr(2), seconds)) return fail("'" + std::string(word) + "' is not a time");
             frame.clockSeconds = seconds;
+        } else if (word.starts_with("wx=") || word.starts_with("wy=")) {
+            int& steps = word[1] == 'x' ? frame.wheelX : frame.wheelY;
+            if (!readNumber(word.substr(3), steps)) return fail("'" + std::string(word) + "' is not a number of wheel steps");
         } else if (word.starts_with("clock=")) {
             if (!readSeconds(word.substr(6), seconds)) return fail("'" + std::string(word) + "' is not a time");
             recorded.clockReadings.push_back(seconds);

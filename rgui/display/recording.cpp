@@ -136,7 +136,14 @@ public:
     MouseState pollMouse() override {
         const MouseState mouse = inner_->pollMouse();
         writePending();
-        pending_ = RecordedFrame{{mouse.x, mouse.y, mouse.buttons, {}, inner_->timerSeconds()}, {}, {}};
+        pending_ = RecordedFrame{};
+        InputFrame& input = pending_->input;
+        input.mouseX = mouse.x;
+        input.mouseY = mouse.y;
+        input.buttons = mouse.buttons;
+        input.clockSeconds = inner_->timerSeconds();
+        input.wheelX = mouse.wheelX;
+        input.wheelY = mouse.wheelY;
         if (shown_) pending_->picture = pictureFingerprint(*shown_);
         shown_ = nullptr;
         pendingChanged();

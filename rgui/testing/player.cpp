@@ -148,13 +148,19 @@ std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs) {
     return frames;
 }
 
-void Player::frame(std::vector<std::string> waiting) {
+Player& Player::turnWheel(int stepsDown, int stepsRight) {
+    frame({}, stepsDown, stepsRight);
+    return *this;
+}
+
+void Player::frame(std::vector<std::string> waiting, int wheelDown, int wheelRight) {
     std::optional<double> reading;
     if (pace_.clockStep > 0) {
         clock_ += pace_.clockStep;
         reading = clock_;
     }
-    display_.queue(InputFrame{x_, y_, buttons_, std::move(waiting), reading});
+    // Keys and wheel steps come with the frame's first poll only.
+    display_.queue(InputFrame{x_, y_, buttons_, std::move(waiting), reading, wheelRight, wheelDown});
     for (int poll = 1; poll < pace_.pollsPerFrame; ++poll)
         display_.queue(InputFrame{x_, y_, buttons_, {}, reading});
 }

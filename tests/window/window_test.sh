@@ -20,7 +20,8 @@
 #       show the pictures the window showed, pixel for pixel
 #   window_test.sh record-gallery <rgui-gallery> <send_close> <window_pixel> <window_capture> <rgui-replay>
 #       the same with the gallery: its menu, a list row, the list view's
-#       bar, an arrow button held down (the clock's readings)
+#       bar, the wheel over the list box, an arrow button held down (the
+#       clock's readings)
 #   window_test.sh no-display <program> [<argument> ...]
 #       without an X display the program fails with one line on stderr
 #
@@ -294,6 +295,16 @@ run_session() {
         expect_button 'release -1 -1 0'
     done
 
+    # Smaller than the picture the window does not get: it grows back to
+    # the picture at scale 1 (a window manager would not even let it shrink).
+    xdotool windowsize "$window" 100 1
+    local deadline=$((SECONDS + 30))
+    while read_geometry; ((window_width != PICTURE_WIDTH || window_height != PICTURE_HEIGHT)); do
+        ((SECONDS < deadline)) || fail "the window stayed $window_width x $window_height, below the picture"
+        sleep 0.05
+    done
+    expect_sharp_picture
+
     finish_probe
 }
 
@@ -425,13 +436,27 @@ run_gallery() {
     expect_pixels "150 60 0 0 $BUTTON_FACE"
 
     # "Listen", the third page, replaces the push buttons with the list box.
-    choose_page_item 71
+    # A quick click on the "Seite" title (press and release between two
+    # polls) opens its drop-down and leaves it open; a click on the item
+    # chooses it.
+    xdotool mousemove "$(screen_x 24)" "$(screen_y 8)" click 1
+    expect_pixels "16 60 0 0 $DROP_DOWN_EDGE"
+    sleep 0.3
+    expect_pixels "16 60 0 0 $DROP_DOWN_EDGE"
+    xdotool mousemove "$(screen_x 40)" "$(screen_y 71)" click 1
     expect_pixels "150 60 0 0 $LIST_BODY"
 
     # A quick click on the third row of the list box selects "Ärger": press
     # and release may fall between two polls, and the list box's own poll
     # within the frame still sees the press.
     xdotool mousemove "$(screen_x 30)" "$(screen_y 84)" click 1
+    expect_pixels "12 80 0 0 $SELECTED_ROW"
+
+    # The wheel scrolls the list box by three rows a step: one step down
+    # takes the selected third row out of sight, one step up brings it back.
+    xdotool click 5
+    expect_pixels "12 80 0 0 $LIST_BODY"
+    xdotool click 4
     expect_pixels "12 80 0 0 $SELECTED_ROW"
 
     # A press on the list view's vertical bar below its thumb moves a page:
@@ -569,6 +594,9 @@ run_record_gallery() {
     capture tour-row
     press_until 499 244 "204 49 0 0 $TEXT"
     capture tour-scrolled
+    # Three turns of the wheel over the list box.
+    xdotool mousemove "$(screen_x 60)" "$(screen_y 150)" click 5 click 5 click 5
+    capture tour-wheel
     # The second page: the left arrow held down repeats on the clock.
     choose_page_item 55
     xdotool mousemove "$(screen_x 16)" "$(screen_y 51)" mousedown 1
@@ -577,7 +605,8 @@ run_record_gallery() {
     capture tour-held
     close_game
     grep -q ' clock=' "$work/tour.rec" || fail "holding the arrow recorded no clock readings"
-    replay_matches tour.rec tour-held tour-start tour-lists tour-row tour-scrolled
+    grep -q ' wy=1' "$work/tour.rec" || fail "the wheel's turns were not recorded"
+    replay_matches tour.rec tour-held tour-start tour-lists tour-row tour-scrolled tour-wheel
 }
 
 run_no_display() {
