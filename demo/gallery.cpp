@@ -1,12 +1,21 @@
 // rgui-gallery: a tour of the toolkit's widgets on four pages, switched from
 // the menu bar (demo/gallery_screen.cpp shows how each is made and driven).
-// Answers --help and --version without opening a window.
+//
+//     rgui-gallery                 the tour
+//     rgui-gallery --record FILE   the same, recording everything it receives
+//                                  into FILE for a headless replay
+//     rgui-gallery --help | --version   answer without opening a window
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <rgui/display/display.hpp>
+#ifndef __EMSCRIPTEN__
+#include <rgui/display/recording.hpp>
+#include <rgui/display/sdl_backend.hpp>
+#endif
 #include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
 
@@ -17,27 +26,42 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: rgui-gallery [--help | --version]\n"
+    "Usage: rgui-gallery [--record FILE | --help | --version]\n"
     "A tour of the rgui toolkit's widgets on four pages, turned from the menu\n"
-    "bar (\"Seite\"); close the window or choose \"Beenden\" to end it.\n";
+    "bar (\"Seite\"); close the window or choose \"Beenden\" to end it.\n"
+    "  --record FILE  record everything the gallery receives into FILE\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            std::printf("rgui-gallery %s\n", RGUI_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "rgui-gallery: unknown argument '%s'\n%s", argv[1], Usage);
-        return 2;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("rgui-gallery %s\n", RGUI_VERSION);
+        return 0;
     }
     rgui::setWindowTitle("rgui-Galerie");
     std::string failure;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<rgui::DisplayBackend> window = rgui::makeSdlBackend();
+    if (argc == 3 && std::strcmp(argv[1], "--record") == 0) {
+        window = rgui::makeRecordingBackend(std::move(window), argv[2], {{"program", gallery::GalleryProgramName}},
+                                            &failure);
+        if (!window) {
+            std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());
+            return 1;
+        }
+    } else if (argc != 1) {
+        std::fprintf(stderr, "rgui-gallery: unknown argument '%s'\n%s", argv[1], Usage);
+        return 2;
+    }
+    rgui::useDisplayBackend(std::move(window));
+#else
+    (void)argc;
+    (void)argv;
+#endif
     if (!rgui::openScreen(&failure)) {
         std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());
         return 1;
@@ -49,10 +73,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rgui-gallery: not enough memory\n");
         return 1;
     }
-    do {
-        rgui::guiUpdate(*gallery.root, 0, 1);
-        rgui::sleepMs(10);
-    } while (gallery::galleryHandle(gallery));
+    while (gallery::galleryRunPass(gallery)) {
+    }
     gallery.root.reset();
     rgui::closeScreen();
     return 0;
