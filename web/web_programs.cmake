@@ -10,13 +10,14 @@ set(RGUI_BUILD_TESTS OFF)
 set(RGUI_BUILD_BENCHMARKS OFF)
 
 # The programs' blocking main loops stay as they are: sleepMs() gives the
-# page its turn through emscripten_sleep, which unwinds and rewinds the stack
+# page its turn through an asynchronous wait, which unwinds and rewinds the stack
 # (asyncify). Every function that may be on the stack then is instrumented,
 # the virtual calls into the backend included (asyncify's default for
-# indirect calls).
+# indirect calls). The page side's own pause, which input ends, sleeps too.
 set(RGUI_BROWSER_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/rgui/display/browser_backend.js)
 target_link_options(rgui INTERFACE
   -sASYNCIFY
+  -sASYNCIFY_IMPORTS=rgui_page_wait
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH

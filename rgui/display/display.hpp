@@ -105,6 +105,15 @@ public:
     // Pauses the caller; the service never passes a negative time. A backend with real input may end the pause early
     // once input is waiting for the next poll.
     virtual void sleepMs(int milliseconds) = 0;
+    // A pause at which the program is known to be waiting for its user (see
+    // the service's sleepMs): it may last up to `longestMs` instead, and then
+    // ends as soon as any input arrives that the next poll would see, the
+    // pointer's movement included. It never starts waiting while such input
+    // is already there. A backend without real input pauses as sleepMs does.
+    virtual void waitForInput(int milliseconds, int longestMs) {
+        (void)longestMs;
+        sleepMs(milliseconds);
+    }
     // Seconds since some fixed moment; never goes back.
     virtual double timerSeconds() = 0;
 };
