@@ -26,7 +26,7 @@ get_target_property(RGUI_LIBRARY_TYPE rgui TYPE)
 if(RGUI_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
   # The version script exports the names in namespace rgui (with their
   # vtables and type information) and hides everything else; internal
-  # namespaces (rgui::font_data) are declared with hidden visibility.
+  # namespaces (rgui::font_data, rgui::presenting) are declared with hidden visibility.
   set(RGUI_VERSION_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/rgui.map")
   target_link_options(rgui PRIVATE "LINKER:--version-script=${RGUI_VERSION_SCRIPT}" "LINKER:--no-undefined")
   set_property(TARGET rgui APPEND PROPERTY LINK_DEPENDS "${RGUI_VERSION_SCRIPT}")
@@ -52,7 +52,8 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/rgui"
   FILES_MATCHING
   PATTERN "*.hpp"
-  PATTERN "font_data.hpp" EXCLUDE)
+  PATTERN "font_data.hpp" EXCLUDE
+  PATTERN "presenter.hpp" EXCLUDE)
 
 install(EXPORT rguiTargets NAMESPACE rgui:: DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/rguiConfig.cmake.in"

@@ -8,96 +8,24 @@
 #include <limits>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include <rgui/display/font.hpp>
+#include <rgui/display/presenter.hpp>
 
 namespace rgui {
 namespace {
 
-// An inclusive rectangle of pixels, already clipped to its target.
-struct Area {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
+using presenting::Area;
 
-// The part of the screen drawn on since it was last shown, row by row: one
-// span per row, so that the comparison with the shown picture and the upload
-// both stay within what drawing touched.
-class DirtyRows {
-public:
-    void reset(int height) {
-        spans_.assign(static_cast<std::size_t>(std::max(height, 0)), Span{});
-        top_ = static_cast<int>(spans_.size());
-        bottom_ = -1;
-    }
-    void add(const Area& area) {
-        for (int y = area.top; y <= area.bottom; ++y) {
-            Span& span = spans_[static_cast<std::size_t>(y)];
-            span.left = std::min(span.left, area.left);
-            span.right = std::max(span.right, area.right);
-        }
-        top_ = std::min(top_, area.top);
-        bottom_ = std::max(bottom_, area.bottom);
-    }
-    bool empty() const { return top_ > bottom_; }
-    int top() const { return top_; }
-    int bottom() const { return bottom_; }
-    // Inclusive; left > right when the row is clean.
-    int left(int y) const { return spans_[static_cast<std::size_t>(y)].left; }
-    int right(int y) const { return spans_[static_cast<std::size_t>(y)].right; }
-    void clear() {
-        for (int y = top_; y <= bottom_; ++y)
-            spans_[static_cast<std::size_t>(y)] = Span{};
-        top_ = static_cast<int>(spans_.size());
-        bottom_ = -1;
-    }
-
-private:
-    struct Span {
-        int left = std::numeric_limits<int>::max();
-        int right = -1;
-    };
-    std::vector<Span> spans_;
-    int top_ = 0;
-    int bottom_ = -1;
-};
-
-// More separate rectangles than this are uploaded as their bounding box: each
-// one costs the window system a request of its own.
-constexpr std::size_t MaxChangedRects = 16;
-// Changed rows closer than this are uploaded as one rectangle.
-constexpr int RowGapToMerge = 8;
-
+// The screen: the framebuffer that drawing writes, and the presenter that
+// shows it through the backend.
 struct Service {
     std::unique_ptr<DisplayBackend> chosenBackend;
     std::unique_ptr<DisplayBackend> backend;
     Image framebuffer{0, 0};
-    // What the backend shows now. Redrawn pixels are compared with it, so a
-    // redraw that changes nothing (a screen rebuilt every frame) is not
-    // uploaded again.
-    Image shown{0, 0};
-    DirtyRows dirty;
-    // Rows known to hold one colour from end to end, in the framebuffer and
-    // in the shown picture. A clear leaves a row that already holds its
-    // colour alone, and a row both know to hold the same colour needs no
-    // comparison: a screen rebuilt every frame costs little where it is bare.
-    std::vector<std::optional<Colour>> drawnRowColour;
-    std::vector<std::optional<Colour>> shownRowColour;
-    std::vector<PixelRect> changedRects;
+    presenting::Presenter presenter;
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
-    int lockDepth = 0;
-    // The backend has not shown anything yet: the first present names the
-    // whole picture.
-    bool nothingShown = true;
-    // Something was drawn outside any lock since the last present: the screen
-    // may be half rebuilt, so it waits for the next poll or pause.
-    bool drawnOutsideLock = false;
-    // Something was shown since the last poll or pause.
-    bool shownThisFrame = false;
 };
 
 Service& service() {
@@ -105,87 +33,7 @@ Service& service() {
     return instance;
 }
 
-// Compares the drawn-on rows with the shown picture, copies what changed and
-// hands the backend the rectangles around it.
-void present() {
-    Service& s = service();
-    if (!s.backend || s.lockDepth != 0) return;
-    s.drawnOutsideLock = false;
-    if (s.dirty.empty() && !s.nothingShown) return;
-
-    std::vector<PixelRect>& rects = s.changedRects;
-    rects.clear();
-    const int width = s.framebuffer.width();
-    if (s.nothingShown) {
-        s.shown = s.framebuffer;
-        s.shownRowColour = s.drawnRowColour;
-        rects.push_back({0, 0, width, s.framebuffer.height()});
-    } else {
-        // Rows that changed, gathered into bands of nearby rows.
-        Area band{0, 0, -1, -1};
-        bool inBand = false;
-        for (int y = s.dirty.top(); y <= s.dirty.bottom(); ++y) {
-            int left = s.dirty.left(y);
-            int right = s.dirty.right(y);
-            if (left > right) continue;
-            std::optional<Colour>& shownColour = s.shownRowColour[static_cast<std::size_t>(y)];
-            const std::optional<Colour>& drawnColour = s.drawnRowColour[static_cast<std::size_t>(y)];
-            if (drawnColour && drawnColour == shownColour) continue;
-            // From here on the shown row equals the drawn one.
-            shownColour = drawnColour;
-            const Colour* drawn = s.framebuffer.row(y);
-            Colour* shown = s.shown.row(y);
-            const auto bytes = static_cast<std::size_t>(right - left + 1) * sizeof(Colour);
-            if (std::memcmp(drawn + left, shown + left, bytes) == 0) continue;
-            while (drawn[left] == shown[left])
-                ++left;
-            while (drawn[right] == shown[right])
-                --right;
-            std::memcpy(shown + left, drawn + left, static_cast<std::size_t>(right - left + 1) * sizeof(Colour));
-            if (inBand && y - band.bottom <= RowGapToMerge) {
-                band = {std::min(band.left, left), band.top, std::max(band.right, right), y};
-            } else {
-                if (inBand)
-                    rects.push_back({band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1});
-                band = {left, y, right, y};
-                inBand = true;
-            }
-        }
-        if (inBand) rects.push_back({band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1});
-        if (rects.size() > MaxChangedRects) {
-            PixelRect all = rects.front();
-            int right = all.x + all.width;
-            for (const PixelRect& rect : rects) {
-                all.x = std::min(all.x, rect.x);
-                right = std::max(right, rect.x + rect.width);
-            }
-            all.width = right - all.x;
-            all.height = rects.back().y + rects.back().height - all.y;
-            rects.assign(1, all);
-        }
-    }
-    s.dirty.clear();
-    s.nothingShown = false;
-    if (rects.empty()) return;
-    s.shownThisFrame = true;
-    s.backend->presentChanged(s.shown, rects);
-}
-
-// A poll or a pause: whatever is waiting to be shown appears now.
-void frameBoundary() {
-    Service& s = service();
-    s.shownThisFrame = false;
-    present();
-}
-
-void screenChanged(const std::optional<Area>& area) {
-    Service& s = service();
-    if (!area) return;
-    s.dirty.add(*area);
-    for (int y = area->top; y <= area->bottom; ++y)
-        s.drawnRowColour[static_cast<std::size_t>(y)].reset();
-    if (s.lockDepth == 0) s.drawnOutsideLock = true;
-}
+void screenChanged(const std::optional<Area>& area) { service().presenter.changed(area); }
 
 // The part of the inclusive rectangle that lies on the target.
 std::optional<Area> clipped(const Image& target, int x1, int y1, int x2, int y2) {
@@ -295,11 +143,10 @@ void fillScreen(int x1, int y1, int x2, int y2, Colour colour) {
         return;
     }
     for (int y = area->top; y <= area->bottom; ++y) {
-        std::optional<Colour>& rowColour = s.drawnRowColour[static_cast<std::size_t>(y)];
-        if (rowColour == colour) continue;
+        if (s.presenter.rowHolds(y, colour)) continue;
         fillPixels(screen.row(y), static_cast<std::size_t>(screen.width()), colour);
         screenChanged(Area{0, y, screen.width() - 1, y});
-        rowColour = colour;
+        s.presenter.rowFilled(y, colour);
     }
 }
 
@@ -420,30 +267,15 @@ bool openScreen(std::string* failure) {
     }
     s.backend = std::move(backend);
     s.framebuffer = Image(ScreenWidth, ScreenHeight, 0xFF000000u);
-    s.shown = Image(ScreenWidth, ScreenHeight, 0xFF000000u);
-    s.dirty.reset(ScreenHeight);
-    s.drawnRowColour.assign(ScreenHeight, Colour{0xFF000000u});
-    s.shownRowColour.assign(ScreenHeight, Colour{0xFF000000u});
-    s.lockDepth = 0;
-    s.nothingShown = true;
-    s.drawnOutsideLock = false;
-    s.shownThisFrame = false;
+    s.presenter.attach(s.framebuffer, *s.backend, 0xFF000000u);
     return true;
 }
 
 void closeScreen() {
     Service& s = service();
+    s.presenter.detach();
     s.backend.reset();
     s.framebuffer = Image(0, 0);
-    s.shown = Image(0, 0);
-    s.dirty.reset(0);
-    s.drawnRowColour = {};
-    s.shownRowColour = {};
-    s.changedRects = {};
-    s.lockDepth = 0;
-    s.nothingShown = true;
-    s.drawnOutsideLock = false;
-    s.shownThisFrame = false;
 }
 
 bool screenIsOpen() { return service().backend != nullptr; }
@@ -464,16 +296,9 @@ void clearScreen() {
     fillScreen(0, 0, screen.width() - 1, screen.height() - 1, service().background);
 }
 
-void lockScreen() { ++service().lockDepth; }
+void lockScreen() { service().presenter.lock(); }
 
-void unlockScreen() {
-    Service& s = service();
-    if (s.lockDepth == 0) return;
-    --s.lockDepth;
-    // A widget redrawn on its own shows at once; anything more in the same
-    // frame, or a screen rebuilt outside a lock, waits for the frame's end.
-    if (s.lockDepth == 0 && !s.shownThisFrame && !s.drawnOutsideLock) present();
-}
+void unlockScreen() { service().presenter.unlock(); }
 
 void drawPixel(int x, int y, Colour colour) {
     Image& screen = service().framebuffer;
@@ -546,21 +371,21 @@ void blitImage(int x, int y, const Image& image) {
 MouseState pollMouse() {
     Service& s = service();
     if (!s.backend) return {};
-    frameBoundary();
+    s.presenter.frameBoundary();
     return s.backend->pollMouse();
 }
 
 std::string pollKey() {
     Service& s = service();
     if (!s.backend) return {};
-    frameBoundary();
+    s.presenter.frameBoundary();
     return s.backend->pollKey();
 }
 
 void sleepMs(int milliseconds) {
     Service& s = service();
     if (!s.backend) return;
-    frameBoundary();
+    s.presenter.frameBoundary();
     s.backend->sleepMs(std::max(milliseconds, 0));
 }
 

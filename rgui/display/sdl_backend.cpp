@@ -4,7 +4,6 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 // On X11 the backend waits on the X connection itself (see waitForEvents).
@@ -105,6 +104,27 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// Settings for every window this backend opens.
+void setWindowHints() {
+    // The program decides what Ctrl+C and SIGTERM do; SDL would turn them
+    // into a close request that a program may choose to ignore.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The close button is a key for the program, not the end of SDL.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A small picture shown only where it changes needs no GPU: the window's
+    // own pixel buffer, an X11 shared-memory image, is enough, starts at
+    // once, and works on any display. Without this hint SDL would load the GL
+    // driver to back that buffer with a texture. The environment can still
+    // choose otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A windowed program should not switch off the desktop compositor.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that brings the window to the front counts as a click too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Nothing here plays by itself, so the screen saver may come as usual.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
 }  // namespace
 
 std::unique_ptr<DisplayBackend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
@@ -148,25 +168,15 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     }
     width_ = width;
     height_ = height;
+    setWindowHints();
+    if (!startVideo(failure) || !createWindow(failure)) return false;
+    SDL_StartTextInput();
+    watchConnection();
+    eventsUnsure_ = true;
+    return true;
+}
 
-    // The program decides what Ctrl+C and SIGTERM do; SDL would turn them
-    // into a close request that a program may choose to ignore.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The close button is a key for the program, not the end of SDL.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // A small picture shown only where it changes needs no GPU: the window's
-    // own pixel buffer, an X11 shared-memory image, is enough, starts at
-    // once, and works on any display. Without this hint SDL would load the GL
-    // driver to back that buffer with a texture. The environment can still
-    // choose otherwise.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A windowed program should not switch off the desktop compositor.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The click that brings the window to the front counts as a click too.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Nothing here plays by itself, so the screen saver may come as usual.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-
+bool SdlBackend::startVideo(std::string& failure) {
     // Without a display SDL would fall back to its invisible "offscreen"
     // driver and the program would run unseen; unless a driver was asked for
     // by name, that is no window at all. Checking first also spares the user
@@ -190,166 +200,37 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
         shutDown();
         return false;
     }
+    return true;
+}
 
+bool SdlBackend::createWindow(std::string& failure) {
     int scale = 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = initialWindowScale(usable.w, usable.h, width, height);
-
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = initialWindowScale(usable.w, usable.h, width_, height_);
     // Hidden until the first picture, so that no empty window is ever seen.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                               width * scale, height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                               width_ * scale, height_ * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         failure = oneLine(std::string("cannot open the window: ") + SDL_GetError());
         shutDown();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, width, height);
+    SDL_SetWindowMinimumSize(window_, width_, height_);
     if (SDL_GetWindowSurface(window_) == nullptr) {
         failure = oneLine(std::string("cannot draw into the window: ") + SDL_GetError());
         shutDown();
         return false;
     }
-    SDL_StartTextInput();
+    return true;
+}
+
+void SdlBackend::watchConnection() {
 #if RGUI_WAIT_ON_X11_CONNECTION
     SDL_SysWMinfo system;
     SDL_VERSION(&system.version);
     if (SDL_GetWindowWMInfo(window_, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11)
         connection_ = ConnectionNumber(system.info.x11.display);
 #endif
-    eventsUnsure_ = true;
-    return true;
-}
-
-void SdlBackend::present(const Image& picture) {
-    const PixelRect whole{0, 0, picture.width(), picture.height()};
-    presentChanged(picture, std::span<const PixelRect>(&whole, 1));
-}
-
-void SdlBackend::presentChanged(const Image& picture, std::span<const PixelRect> changed) {
-    if (window_ == nullptr) return;
-    if (picture.width() != width_ || picture.height() != height_) return;
-    picture_ = &picture;
-    if (!windowShown_) {
-        SDL_ShowWindow(window_);
-        windowShown_ = true;
-        needsRedraw_ = true;
-    }
-    if (needsRedraw_) return redrawAll();
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
-    const PicturePlacement where = placement();
-    std::vector<SDL_Rect> updated;
-    updated.reserve(changed.size());
-    for (const PixelRect& part : changed) {
-        const PixelRect covered = enlarge(*surface, where, part);
-        if (covered.width > 0 && covered.height > 0)
-            updated.push_back({covered.x, covered.y, covered.width, covered.height});
-    }
-    if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
-    eventsUnsure_ = true;
-}
-
-void SdlBackend::redrawAll() {
-    needsRedraw_ = false;
-    needsRepost_ = false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr || picture_ == nullptr) return;
-    // The letterbox: the bands around the picture, which may be empty.
-    const PicturePlacement where = placement();
-    const int pictureRight = where.x + width_ * where.scale;
-    const int pictureBottom = where.y + height_ * where.scale;
-    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    const SDL_Rect bands[] = {{0, 0, surface->w, where.y},
-                              {0, pictureBottom, surface->w, surface->h - pictureBottom},
-                              {0, where.y, where.x, pictureBottom - where.y},
-                              {pictureRight, where.y, surface->w - pictureRight, pictureBottom - where.y}};
-    for (const SDL_Rect& band : bands)
-        if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, black);
-    enlarge(*surface, where, {0, 0, width_, height_});
-    SDL_UpdateWindowSurface(window_);
-    eventsUnsure_ = true;
-}
-
-PixelRect SdlBackend::enlarge(SDL_Surface& surface, const PicturePlacement& where, const PixelRect& part) {
-    const int scale = where.scale;
-    // The window pixels the part covers, cut to the window (a window smaller
-    // than the picture crops it). 64-bit: the placement may be far off.
-    const long long partLeft = static_cast<long long>(where.x) + static_cast<long long>(part.x) * scale;
-    const long long partTop = static_cast<long long>(where.y) + static_cast<long long>(part.y) * scale;
-    const long long left = std::max<long long>(partLeft, 0);
-    const long long top = std::max<long long>(partTop, 0);
-    const long long right = std::min<long long>(partLeft + static_cast<long long>(part.width) * scale, surface.w);
-    const long long bottom = std::min<long long>(partTop + static_cast<long long>(part.height) * scale, surface.h);
-    if (left >= right || top >= bottom || picture_ == nullptr) return {};
-    const int columns = static_cast<int>(right - left);
-    const int firstPictureX = static_cast<int>((left - where.x) / scale);
-    const int lastPictureX = static_cast<int>((right - 1 - where.x) / scale);
-    const int skipped = static_cast<int>(left - where.x) - firstPictureX * scale;  // of the first pixel's copies
-
-    const Uint32 format = surface.format->format;
-    // The picture's own layout, 0xAARRGGBB; the alpha byte takes no part,
-    // so every pixel is made opaque.
-    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    scaledRow_.resize(static_cast<std::size_t>(lastPictureX - firstPictureX + 1) * static_cast<std::size_t>(scale));
-    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
-    auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
-    long long y = top;
-    while (y < bottom) {
-        const int pictureY = static_cast<int>((y - where.y) / scale);
-        const long long rowsOfIt =
-            std::min<long long>(where.y + static_cast<long long>(pictureY + 1) * scale, bottom) - y;
-        const Colour* from = picture_->row(pictureY);
-        std::uint32_t* out = scaledRow_.data();
-        for (int x = firstPictureX; x <= lastPictureX; ++x) {
-            const std::uint32_t pixel = from[x] | 0xFF000000u;
-            for (int copy = 0; copy < scale; ++copy)
-                *out++ = pixel;
-        }
-        const std::uint32_t* shownRow = scaledRow_.data() + skipped;
-        for (long long copy = 0; copy < rowsOfIt; ++copy, ++y) {
-            std::uint8_t* target = pixels + y * surface.pitch + left * surface.format->BytesPerPixel;
-            if (direct)
-                std::memcpy(target, shownRow, static_cast<std::size_t>(columns) * sizeof(std::uint32_t));
-            else
-                SDL_ConvertPixels(columns, 1, SDL_PIXELFORMAT_ARGB8888, shownRow, columns * 4, format, target,
-                                  surface.pitch);
-        }
-    }
-    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-    return {static_cast<int>(left), static_cast<int>(top), columns, static_cast<int>(bottom - top)};
-}
-
-PicturePlacement SdlBackend::placement() {
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (window_ == nullptr) return {};
-    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
-    return placePicture(outputWidth, outputHeight, width_, height_);
-}
-
-int SdlBackend::pictureScale() {
-    if (window_ == nullptr) return 0;
-    return placement().scale;
-}
-
-PicturePoint SdlBackend::picturePointAtWindow(int windowX, int windowY) {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (window_ == nullptr) return {};
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
-    if (windowWidth <= 0 || windowHeight <= 0) return {};
-    // On high-density screens the drawable area has more pixels than the
-    // window has coordinates.
-    const auto toOutput = [](int position, int outputSize, int windowSize) {
-        const long long scaled = static_cast<long long>(position) * outputSize;
-        const long long quotient = scaled / windowSize;
-        return static_cast<int>(scaled < 0 && scaled % windowSize != 0 ? quotient - 1 : quotient);
-    };
-    return picturePointAt(placePicture(outputWidth, outputHeight, width_, height_), width_, height_,
-                          toOutput(windowX, outputWidth, windowWidth), toOutput(windowY, outputHeight, windowHeight));
 }
 
 std::uint64_t SdlBackend::now() const { return SDL_GetPerformanceCounter(); }

@@ -4,7 +4,8 @@
 // whole factor, and SDL's mouse, keyboard and clock as the service's input.
 // The picture is enlarged straight into the window's own pixel buffer, and
 // only the rectangles that changed are enlarged and sent to the window system.
-// Only this header's source file talks to SDL; the window's arithmetic and
+// Only its source files (sdl_backend.cpp: window and events; sdl_picture.cpp:
+// the picture in the window) talk to SDL; the window's arithmetic and
 // input bookkeeping live in window_input.hpp so they can be checked without a
 // display.
 
@@ -56,6 +57,11 @@ public:
     int pictureScale();
 
 private:
+    // The steps of open(); each reports why it failed.
+    bool startVideo(std::string& failure);
+    bool createWindow(std::string& failure);
+    // Notes the X connection for waiting on it directly, where possible.
+    void watchConnection();
     void shutDown();
     // Reads the window system's events unless that was done a moment ago.
     void pumpEventsIfStale();

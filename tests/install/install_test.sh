@@ -46,7 +46,7 @@ check_headers() {
     [[ -f $prefix/include/rgui/rgui.hpp ]] || fail "the umbrella header rgui/rgui.hpp is not installed"
     while IFS= read -r header; do
         case "$header" in
-            display/font_data.hpp) [[ ! -e $prefix/include/rgui/$header ]] || fail "the private $header is installed" ;;
+            display/font_data.hpp | display/presenter.hpp) [[ ! -e $prefix/include/rgui/$header ]] || fail "the private $header is installed" ;;
             *) [[ -f $prefix/include/rgui/$header ]] || fail "rgui/$header is not installed" ;;
         esac
     done < <(cd "$source/rgui" && find . -name '*.hpp' | sed 's|^\./||')
@@ -69,6 +69,7 @@ check_shared_exports() {
     foreign="$(grep -v -E '^((vtable|typeinfo|typeinfo name) for )?rgui::' <<<"$exported" | grep -v -E '^RGUI_' || true)"
     [[ -z $foreign ]] || fail "exported beyond namespace rgui:"$'\n'"$foreign"
     ! grep -q 'font_data' <<<"$exported" || fail "the font tables are exported"
+    ! grep -q 'rgui::presenting' <<<"$exported" || fail "the presenter is exported"
 }
 
 # Builds docs/examples against the install both ways and runs the headless programs.
