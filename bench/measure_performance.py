@@ -122,6 +122,15 @@ class Bench:
         self.xdotool("mousemove", "--window", window, str(point[0]), str(point[1]), "click", "1")
         time.sleep(0.3)
 
+    def hold_at(self, title, point):
+        """Presses the left button at the point and lets it go there a moment later."""
+        window = run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                     env=self.screen.env()).split()[0]
+        self.xdotool("mousemove", "--window", window, str(point[0]), str(point[1]), "mousedown", "1")
+        time.sleep(0.3)
+        self.xdotool("mouseup", "1")
+        time.sleep(0.3)
+
     def choose_page(self, title, page):
         """Presses "Seite", slides to the page's item and lets go there."""
         window = run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
@@ -274,7 +283,7 @@ def window_figures(bench, rounds, clicks, starts):
             stop(pid)
 
             # Each of the gallery's pages, chosen from its menu, and at last
-            # the page menu left open (a press and a release on its title).
+            # the page menu left open (a press held on its title, let go there).
             pid, _ = bench.start(GALLERY_TITLE, [gallery], work)
             time.sleep(0.5)
             idle(pid, GALLERY_TITLE, "gallery1_idle")
@@ -282,7 +291,7 @@ def window_figures(bench, rounds, clicks, starts):
                 bench.choose_page(GALLERY_TITLE, page)
                 idle(pid, GALLERY_TITLE, f"gallery{page}_idle")
             closed = bench.checksum(GALLERY_TITLE)
-            bench.click_at(GALLERY_TITLE, PAGE_MENU)
+            bench.hold_at(GALLERY_TITLE, PAGE_MENU)
             menu_opened = menu_opened and bench.checksum(GALLERY_TITLE) != closed
             idle(pid, GALLERY_TITLE, "gallery_menu_idle")
             stop(pid)
@@ -454,7 +463,7 @@ def main():
               "is the same for every length (most of it the screen saved under it).",
               "",
               "| Entries | Creation (µs) | Scroll step (µs) | Idle frame (µs) | The view's memory (KiB) | "
-              "The caller's list (MiB) |",
+              "The caller's list (KiB) |",
               "|---|---|---|---|---|---|"]
     for entries in (10, 10_000, 1_000_000):
         create = f"BM_ListViewCreate/{entries}"
@@ -463,7 +472,7 @@ def main():
         lines.append(f"| {entries:,} | {medians[create] / 1000:.1f} | "
                      f"{medians[f'BM_ListViewScrollStep/{entries}'] / 1000:.1f} | "
                      f"{medians[f'BM_ListViewIdleFrame/{entries}'] / 1000:.3f} | "
-                     f"{counters[create]['view_bytes'] / 1024:.0f} | {counters[create]['list_bytes'] / 2**20:.2f} |")
+                     f"{counters[create]['view_bytes'] / 1024:.0f} | {counters[create]['list_bytes'] / 1024:,.1f} |")
     lines += ["", "Presenting (headless display, counted by `rgui_bench`):", ""]
     for name, values in sorted(counters.items()):
         if values and not name.startswith("BM_ListView"):

@@ -53,7 +53,8 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   FILES_MATCHING
   PATTERN "*.hpp"
   PATTERN "font_data.hpp" EXCLUDE
-  PATTERN "presenter.hpp" EXCLUDE)
+  PATTERN "presenter.hpp" EXCLUDE
+  PATTERN "rest_watch.hpp" EXCLUDE)
 
 install(EXPORT rguiTargets NAMESPACE rgui:: DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/rguiConfig.cmake.in"

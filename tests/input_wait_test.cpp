@@ -64,27 +64,27 @@ TEST_F(InputWaits, PausesWaitOnlyAfterHalfASecondWithoutInputChangeOrClock) {
 TEST_F(InputWaits, AnyInputAChangeShownOrAClockReadEndsTheWaiting) {
     struct Case {
         const char* what;
-        std::function<void(InputWaits&)> happen;
+        std::function<void(rgui::HeadlessBackend&)> happen;
     };
     const Case cases[] = {
-        {"the pointer moves", [](InputWaits& t) { t.display().queue({{50, 60, 0, {}, {}}}); }},
-        {"a button goes down", [](InputWaits& t) { t.display().queue({{-1, -1, rgui::MouseLeftBit, {}, {}}}); }},
-        {"a key", [](InputWaits& t) { t.display().queue({{-1, -1, 0, {"7"}, {}}}); }},
+        {"the pointer moves", [](rgui::HeadlessBackend& display) { display.queue({{50, 60, 0, {}, {}}}); }},
+        {"a button goes down", [](rgui::HeadlessBackend& display) { display.queue({{-1, -1, rgui::MouseLeftBit, {}, {}}}); }},
+        {"a key", [](rgui::HeadlessBackend& display) { display.queue({{-1, -1, 0, {"7"}, {}}}); }},
         {"the window's close button",
-         [](InputWaits& t) { t.display().queue({{-1, -1, 0, {rgui::testing::CloseButton}, {}}}); }},
-        {"a change is drawn", [](InputWaits&) { rgui::drawPixel(3, 4, 0xFF123456u); }},
-        {"a change is drawn inside a lock", [](InputWaits&) {
+         [](rgui::HeadlessBackend& display) { display.queue({{-1, -1, 0, {rgui::testing::CloseButton}, {}}}); }},
+        {"a change is drawn", [](rgui::HeadlessBackend&) { rgui::drawPixel(3, 4, 0xFF123456u); }},
+        {"a change is drawn inside a lock", [](rgui::HeadlessBackend&) {
              rgui::lockScreen();
              rgui::drawPixel(3, 4, 0xFF654321u);
              rgui::unlockScreen();
          }},
-        {"the clock is read", [](InputWaits&) { (void)rgui::timerSeconds(); }},
+        {"the clock is read", [](rgui::HeadlessBackend&) { (void)rgui::timerSeconds(); }},
     };
     pass();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_LE(passesUntilWaiting(), QuietPasses + 1);
-        c.happen(*this);
+        c.happen(display());
         EXPECT_FALSE(pass());
         // Put back what the case changed (itself no quiet pass), so that
         // the next case starts the same.
@@ -181,8 +181,9 @@ protected:
         return limit + 1;
     }
 
-    // A game pass pauses 1 ms in the frame update and 10 ms of its own.
-    static constexpr int GamePassesToQuiet = rgui::QuietBeforeInputWaitMs / 11 + 2;
+    // A game pass pauses 1 ms in the frame update and 10 ms of its own; a
+    // screen may take a pass or two to settle after the input that led to it.
+    static constexpr int GamePassesToQuiet = rgui::QuietBeforeInputWaitMs / 11 + 4;
 
     std::filesystem::path directory;
     std::unique_ptr<numberguess::Game> game;
@@ -227,8 +228,9 @@ TEST_F(ProgramWaits, EveryGalleryPageAndAnOpenDropDownWaitForInputOnceAtRest) {
         ASSERT_TRUE(gallery::galleryShowPage(gallery, page));
         EXPECT_LE(galleryPassesUntilWaiting(), GamePassesToQuiet);
     }
-    // A click on the title "Seite" leaves its drop-down open.
-    player.click(24, 8);
+    // Pressing the title "Seite" opens its drop-down; it stays open after
+    // the button is let go there.
+    player.moveTo(24, 8).pressButton().idle(2).releaseButton().idle();
     runGallery();
     ASSERT_NE(gallery.root->openMenu, nullptr);
     EXPECT_LE(galleryPassesUntilWaiting(), GamePassesToQuiet);

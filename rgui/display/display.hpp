@@ -200,7 +200,17 @@ MouseState pollMouse();
 std::string pollKey();
 // Waits the given milliseconds (negative counts as 0); on the headless
 // backend it only moves the virtual clock.
+//
+// A program waiting for its user is not woken for nothing: once it has read
+// no input (the pointer still, no button held, no key), shown no change and
+// read no clock for QuietBeforeInputWaitMs of the pauses it asked for, each
+// further pause may last until input arrives, up to LongestInputWaitMs. The
+// first pass that reads input, shows a change or reads the clock ends that,
+// and the next pause is as long as asked again. A window answers input at
+// once either way, and the clock always tells the true time.
 void sleepMs(int milliseconds);
+inline constexpr int QuietBeforeInputWaitMs = 500;
+inline constexpr int LongestInputWaitMs = 500;
 // Seconds on the backend's clock, with fractions; 0 before openScreen().
 double timerSeconds();
 

@@ -46,7 +46,7 @@ check_headers() {
     [[ -f $prefix/include/rgui/rgui.hpp ]] || fail "the umbrella header rgui/rgui.hpp is not installed"
     while IFS= read -r header; do
         case "$header" in
-            display/font_data.hpp | display/presenter.hpp) [[ ! -e $prefix/include/rgui/$header ]] || fail "the private $header is installed" ;;
+            display/font_data.hpp | display/presenter.hpp | display/rest_watch.hpp) [[ ! -e $prefix/include/rgui/$header ]] || fail "the private $header is installed" ;;
             *) [[ -f $prefix/include/rgui/$header ]] || fail "rgui/$header is not installed" ;;
         esac
     done < <(cd "$source/rgui" && find . -name '*.hpp' | sed 's|^\./||')
