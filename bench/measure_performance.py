@@ -51,6 +51,8 @@ OK_BUTTON_RECT = (2 * 30, 2 * 130, 2 * 447, 2 * 40)
 PAGE_MENU = (2 * 24, 2 * 8)
 PAGE_ITEMS = {page: (2 * 40, 2 * (11 + 20 * page)) for page in (1, 2, 3, 4)}
 IDLE_SECONDS = 10.0
+# Time left to a program after the last input before its idle cost is read.
+SETTLE_SECONDS = 1.0
 # How long a click waits after the last one, so that it finds the program at rest.
 CLICK_REST_MS = 1000
 
@@ -224,6 +226,8 @@ def window_figures(bench, rounds, clicks, starts):
 
     def idle(pid, title, key):
         nonlocal unchanged
+        # At rest: the program has had the time it takes to notice.
+        time.sleep(SETTLE_SECONDS)
         before = bench.checksum(title)
         share, wakeups = idle_usage(pid)
         figures[key].append(share)

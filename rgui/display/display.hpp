@@ -210,7 +210,7 @@ std::string pollKey();
 // once either way, and the clock always tells the true time.
 void sleepMs(int milliseconds);
 inline constexpr int QuietBeforeInputWaitMs = 500;
-inline constexpr int LongestInputWaitMs = 500;
+inline constexpr int LongestInputWaitMs = 2000;
 // Seconds on the backend's clock, with fractions; 0 before openScreen().
 double timerSeconds();
 
