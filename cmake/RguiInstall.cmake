@@ -5,7 +5,8 @@
 # gives lib/librgui.a (or, with BUILD_SHARED_LIBS=ON, a versioned
 # librgui.so that exports namespace rgui and nothing else), the public headers
 # under include/rgui/, a CMake package (find_package(rgui CONFIG) ->
-# rgui::rgui), a pkg-config file (rgui.pc), and bin/numberguess and
+# rgui::rgui, and rgui::testing, the static testing helpers of
+# rgui/testing.hpp), a pkg-config file (rgui.pc), and bin/numberguess and
 # bin/rgui-gallery with desktop entries and icons.
 
 include(GNUInstallDirs)
@@ -41,7 +42,10 @@ endif()
 
 # --- The library ------------------------------------------------------------
 
-install(TARGETS rgui EXPORT rguiTargets
+set_target_properties(rgui_testing PROPERTIES EXPORT_NAME testing OUTPUT_NAME rgui-testing)
+target_include_directories(rgui_testing PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+
+install(TARGETS rgui rgui_testing EXPORT rguiTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -65,7 +69,15 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/rguiConfigVersion.cmake"
 install(FILES "${PROJECT_BINARY_DIR}/rguiConfig.cmake" "${PROJECT_BINARY_DIR}/rguiConfigVersion.cmake"
   DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
 
-# pkg-config paths relative to ${prefix}, so `cmake --install --prefix` may move them.
+# The pkg-config files find the prefix from their own place (${pcfiledir}),
+# so a moved or DESTDIR-staged install still works.
+set(RGUI_PC_DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+if(IS_ABSOLUTE "${RGUI_PC_DESTINATION}")
+  set(RGUI_PC_TO_PREFIX "")
+  set(RGUI_PC_PREFIX_VALUE "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH RGUI_PC_TO_PREFIX "/prefix/${RGUI_PC_DESTINATION}" "/prefix")
+endif()
 foreach(dir LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
     set(RGUI_PC_${dir} "${CMAKE_INSTALL_${dir}}")
@@ -73,15 +85,17 @@ foreach(dir LIBDIR INCLUDEDIR)
     set(RGUI_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
   endif()
 endforeach()
-set(RGUI_INSTALL_PREFIX "@RGUI_INSTALL_PREFIX@")  # kept for the step below
-configure_file("${CMAKE_CURRENT_LIST_DIR}/rgui.pc.in" "${PROJECT_BINARY_DIR}/rgui.pc.in" @ONLY)
-# The prefix is known only when installing.
-install(CODE "
-  file(READ \"${PROJECT_BINARY_DIR}/rgui.pc.in\" rgui_pc)
-  string(REPLACE \"@RGUI_INSTALL_PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" rgui_pc \"\${rgui_pc}\")
-  file(WRITE \"${PROJECT_BINARY_DIR}/rgui.pc\" \"\${rgui_pc}\")
-")
-install(FILES "${PROJECT_BINARY_DIR}/rgui.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+foreach(pc rgui rgui-testing)
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in" "${PROJECT_BINARY_DIR}/${pc}.pc" @ONLY)
+  if(RGUI_PC_PREFIX_VALUE)
+    # A library directory outside the prefix: name the prefix itself.
+    file(READ "${PROJECT_BINARY_DIR}/${pc}.pc" text)
+    string(REPLACE "prefix=\${pcfiledir}/" "prefix=${RGUI_PC_PREFIX_VALUE}" text "${text}")
+    file(WRITE "${PROJECT_BINARY_DIR}/${pc}.pc" "${text}")
+  endif()
+endforeach()
+install(FILES "${PROJECT_BINARY_DIR}/rgui.pc" DESTINATION "${RGUI_PC_DESTINATION}")
+install(FILES "${PROJECT_BINARY_DIR}/rgui-testing.pc" DESTINATION "${RGUI_PC_DESTINATION}")
 
 # --- The programs -----------------------------------------------------------
 

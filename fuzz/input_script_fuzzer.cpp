@@ -19,7 +19,9 @@ void check(bool holds, const char* rule) {
 }
 
 bool sameFrame(const rgui::InputFrame& a, const rgui::InputFrame& b) {
-    if (a.mouseX != b.mouseX || a.mouseY != b.mouseY || a.buttons != b.buttons || a.keys != b.keys) return false;
+    if (a.mouseX != b.mouseX || a.mouseY != b.mouseY || a.buttons != b.buttons || a.keys != b.keys ||
+        a.wheelX != b.wheelX || a.wheelY != b.wheelY)
+        return false;
     if (a.clockSeconds.has_value() != b.clockSeconds.has_value()) return false;
     if (!a.clockSeconds) return true;
     const double x = *a.clockSeconds, y = *b.clockSeconds;

@@ -177,9 +177,15 @@ void Game::save() {
 void Game::evaluateGuess() {
     const ScreenUpdate update;
     GameWidgets& w = widgets_;
-    state_.guessText = rgui::textFieldText(*w.guessField);
+    // Only a field the player can see and edit holds a guess. On the offer
+    // and solved screens the text is empty, so Enter there just says so; the
+    // field hidden by the lost screen may still hold keys typed in the pass
+    // before it was hidden, and they are never judged.
+    state_.guessText = w.guessField->state == rgui::WidgetActive ? rgui::textFieldText(*w.guessField) : "";
     if (state_.guessText.empty()) {
-        rgui::drawText(30, 180, NoInputText);
+        // The lost screen is drawn anew in every pass and would wipe the
+        // text at once: it stays as it is.
+        if (state_.points > 0) rgui::drawText(30, 180, NoInputText);
         return;
     }
     state_.levelMoves = saturatingAdd(state_.levelMoves, 1);
@@ -275,11 +281,7 @@ bool Game::runPass() {
     const GameWidgets& w = widgets_;
     rgui::guiUpdate(root, 0, 1);
     if (state_.points <= 0) showLostScreen();
-    // Enter judges a guess only while the player can see and edit it. On the
-    // lost screen the field is hidden yet may still hold keys typed in the
-    // pass before it was hidden; on the offer and solved screens there is
-    // nothing to judge.
-    if (root.key == std::string(1, rgui::KeyEnter) && w.guessField->state == rgui::WidgetActive) evaluateGuess();
+    if (root.key == std::string(1, rgui::KeyEnter)) evaluateGuess();
     // The frame update reported its click before this pass changed screens;
     // a widget that is no longer active (hidden by the lost screen, disabled
     // by a right guess) does not act on it.

@@ -28,6 +28,8 @@ constexpr std::size_t LegacyTempNameStemLimit = 100;
 // away while this one waited for the lock; more rounds than this mean
 // something keeps replacing it, and the save gives up.
 constexpr int LockAttempts = 100;
+// Temporary names tried when directories stand in the way of the first.
+constexpr int TempNameChoices = 8;
 
 // Line order of the file.
 constexpr int GameState::*SavedFields[SaveLineCount] = {
@@ -87,26 +89,48 @@ void syncDirectoryOf(const std::filesystem::path& file) {
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Opens the temporary file, creating it when needed, and takes its lock.
-// The lock belongs to the file, not the name: a save that waited while
-// another renamed the file over the target would hold the lock of the save
-// file itself. So once locked, the name must still lead to the locked file;
-// otherwise the name is opened again. Nothing is emptied before the lock is
-// held, so the other save's lines are never cut short.
-FileDescriptor openLockedTemp(const std::filesystem::path& tempPath) {
+// What stands at a temporary name that the save cannot open as its file.
+enum class Obstacle { None, Removed, Directory };
+
+// A symbolic link, a pipe, a socket or a device at the temporary name is a
+// stray entry, never a save in progress: only the name is removed, as `rm`
+// would, so nothing it leads to is touched. A directory may hold someone's
+// files and is left alone; the save moves on to another name.
+Obstacle clearStrayEntry(const std::filesystem::path& tempPath) {
+    struct stat named {};
+    if (::lstat(tempPath.c_str(), &named) != 0) return Obstacle::None;
+    if (S_ISDIR(named.st_mode)) return Obstacle::Directory;
+    if (S_ISREG(named.st_mode)) return Obstacle::None;
+    ::unlink(tempPath.c_str());
+    return Obstacle::Removed;
+}
+
+// Opens the temporary file at one name, creating it when needed, and takes
+// its lock. The lock belongs to the file, not the name: a save that waited
+// while another renamed the file over the target would hold the lock of the
+// save file itself. So once locked, the name must still lead to the locked
+// file; otherwise the name is opened again. Nothing is emptied before the
+// lock is held, so the other save's lines are never cut short. Sets
+// `directory` when a directory stands at the name.
+FileDescriptor openLockedTempAt(const std::filesystem::path& tempPath, bool& directory) {
+    directory = false;
     for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        // O_NONBLOCK: a pipe at the name neither stalls the open nor the save.
         FileDescriptor fd(
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666));
-        // A symbolic link or a second name at the temporary name would let
-        // the save empty some other file; only the name is removed, and a
-        // new file made.
-        if (!fd.valid() && errno == ELOOP) {
-            ::unlink(tempPath.c_str());
+        struct stat opened {};
+        const bool regular = fd.valid() && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode);
+        if (!regular) {
+            // A link (ELOOP), a pipe without a reader or a socket (ENXIO), a
+            // directory (EISDIR), or an opened pipe or device.
+            const bool mayBeStray = fd.valid() || errno == ELOOP || errno == ENXIO || errno == EISDIR;
+            const Obstacle obstacle = mayBeStray ? clearStrayEntry(tempPath) : Obstacle::None;
+            if (obstacle == Obstacle::Directory) directory = true;
+            if (obstacle != Obstacle::Removed) return FileDescriptor(-1);
             continue;
         }
-        if (!fd.valid()) return fd;
-        struct stat opened {};
-        if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return FileDescriptor(-1);
+        // A second name of the file would let the save empty some other
+        // file; only the name is removed, and a new file made.
         if (opened.st_nlink > 1) {
             ::unlink(tempPath.c_str());
             continue;
@@ -117,6 +141,19 @@ FileDescriptor openLockedTemp(const std::filesystem::path& tempPath) {
         }
         struct stat named {};
         if (::lstat(tempPath.c_str(), &named) == 0 && sameFile(opened, named)) return fd;
+    }
+    return FileDescriptor(-1);
+}
+
+// The first temporary name without a directory in its way, opened and
+// locked. Every save tries the names in the same order, so two games still
+// meet at one file and take turns.
+FileDescriptor openLockedTemp(const std::filesystem::path& file, std::filesystem::path& tempPath) {
+    for (int choice = 0; choice < TempNameChoices; ++choice) {
+        tempPath = saveTempPath(file, choice);
+        bool directory = false;
+        FileDescriptor fd = openLockedTempAt(tempPath, directory);
+        if (fd.valid() || !directory) return fd;
     }
     return FileDescriptor(-1);
 }
@@ -208,8 +245,14 @@ private:
 
 }  // namespace
 
-std::filesystem::path saveTempPath(const std::filesystem::path& file) {
-    return directoryOf(file) / (file.filename().string().substr(0, TempNameStemLimit) + ".tmp");
+std::filesystem::path saveTempPath(const std::filesystem::path& file, int choice) {
+    std::string name = file.filename().string().substr(0, TempNameStemLimit);
+    if (choice > 0) {
+        name += '.';
+        name += std::to_string(choice + 1);
+    }
+    name += ".tmp";
+    return directoryOf(file) / name;
 }
 
 bool saveFileExists(const std::filesystem::path& file) { return openRegularFileForReading(file).valid(); }
@@ -232,8 +275,8 @@ std::string saveText(const GameState& state) {
 }
 
 bool saveGame(const GameState& state, const std::filesystem::path& file) {
-    const std::filesystem::path tempPath = saveTempPath(file);
-    FileDescriptor temp = openLockedTemp(tempPath);
+    std::filesystem::path tempPath;
+    FileDescriptor temp = openLockedTemp(file, tempPath);
     if (!temp.valid()) return false;
 
     // A crashed save may have left lines of its own in the file.

@@ -43,11 +43,16 @@ std::string saveText(const GameState& state);
 // successful save. On any failure the temporary file is removed, the old
 // file stays as it was, and the result is false. The new file has the usual
 // permissions (0666 less the umask), and a symbolic link at the path is
-// replaced, not followed.
+// replaced, not followed. Anything but a regular file at the temporary name
+// (a link, a pipe, a socket, a device) is a stray entry whose name is
+// removed; a directory there is left alone and the save uses the next
+// temporary name, saveTempPath(file, 1) and so on.
 bool saveGame(const GameState& state, const std::filesystem::path& file);
 
-// The one temporary file of saves to `file`: beside it, its name plus ".tmp".
-std::filesystem::path saveTempPath(const std::filesystem::path& file);
+// The temporary file of saves to `file`: beside it, its name plus ".tmp".
+// Should a directory take that name, choice 1, 2, … give the names
+// "<name>.2.tmp", "<name>.3.tmp", … that saves use instead.
+std::filesystem::path saveTempPath(const std::filesystem::path& file, int choice = 0);
 
 // When set, saveGame calls it after the temporary file is written and
 // flushed and before the rename: a test's way to stop a save at its most

@@ -8,7 +8,7 @@
 
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

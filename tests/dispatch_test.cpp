@@ -6,7 +6,7 @@
 
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {
@@ -294,6 +294,40 @@ TEST_F(Dispatch, WaitReturnsOnlyOnInput) {
     guiUpdate(*root, 1, 1);
     EXPECT_EQ(root->mouseX, 301);
     EXPECT_EQ(display().framesLeft(), 1u);
+}
+
+TEST_F(Dispatch, TheWheelGoesToTheWidgetUnderThePointerAndEndsAWait) {
+    std::vector<std::string> turns;
+    static std::vector<std::string>* record = nullptr;
+    record = &turns;
+    a->onWheel = [](Widget* self, int stepsX, int stepsY) {
+        record->push_back(self->caption + " " + std::to_string(stepsX) + " " + std::to_string(stepsY));
+    };
+    // b has no wheel slot: a wheel over it, over empty screen, or over a
+    // hidden widget reaches nobody.
+    player.moveTo(300, 300);
+    run();
+    display().queue({{20, 20, 0, {}, {}, 0, 2}, {20, 20, MouseLeftBit, {}, {}, -1, 0}, {120, 20, 0, {}, {}, 0, 1},
+                     {300, 300, 0, {}, {}, 0, 1}, {20, 20, 0, {}, {}, 0, 0}});
+    EXPECT_EQ(run(), (std::vector<std::string>{"none", "none", "none", "none", "none"}));
+    EXPECT_EQ(turns, (std::vector<std::string>{"A 0 2", "A -1 0"}));
+    EXPECT_EQ(root->wheelY, 0);
+
+    widgetHide(*a);
+    display().queue({{20, 20, 0, {}, {}, 0, 1}});
+    run();
+    EXPECT_EQ(turns.size(), 2u);
+
+    // Waiting for input ends at a wheel step as at any other input.
+    player.moveTo(20, 20);
+    run();
+    player.idle(3);
+    display().queue({{20, 20, 0, {}, {}, 0, -4}});
+    player.idle(2);
+    guiUpdate(*root, 1, 1);
+    EXPECT_EQ(root->wheelY, -4);
+    EXPECT_EQ(display().framesLeft(), 2u);
+    record = nullptr;
 }
 
 TEST_F(Dispatch, PointerLeavingDuringAPressReleasesOnce) {

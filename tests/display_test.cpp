@@ -11,7 +11,7 @@
 #include <rgui/display/font.hpp>
 #include <rgui/display/headless_backend.hpp>
 #include <rgui/display/png_file.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {
@@ -203,19 +203,33 @@ TEST_F(Display, ScriptFramesArePolledInOrder) {
     EXPECT_EQ(pollMouse(), (MouseState{-1, -1, 0})) << "the pointer stays where the script left it";
 }
 
+TEST_F(Display, WheelStepsCountInTheirOwnPollOnly) {
+    display().queue({{10, 20, 0, {}, {}, 0, 3}, {10, 20, 0, {}, {}, -2, 0}});
+    EXPECT_EQ(pollMouse(), (MouseState{10, 20, 0, 0, 3}));
+    EXPECT_EQ(pollMouse(), (MouseState{10, 20, 0, -2, 0}));
+    EXPECT_EQ(pollMouse(), (MouseState{10, 20, 0, 0, 0})) << "after the script the wheel rests";
+}
+
 TEST(InputScript, TextFormRoundTrips) {
     const std::vector<InputFrame> frames{
         {10, 20, 1, {"a", std::string("\xFF\x4B", 2), std::string(1, '\0')}, {}},
         {-1, -1, 0, {}, 1.25},
         {511, 383, 7, {"\r"}, 0.001},
+        {5, 6, 0, {"x"}, {}, 0, 3},
+        {5, 6, 0, {}, 2.5, -1, -2},
     };
     const std::string text = formatInputScript(frames);
-    EXPECT_EQ(text, "10 20 1 97 255+75 0\n-1 -1 0 t=1.25\n511 383 7 t=0.001 13\n");
+    EXPECT_EQ(text, "10 20 1 97 255+75 0\n-1 -1 0 t=1.25\n511 383 7 t=0.001 13\n5 6 0 wy=3 120\n"
+                    "5 6 0 t=2.5 wx=-1 wy=-2\n");
     EXPECT_EQ(parseInputScript(text), frames);
     EXPECT_EQ(parseInputScript("# comment\n\n1 2 0\r\n"), (std::vector<InputFrame>{{1, 2, 0, {}, {}}}));
+    // The wheel may stand anywhere after the buttons.
+    EXPECT_EQ(parseInputScript("1 2 0 13 wy=1 wx=0 t=3\n"),
+              (std::vector<InputFrame>{{1, 2, 0, {"\r"}, 3.0, 0, 1}}));
 
     int errorLine = 0;
-    for (const char* bad : {"1 2", "1 2 x", "1 2 0 256", "1 2 0 1+2+3", "1 2 0 t=", "1 2 0 +"}) {
+    for (const char* bad : {"1 2", "1 2 x", "1 2 0 256", "1 2 0 1+2+3", "1 2 0 t=", "1 2 0 +", "1 2 0 wy=", "1 2 0 wy=1.5",
+                            "1 2 0 wx=x", "1 2 0 wy=99999999999"}) {
         EXPECT_EQ(parseInputScript(std::string("0 0 0\n") + bad, &errorLine), std::nullopt) << bad;
         EXPECT_EQ(errorLine, 2) << bad;
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/gallery_fuzz_driver.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace gallery::fuzzing {
 namespace {

@@ -12,8 +12,7 @@
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include "demo/gallery_screen.hpp"
-#include "tests/composite_player.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace gallery {
 namespace {
@@ -68,9 +67,7 @@ protected:
     // A user's way through a menu: press its title, slide down to the item,
     // let go there.
     void choose(int menuNumber, int itemNumber) {
-        player.moveTo(title(menuNumber).x + 8, 8).pressButton().idle();
-        const rgui::MenuItem& chosen = item(menuNumber, itemNumber);
-        player.moveTo(chosen.x + 20, chosen.y + chosen.height / 2).releaseButton().idle();
+        player.chooseMenuItem(*gallery.root, title(menuNumber).caption, item(menuNumber, itemNumber).caption);
     }
     void showPage(int page) { ASSERT_TRUE(galleryShowPage(gallery, page)); }
 
@@ -172,7 +169,7 @@ TEST_F(GalleryTour, ListBoxSelectionAndListViewPositionAreShownBelowThem) {
     EXPECT_EQ(textAt(190, 312, 19, Black), "Top row 1, column 1");
 
     // The lists are composites: each of their frames polls the pointer twice.
-    rgui::testing::CompositePlayer user(display());
+    rgui::testing::Player user(display(), rgui::testing::compositePace());
     const int rowHeight = rgui::FontHeight;
     user.click(page.listBox->x + 20, page.listBox->y + 3 + 2 * rowHeight + 4);  // the third row
     ASSERT_TRUE(play());

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "fuzz/game_fuzz_driver.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace numberguess::fuzzing {
 namespace {

@@ -12,7 +12,7 @@
 #include <rgui/gui/widgets/text_field.hpp>
 #include "game/game.hpp"
 #include "game/save_file.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace numberguess {
 namespace {
@@ -248,17 +248,26 @@ TEST_F(GameTest, ClickEndingAsTheLostScreenAppearsIsVoid) {
     EXPECT_TRUE(rgui::testing::screenMatchesReference("game_lost"));
 }
 
-TEST_F(GameTest, EnterWithoutAGuessFieldToJudgeChangesNothing) {
+// The screen as it was, with "Keine Eingabe!" drawn on top in the default colour.
+rgui::Image withNoInputText(const rgui::Image& before) {
+    rgui::Image expected = before;
+    rgui::drawText(expected, 30, 180, "Keine Eingabe!", rgui::foregroundColour());
+    return expected;
+}
+
+TEST_F(GameTest, EnterWithoutAGuessFieldToJudgeOnlyDrawsKeineEingabe) {
     writeSaveFile("10\r\n3\r\n14\r\n2\r\n321\r\n400\r\n");
     Game& g = start();
     const rgui::Image offer = rgui::screenImage();
     player.press(Enter).idle();
     ASSERT_TRUE(play());
     EXPECT_EQ(states(), OfferScreen);
-    EXPECT_TRUE(rgui::screenImage() == offer);
+    EXPECT_TRUE(rgui::screenImage() == withNoInputText(offer));
+    EXPECT_TRUE(saveFileExists(saveFile));
 
     player.click(*widgets().continueButton);
     ASSERT_TRUE(play());
+    EXPECT_EQ(g.state().totalMoves, 10);
     guess("321");
     const GameState solved = g.state();
     const rgui::Image solvedScreen = rgui::screenImage();
@@ -267,7 +276,8 @@ TEST_F(GameTest, EnterWithoutAGuessFieldToJudgeChangesNothing) {
     EXPECT_EQ(states(), SolvedScreen);
     EXPECT_EQ(g.state().points, solved.points);
     EXPECT_EQ(g.state().totalMoves, solved.totalMoves);
-    EXPECT_TRUE(rgui::screenImage() == solvedScreen);
+    EXPECT_EQ(g.state().level, solved.level);
+    EXPECT_TRUE(rgui::screenImage() == withNoInputText(solvedScreen));
 }
 
 TEST_F(GameTest, SavedSecretThatNoGuessCanHitIsDrawnAnew) {

@@ -21,7 +21,7 @@
 #include "demo/gallery_screen.hpp"
 #include "game/game.hpp"
 #include "game/save_file.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace {
 
@@ -70,6 +70,8 @@ TEST_F(InputWaits, AnyInputAChangeShownOrAClockReadEndsTheWaiting) {
         {"the pointer moves", [](rgui::HeadlessBackend& display) { display.queue({{50, 60, 0, {}, {}}}); }},
         {"a button goes down", [](rgui::HeadlessBackend& display) { display.queue({{-1, -1, rgui::MouseLeftBit, {}, {}}}); }},
         {"a key", [](rgui::HeadlessBackend& display) { display.queue({{-1, -1, 0, {"7"}, {}}}); }},
+        {"the wheel turns",
+         [](rgui::HeadlessBackend& display) { display.queue({{-1, -1, 0, {}, {}, 0, 1}}); }},
         {"the window's close button",
          [](rgui::HeadlessBackend& display) { display.queue({{-1, -1, 0, {rgui::testing::CloseButton}, {}}}); }},
         {"a change is drawn", [](rgui::HeadlessBackend&) { rgui::drawPixel(3, 4, 0xFF123456u); }},
@@ -100,6 +102,16 @@ TEST_F(InputWaits, AHeldButtonKeepsThePausesShortAlthoughNothingChanges) {
     for (int i = 0; i < 3 * QuietPasses; ++i)
         display().queue({{50, 60, rgui::MouseLeftBit, {}, {}}});
     for (int i = 0; i < 3 * QuietPasses; ++i)
+        ASSERT_FALSE(pass()) << "pass " << i;
+}
+
+TEST_F(InputWaits, AWheelTurnedStepByStepIsInputInEveryPass) {
+    pass();
+    ASSERT_LE(passesUntilWaiting(), QuietPasses + 1);
+    for (int i = 0; i < 3 * QuietPasses; ++i)
+        display().queue({{50, 60, 0, {}, {}, 0, 1}});
+    pass();  // the pointer arrives
+    for (int i = 1; i < 3 * QuietPasses; ++i)
         ASSERT_FALSE(pass()) << "pass " << i;
 }
 

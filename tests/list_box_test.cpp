@@ -9,8 +9,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
-#include "tests/composite_player.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {
@@ -18,9 +17,8 @@ namespace {
 using testing::centreX;
 using testing::centreY;
 using testing::CloseButton;
-using testing::CompositePlayer;
+using testing::Player;
 using testing::HeadlessTest;
-using testing::runScript;
 
 constexpr Colour White = 0x00FFFFFF;
 
@@ -73,7 +71,7 @@ protected:
     int columns = 0;
     OwnedRoot root;
     Widget* box = nullptr;
-    CompositePlayer player{display()};
+    Player player{display(), testing::compositePace()};
 };
 
 TEST_F(ListBox, GeometryOfTheBoxAndItsChildren) {
@@ -144,7 +142,7 @@ TEST_F(ListBox, ThreeEntriesInFiveRows) {
 
     // Neither the empty rows nor the arrows move or select anything.
     player.click(60, rowTop(4) + 5).click(centreX(part(3)), centreY(part(3))).click(centreX(part(1)), centreY(part(1)));
-    const auto frames = runScript(display(), *root);
+    const auto frames = player.run(*root);
     EXPECT_EQ(framesReporting(frames, box), 0);
     EXPECT_EQ(listBoxGetSelection(*box), 0);
     EXPECT_EQ(listBoxFirstRow(*box), 1);
@@ -155,8 +153,8 @@ TEST_F(ListBox, ThreeEntriesInFiveRows) {
 TEST_F(ListBox, PressOnARowReportsTheBoxInThatFrameOnly) {
     makeBox(10, 4);
     listBoxSelect(*box, 3);  // scrolled, so the row's entry counts from the top row
-    player.moveTo(60, rowTop(1) + 8).press().hold(5).release().hold(2);
-    auto frames = runScript(display(), *root);
+    player.moveTo(60, rowTop(1) + 8).pressButton().idle(5).releaseButton().idle(2);
+    auto frames = player.run(*root);
     EXPECT_EQ(framesReporting(frames, box), 1);
     EXPECT_EQ(listBoxGetSelection(*box), 4);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"Eintrag 3", "[Eintrag 4]", "Eintrag 5", "Eintrag 6"}));
@@ -165,14 +163,14 @@ TEST_F(ListBox, PressOnARowReportsTheBoxInThatFrameOnly) {
     // included; pressing the selected entry again reports it again.
     for (int x : {box->x, box->x + 100, box->x + 50}) {
         player.click(x, rowTop(2));
-        frames = runScript(display(), *root);
+        frames = player.run(*root);
         EXPECT_EQ(framesReporting(frames, box), 1) << x;
         EXPECT_EQ(listBoxGetSelection(*box), 5) << x;
     }
     // The top and bottom margins hold no row.
     for (int y : {box->y + 2, rowTop(4)}) {
         player.click(60, y);
-        frames = runScript(display(), *root);
+        frames = player.run(*root);
         EXPECT_EQ(framesReporting(frames, box), 0) << y;
         EXPECT_EQ(listBoxGetSelection(*box), 5) << y;
     }
@@ -192,8 +190,8 @@ TEST_F(ListBox, ArrowsAndBarScrollAndAreNeverReported) {
                           Case{"track below the thumb", 2, 2, 1, 5}, Case{"track above the thumb", 2, 37, 7, 3}}) {
         listBoxSelect(*box, c.startRow);
         const Widget& target = part(c.slot);
-        player.moveTo(centreX(target), target.y + target.height - c.offsetFromBottom).press().hold(2).release();
-        const auto frames = runScript(display(), *root);
+        player.moveTo(centreX(target), target.y + target.height - c.offsetFromBottom).pressButton().idle(2).releaseButton();
+        const auto frames = player.run(*root);
         EXPECT_EQ(framesReporting(frames, box), 0) << c.what;
         EXPECT_EQ(listBoxFirstRow(*box), c.expectedRow) << c.what;
         EXPECT_EQ(scrollBarGetValue(part(2)), c.expectedRow) << c.what;
@@ -203,11 +201,45 @@ TEST_F(ListBox, ArrowsAndBarScrollAndAreNeverReported) {
     }
 }
 
+TEST_F(ListBox, TheWheelScrollsAFewRowsAsTheArrowsDoAndIsNeverReported) {
+    makeBox(20, 4);  // entries 1 ... 17 can be at the top
+    listBoxSelect(*box, 2);
+    listBoxSelect(*box, 1);
+    struct Case {
+        const char* what;
+        int x, y;  // where the wheel turns, from the box's corner
+        int stepsX, stepsY;
+        int expectedRow;
+    };
+    for (const Case& c : {Case{"one step down over the rows", 30, 30, 0, 1, 4},
+                          Case{"two steps down", 30, 30, 0, 2, 10},
+                          Case{"over the scroll bar", box->width - 5, 40, 0, 1, 13},
+                          Case{"far down: stops at the last page", 5, 5, 0, 9, 17},
+                          Case{"one step up", 30, 30, 0, -1, 14},
+                          Case{"sideways: no columns to scroll", 30, 30, 3, 0, 14},
+                          Case{"beside the box", box->width + 2, 30, 0, 1, 14},
+                          Case{"far up: stops at the top", 30, 30, 0, -100000, 1}}) {
+        player.moveTo(box->x + c.x, box->y + c.y).turnWheel(c.stepsY, c.stepsX);
+        const auto frames = player.run(*root);
+        EXPECT_EQ(framesReporting(frames, box), 0) << c.what;
+        EXPECT_EQ(listBoxFirstRow(*box), c.expectedRow) << c.what;
+        EXPECT_EQ(scrollBarGetValue(part(2)), c.expectedRow) << c.what;
+        EXPECT_EQ(listBoxGetSelection(*box), 1) << c.what;
+        EXPECT_EQ(shownRows().back(), "Eintrag " + std::to_string(c.expectedRow + 3)) << c.what;
+    }
+
+    // A disabled box takes no wheel.
+    widgetDisable(*box);
+    player.moveTo(box->x + 30, box->y + 30).turnWheel(1);
+    player.run(*root);
+    EXPECT_EQ(listBoxFirstRow(*box), 1);
+}
+
 TEST_F(ListBox, DraggingTheThumbFollowsItToTheLastPage) {
     makeBox(10, 4);
     const Widget& bar = part(2);
-    player.moveTo(centreX(bar), bar.y + 3).press().hold().moveTo(centreX(bar), bar.y + 200).hold(2).release();
-    const auto frames = runScript(display(), *root);
+    player.moveTo(centreX(bar), bar.y + 3).pressButton().idle().moveTo(centreX(bar), bar.y + 200).idle(2).releaseButton();
+    const auto frames = player.run(*root);
     EXPECT_EQ(framesReporting(frames, box), 0);
     EXPECT_EQ(scrollBarGetValue(bar), 7);
     EXPECT_EQ(listBoxFirstRow(*box), 7);
@@ -217,14 +249,14 @@ TEST_F(ListBox, DraggingTheThumbFollowsItToTheLastPage) {
 TEST_F(ListBox, HoldingTheDownArrowRepeatsOnTheClock) {
     makeBox(12, 4);  // the last page starts at entry 9
     const Widget& down = part(3);
-    player.moveTo(centreX(down), centreY(down)).press();
+    player.moveTo(centreX(down), centreY(down)).pressButton();
     const double pressed = player.clock();
-    player.hold(60).release();
+    player.idle(60).releaseButton();
 
     // One step at the press; the first held frame starts the clock, the next
     // step comes 0.8 s later and then one every 0.05 s, here every second
     // frame of 1/32 s, until the last page.
-    const double firstStepAt = pressed + CompositePlayer::FrameSeconds * 27;  // 26 frames of 1/32 s >= 0.8 s
+    const double firstStepAt = pressed + player.pace().clockStep * 27;  // 26 frames of 1/32 s >= 0.8 s
     int frameCount = 0;
     while (display().framesLeft() > 0) {
         guiUpdate(*root, 0, 1);
@@ -233,7 +265,7 @@ TEST_F(ListBox, HoldingTheDownArrowRepeatsOnTheClock) {
         int expected = 1;
         if (polled >= pressed) expected = 2;
         if (polled >= firstStepAt)
-            expected = std::min(9, 3 + static_cast<int>((polled - firstStepAt) / (2 * CompositePlayer::FrameSeconds)));
+            expected = std::min(9, 3 + static_cast<int>((polled - firstStepAt) / (2 * player.pace().clockStep)));
         EXPECT_EQ(listBoxFirstRow(*box), expected) << "at " << polled - pressed << " s after the press";
         ++frameCount;
     }
@@ -279,7 +311,7 @@ TEST_F(ListBox, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
     listBoxSelect(*box, 9);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "", "[]", ""}));
     player.click(60, rowTop(0) + 4).click(centreX(part(1)), centreY(part(1)));
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(listBoxGetSelection(*box), 7);  // a stale row still answers with its number
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "[]", "", ""}));
 
@@ -287,7 +319,7 @@ TEST_F(ListBox, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
     // listBoxSetList.
     entries.resize(20, "neu");
     player.click(centreX(part(3)), centreY(part(3))).click(centreX(part(3)), centreY(part(3)));
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(listBoxFirstRow(*box), 7);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"[neu]", "neu", "neu", "neu"}));
 
@@ -318,7 +350,7 @@ TEST_F(ListBox, SetListClearsTheSelectionAndScrollsToTheTop) {
         EXPECT_EQ(scrollBarGetValue(part(2)), 1);
         listBoxSelect(*box, 1);
         player.click(60, rowTop(0) + 4).click(centreX(part(3)), centreY(part(3)));
-        const auto frames = runScript(display(), *root);
+        const auto frames = player.run(*root);
         EXPECT_EQ(framesReporting(frames, box), 0);
         EXPECT_EQ(listBoxGetSelection(*box), 0);
     }
@@ -328,16 +360,16 @@ TEST_F(ListBox, TheNestedUpdateTakesTheSecondWaitingKey) {
     makeBox(10, 4);
     // While the button is held on the box, the box's own frame update polls
     // the keyboard after the caller's root has read its key for the frame.
-    player.moveTo(60, rowTop(0) + 4).press().keys({"a", "b"}).release().hold();
+    player.moveTo(60, rowTop(0) + 4).pressButton().keys({"a", "b"}).releaseButton().idle();
     std::string seen;
-    for (const auto& frame : runScript(display(), *root))
+    for (const auto& frame : player.run(*root))
         seen += frame.key;
     EXPECT_EQ(seen, "a");
 
     // Elsewhere, both keys reach the caller's root, one per frame.
-    player.moveTo(300, 300).keys({"c", "d"}).hold();
+    player.moveTo(300, 300).keys({"c", "d"}).idle();
     seen.clear();
-    for (const auto& frame : runScript(display(), *root))
+    for (const auto& frame : player.run(*root))
         seen += frame.key;
     EXPECT_EQ(seen, "cd");
 }
@@ -346,13 +378,13 @@ TEST_F(ListBox, ACloseReadByTheNestedUpdateStillReachesTheCaller) {
     makeBox(10, 4);
     // The close button arrives second while the button is held on the box:
     // the box's own update reads it, yet the caller's root is asked to quit.
-    player.moveTo(60, rowTop(0) + 4).press().keys({"x", CloseButton}).release();
-    runScript(display(), *root);
+    player.moveTo(60, rowTop(0) + 4).pressButton().keys({"x", CloseButton}).releaseButton();
+    player.run(*root);
     EXPECT_EQ(root->quitRequested, 1);
 
     // A caller whose update does not allow closing is not asked to quit.
     root->quitRequested = 0;
-    player.press().keys({"x", CloseButton}).release();
+    player.pressButton().keys({"x", CloseButton}).releaseButton();
     while (display().framesLeft() > 0)
         guiUpdate(*root, 0, 0);
     EXPECT_EQ(root->quitRequested, 0);
@@ -379,7 +411,7 @@ TEST_F(ListBox, ShowDisableAndHideActOnTheWholeBox) {
 
     // A disabled box takes no presses, neither on a row nor on an arrow.
     player.click(60, rowTop(2) + 4).click(centreX(part(3)), centreY(part(3)));
-    const auto frames = runScript(display(), *root);
+    const auto frames = player.run(*root);
     EXPECT_EQ(framesReporting(frames, box), 0);
     EXPECT_EQ(listBoxGetSelection(*box), 2);
     EXPECT_EQ(listBoxFirstRow(*box), 2);
@@ -404,7 +436,7 @@ TEST_F(ListBox, AbsurdSizesAndPositionsAreClamped) {
         widgetShow(*odd);
         listBoxSelect(*odd, 3);
         player.click(std::clamp(odd->x + 5, 0, 511), std::clamp(odd->y + 5, 0, 383));
-        runScript(display(), *root);
+        player.run(*root);
         widgetDisable(*odd);
         widgetHide(*odd);
     }
@@ -416,8 +448,8 @@ TEST_F(ListBox, DestroyingTheRootFreesEveryChildOnce) {
     entries.push_back("mehr");
     Widget* second = listBoxCreate(*root, 200, 20, 8, 3, &entries);
     widgetShow(*second);
-    player.click(centreX(part(3)), centreY(part(3))).moveTo(210, 30).press().hold();
-    runScript(display(), *root);
+    player.click(centreX(part(3)), centreY(part(3))).moveTo(210, 30).pressButton().idle();
+    player.run(*root);
     guiDestroyRoot(root.release());
 }
 

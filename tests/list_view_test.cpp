@@ -9,17 +9,15 @@
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
-#include "tests/composite_player.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {
 
 using testing::centreX;
 using testing::centreY;
-using testing::CompositePlayer;
+using testing::Player;
 using testing::HeadlessTest;
-using testing::runScript;
 
 constexpr int UpArrow = 1, VerticalBar = 2, DownArrow = 3, LeftArrow = 4, HorizontalBar = 5, RightArrow = 6;
 
@@ -66,7 +64,7 @@ protected:
             player.click(centreX(target), centreY(target));
     }
     bool noFrameReportsTheView() {
-        const auto frames = runScript(display(), *root);
+        const auto frames = player.run(*root);
         return std::none_of(frames.begin(), frames.end(), [](const auto& frame) { return frame.clicked != nullptr; });
     }
 
@@ -75,7 +73,7 @@ protected:
     int rows = 0;
     OwnedRoot root;
     Widget* view = nullptr;
-    CompositePlayer player{display()};
+    Player player{display(), testing::compositePace()};
 };
 
 TEST_F(ListView, GeometryOfTheViewAndItsChildren) {
@@ -136,7 +134,7 @@ TEST_F(ListView, RightArrowStepsOneCharacterUpToTheLastColumns) {
 TEST_F(ListView, DraggingTheHorizontalThumbToItsEndShowsTheLastCharacters) {
     makeView({"", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn", "kurz"}, 10, 3);
     const Widget& bar = part(HorizontalBar);
-    player.moveTo(bar.x + 3, centreY(bar)).press().hold().moveTo(bar.x + 300, centreY(bar)).hold(2).release();
+    player.moveTo(bar.x + 3, centreY(bar)).pressButton().idle().moveTo(bar.x + 300, centreY(bar)).idle(2).releaseButton();
     EXPECT_TRUE(noFrameReportsTheView());
     EXPECT_EQ(listViewFirstColumn(*view), 31);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"efghijklmn", "", ""}));
@@ -145,7 +143,7 @@ TEST_F(ListView, DraggingTheHorizontalThumbToItsEndShowsTheLastCharacters) {
 TEST_F(ListView, SetListScrollsAsFarAsTheListAllows) {
     makeView({"", "vorher"}, 12, 4);
     clickOn(RightArrow);
-    runScript(display(), *root);
+    player.run(*root);
     StringList ten = numberedEntries(10);
     listViewSetList(*view, &ten, 3);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"Eintrag 3", "Eintrag 4", "Eintrag 5", "Eintrag 6"}));
@@ -173,7 +171,7 @@ TEST_F(ListView, SetListScrollsAsFarAsTheListAllows) {
 TEST_F(ListView, ScrollToReturnsToTheFirstCharacter) {
     makeView(numberedEntries(10), 6, 4);
     clickOn(RightArrow, 2);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"ntrag", "ntrag", "ntrag", "ntrag"}));
     listViewScrollTo(*view, 5);
     EXPECT_EQ(listViewFirstRow(*view), 5);
@@ -207,10 +205,33 @@ TEST_F(ListView, ArrowsAndBarsScrollAndAreNeverReported) {
         int x = centreX(target), y = centreY(target);
         if (c.atEnd != 0 && target.width > target.height) x = target.x + target.width - c.atEnd;
         if (c.atEnd != 0 && target.height > target.width) y = target.y + target.height - c.atEnd;
-        player.moveTo(x, y).press().hold(2).release();
+        player.moveTo(x, y).pressButton().idle(2).releaseButton();
         EXPECT_TRUE(noFrameReportsTheView()) << c.what;
         EXPECT_EQ(listViewFirstRow(*view), c.expectedRow) << c.what;
         EXPECT_EQ(listViewFirstColumn(*view), c.expectedColumn) << c.what;
+        const std::string top = "Eintrag " + std::to_string(c.expectedRow);
+        EXPECT_EQ(shownRows()[0], top.substr(static_cast<std::size_t>(c.expectedColumn) - 1, 6)) << c.what;
+    }
+}
+
+TEST_F(ListView, TheWheelScrollsAFewRowsOrCharactersAndIsNeverReported) {
+    // Entries "Eintrag 1" ... "Eintrag 20": rows 1 ... 17 and columns 1 ... 5 can come first.
+    makeView(numberedEntries(20), 6, 4);
+    struct Case {
+        const char* what;
+        int stepsX, stepsY;
+        int expectedRow, expectedColumn;
+    };
+    for (const Case& c : {Case{"one step down", 0, 1, 4, 1}, Case{"sideways to the right", 1, 0, 4, 4},
+                          Case{"both at once", 1, 2, 10, 5}, Case{"down to the last page", 0, 50, 17, 5},
+                          Case{"back to the left", -1, 0, 17, 2}, Case{"up", 0, -1, 14, 2},
+                          Case{"all the way back", -1000, -1000, 1, 1}}) {
+        player.moveTo(view->x + 20, view->y + 20).turnWheel(c.stepsY, c.stepsX);
+        EXPECT_TRUE(noFrameReportsTheView()) << c.what;
+        EXPECT_EQ(listViewFirstRow(*view), c.expectedRow) << c.what;
+        EXPECT_EQ(listViewFirstColumn(*view), c.expectedColumn) << c.what;
+        EXPECT_EQ(scrollBarGetValue(part(VerticalBar)), c.expectedRow) << c.what;
+        EXPECT_EQ(scrollBarGetValue(part(HorizontalBar)), c.expectedColumn) << c.what;
         const std::string top = "Eintrag " + std::to_string(c.expectedRow);
         EXPECT_EQ(shownRows()[0], top.substr(static_cast<std::size_t>(c.expectedColumn) - 1, 6)) << c.what;
     }
@@ -236,11 +257,11 @@ TEST_F(ListView, EntriesAreReadAtEveryRedraw) {
     // The horizontal range is still that of the longest entry when the list
     // was set, until it is set again.
     clickOn(RightArrow, 10);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"cdef", "2345"}));
     listViewSetList(*view, &entries, 1);
     clickOn(RightArrow, 10);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "789\x84"}));
 }
 
@@ -253,7 +274,7 @@ TEST_F(ListView, UmlautsAreShownAsCodePage437) {
               "\x9A"
               "ber \x8E");
     clickOn(RightArrow);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(shownRows()[0], "ber \x8Er");
     EXPECT_EQ(entries[1],
               "\xDC"
@@ -264,13 +285,13 @@ TEST_F(ListView, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
     makeView(numberedEntries(10), 6, 4);
     listViewScrollTo(*view, 7);
     clickOn(RightArrow);
-    runScript(display(), *root);
+    player.run(*root);
     // Shrunk to its exact size, so a read past the end touches freed memory.
     entries = StringList{"", "a", "bc"};
     entries.shrink_to_fit();
     clickOn(UpArrow);
     clickOn(LeftArrow);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_EQ(listViewFirstRow(*view), 6);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "", "", ""}));
     listViewScrollTo(*view, 1);
@@ -307,9 +328,9 @@ TEST_F(ListView, ShowDisableAndHideActOnTheWholeView) {
 TEST_F(ListView, TheNestedUpdateTakesTheSecondWaitingKey) {
     makeView(numberedEntries(10), 6, 4);
     const Widget& down = part(DownArrow);
-    player.moveTo(centreX(down), centreY(down)).press().keys({"a", "b"}).release().hold();
+    player.moveTo(centreX(down), centreY(down)).pressButton().keys({"a", "b"}).releaseButton().idle();
     std::string seen;
-    for (const auto& frame : runScript(display(), *root))
+    for (const auto& frame : player.run(*root))
         seen += frame.key;
     EXPECT_EQ(seen, "a");
 }
@@ -327,7 +348,7 @@ TEST_F(ListView, AbsurdSizesAndPositionsAreClamped) {
         widgetShow(*odd);
         listViewScrollTo(*odd, 3);
         player.click(std::clamp(odd->x + 5, 0, 511), std::clamp(odd->y + 5, 0, 383));
-        runScript(display(), *root);
+        player.run(*root);
         widgetDisable(*odd);
         widgetHide(*odd);
     }
@@ -352,7 +373,7 @@ TEST_F(ListView, TheLookOfBothListWidgets) {
     makeView(numberedEntries(12), 6, 5, 200, 10);
     clickOn(RightArrow, 2);
     clickOn(DownArrow);
-    runScript(display(), *root);
+    player.run(*root);
     EXPECT_TRUE(testing::screenMatchesReference("list_widgets"));
 }
 
@@ -364,8 +385,8 @@ TEST_F(ListView, DestroyingTheRootFreesEveryChildOnce) {
     Widget* another = listViewCreate(*root, 200, 200, 8, 3, &entries);
     widgetShow(*another);
     const Widget& down = part(DownArrow);
-    player.click(centreX(down), centreY(down)).moveTo(210, 30).press().hold();
-    runScript(display(), *root);
+    player.click(centreX(down), centreY(down)).moveTo(210, 30).pressButton().idle();
+    player.run(*root);
     guiDestroyRoot(root.release());
 }
 

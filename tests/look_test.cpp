@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <rgui/gui/look.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

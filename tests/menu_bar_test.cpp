@@ -8,7 +8,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {
@@ -193,6 +193,38 @@ TEST_F(MenuBar, PressingATitleOpensOnTheFirstHeldFrameAndStaysOpenAfterTheReleas
     EXPECT_EQ(run(), (std::vector<std::string>{"0", "0", "1", "1", "1"}));
     EXPECT_EQ(root->highlightedTitle, root->firstMenu);
     EXPECT_EQ(readPixel(16, 1), highlightRim());
+}
+
+TEST_F(MenuBar, ATapOnATitleWithoutAHeldFrameOpensItAndLeavesItOpen) {
+    defineMenus();
+    menuBarShow(*root);
+    // Pressed in one frame and released in the next, as the window reports a
+    // touchpad tap: the release on the pressed title opens its drop-down.
+    const Image closed = screenImage();
+    click(TextTitle).idle();
+    EXPECT_EQ(run(), (std::vector<std::string>{"0", "0", "1", "1"}));
+    EXPECT_EQ(root->highlightedTitle, root->firstMenu);
+    EXPECT_EQ(readPixel(16, 1), highlightRim());
+    EXPECT_NE(readPixel(16, 30), closed.pixel(16, 30)) << "the drop-down is drawn";
+
+    // A tap on an item chooses it; a tap on the open title closes it again.
+    click(Rand).idle();
+    EXPECT_EQ(run(), (std::vector<std::string>{"1", "1", "0 1.3", "0"}));
+    click(BildTitle).click(BildTitle);
+    EXPECT_EQ(run(), (std::vector<std::string>{"0", "0", "2", "2", "2", "0"}));
+
+    // Tapping another title while one is open switches to it as the pointer
+    // crosses the bar, and the tap closes it.
+    click(TextTitle);
+    run();
+    click(BildTitle);
+    EXPECT_EQ(run(), (std::vector<std::string>{"2", "2", "0"}));
+
+    // Pressed on one title and let go on another before a frame saw it held:
+    // nothing opens.
+    moveTo(TextTitle).pressButton();
+    display().queue({BildTitle.x, BildTitle.y, 0, {}, {}});
+    EXPECT_EQ(run(), (std::vector<std::string>{"0", "0", "0"}));
 }
 
 TEST_F(MenuBar, AClickedItemIsChosenFromItsReleaseToTheNextFrameWithTheButtonUp) {

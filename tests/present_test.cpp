@@ -13,7 +13,7 @@
 #include <rgui/display/headless_backend.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include "game/game.hpp"
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

@@ -6,7 +6,7 @@
 #include <rgui/display/font.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

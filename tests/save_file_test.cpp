@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "game/game_state.hpp"
@@ -270,6 +271,65 @@ TEST_F(SaveFileTest, LinkAtTheTemporaryNameLeavesItsFileAlone) {
     EXPECT_EQ(readBytes(file), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
     EXPECT_EQ(readBytes(other), "precious");
     EXPECT_EQ(entries(), (std::vector<std::string>{SaveFileName, "other"}));
+}
+
+TEST_F(SaveFileTest, NoStrayEntryAtTheTemporaryNameStopsSaving) {
+    const fs::path temp = saveTempPath(file);
+    EXPECT_EQ(saveTempPath(file, 1), dir / "Savefile.sav.2.tmp");
+    const struct {
+        const char* name;
+        void (*place)(const fs::path& temp);
+        std::vector<std::string> left;  // beside the save, once saved twice
+    } cases[] = {
+        {"pipe", [](const fs::path& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); }, {}},
+        {"empty directory", [](const fs::path& t) { fs::create_directory(t); }, {"Savefile.sav.tmp"}},
+        {"directory with a file",
+         [](const fs::path& t) {
+             fs::create_directory(t);
+             writeBytes(t / "notes", "kept");
+         },
+         {"Savefile.sav.tmp"}},
+    };
+    for (const auto& c : cases) {
+        c.place(temp);
+        ASSERT_TRUE(saveGame(ExampleGame, file)) << c.name;
+        EXPECT_EQ(readBytes(file), ExampleBytes) << c.name;
+        ASSERT_TRUE(saveGame(stateWith({1, 2, 3, 4, 5, 6}), file)) << c.name;
+        EXPECT_EQ(readBytes(file), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n") << c.name;
+        std::vector<std::string> expected = c.left;
+        expected.insert(expected.begin(), SaveFileName);
+        EXPECT_EQ(entries(), expected) << c.name;
+        std::error_code ignored;
+        fs::remove_all(temp, ignored);
+        fs::remove(file, ignored);
+    }
+    EXPECT_TRUE(fs::exists(dir)) << "the directory case must not remove the save's own directory";
+}
+
+TEST_F(SaveFileTest, PipeWithAReaderAtTheTemporaryNameGetsNothing) {
+    const fs::path temp = saveTempPath(file);
+    ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+    const int reader = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    EXPECT_EQ(readBytes(file), ExampleBytes);
+    EXPECT_EQ(entries(), std::vector<std::string>{SaveFileName});
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+}
+
+TEST_F(SaveFileTest, DirectoriesAtEveryTemporaryNameFailTheSaveCleanly) {
+    ASSERT_TRUE(saveGame(ExampleGame, file));
+    std::vector<std::string> expected{SaveFileName};
+    for (int choice = 0; choice < 8; ++choice) {
+        fs::create_directory(saveTempPath(file, choice));
+        expected.push_back(saveTempPath(file, choice).filename().string());
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_FALSE(saveGame(stateWith({1, 2, 3, 4, 5, 6}), file));
+    EXPECT_EQ(readBytes(file), ExampleBytes);
+    EXPECT_EQ(entries(), expected);
 }
 
 TEST_F(SaveFileTest, LeftoversOfTheOlderTemporaryNamesAreRemoved) {

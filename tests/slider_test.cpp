@@ -7,7 +7,7 @@
 
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/slider.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

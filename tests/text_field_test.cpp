@@ -6,7 +6,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

@@ -11,7 +11,7 @@
 #include <rgui/display/font.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
-#include "tests/harness.hpp"
+#include <rgui/testing/gtest.hpp>
 
 namespace rgui {
 namespace {

@@ -34,8 +34,10 @@ for target in "${targets[@]}"; do
   findings="build/fuzz/findings/$target"
   mkdir -p "$corpus" "$findings"
   options=()
-  # A game needs hundreds of frames to get anywhere: long inputs from the start.
-  [[ $target == game ]] && options=(-len_control=0 -max_len=1024)
+  # A game or a gallery needs hundreds of frames to get anywhere: long inputs
+  # from the start. With libFuzzer's default limit the gallery's inputs stayed
+  # under two dozen bytes, a handful of frames.
+  [[ $target == game || $target == gallery ]] && options=(-len_control=0 -max_len=1024)
   echo "=== $target: ${seconds} s ==="
   if ! "build/fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
       -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$target"; then

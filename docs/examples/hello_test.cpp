@@ -1,33 +1,29 @@
-// The screen of hello.cpp driven on the headless backend: a scripted player
-// clicks the field, types a name, presses Enter, and the program checks the
-// greeting pixel by pixel against a picture it saved earlier. Exits 0 when
-// everything matched.
+// The screen of hello.cpp tested on the headless display with the helpers of
+// <rgui/testing.hpp>: a player clicks the field, types a name and presses
+// Enter; the test reads the greeting back off the screen and compares the
+// whole screen with a reviewed picture, reference/hello_greeted.png.
+// Exits 0 when everything matched.
 
 #include <cstdio>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include <rgui/rgui.hpp>
+#include <rgui/testing.hpp>
+
+// Where the reviewed pictures are; the build passes the folder beside this file.
+#ifndef REFERENCE_DIR
+#define REFERENCE_DIR "reference"
+#endif
 
 namespace {
 
 int failures = 0;
 
-void check(bool condition, const char* what) {
+void check(bool condition, const std::string& what) {
     if (!condition) {
-        std::fprintf(stderr, "FAILED: %s\n", what);
+        std::fprintf(stderr, "FAILED: %s\n", what.c_str());
         ++failures;
     }
-}
-
-// Pictures read back from PNG files carry no alpha, so compare colours only.
-bool samePicture(const rgui::Image& a, const rgui::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu)) return false;
-    return true;
 }
 
 }  // namespace
@@ -37,43 +33,30 @@ int main() {
     if (!rgui::openScreen()) return 1;
     rgui::guiApplyScheme();
     rgui::OwnedRoot root(rgui::guiCreateRoot());
+    rgui::drawText(30, 40, "Your name:");
     rgui::Widget* name = rgui::textFieldCreate(*root, 30, 60, 30, 40, "", 0, rgui::InputAny, 0);
     rgui::Widget* greet = rgui::buttonCreate(*root, 30, 100, 160, 32, "Greet");
     rgui::widgetShow(*name);
     rgui::widgetShow(*greet);
 
-    // One frame per poll: x, y, mouse buttons, keys typed in that frame.
-    const int fieldX = name->x + 5, fieldY = name->y + 5;
-    display.queue({{fieldX, fieldY, rgui::MouseLeftBit, {}, {}},  // press on the field
-                   {fieldX, fieldY, 0, {}, {}},                   // release: it has the focus
-                   {fieldX, fieldY, 0, {"A", "d", "a"}, {}},
-                   {fieldX, fieldY, 0, {"\r"}, {}}});
-    bool greeted = false;
+    // The player queues input frames; the loop below, hello.cpp's own, consumes them.
+    rgui::testing::Player player(display);
+    player.click(*name).type("Ada").press(rgui::testing::Enter);
     while (!display.scriptFinished()) {
         rgui::guiUpdate(*root, 0, 1);
-        if (root->clickedWidget == name) {
+        if (root->clickedWidget == greet || root->clickedWidget == name) {
+            rgui::fillRect(30, 150, 450, 16, rgui::SchemeFace);
             rgui::drawText(30, 150, "Hello, " + rgui::textFieldText(*name) + "!");
-            greeted = true;
         }
         rgui::sleepMs(10);  // the clock is virtual: no real waiting
     }
-    check(greeted, "Enter in the field reports it as clicked");
     check(rgui::textFieldText(*name) == "Ada", "the typed name is the field's text");
-    check(rgui::timerSeconds() > 0.0, "sleeping moved the virtual clock");
+    check(rgui::testing::textAt(30, 150, 11, rgui::SchemeText) == "Hello, Ada!", "the greeting is shown");
 
-    // Time passes without input, for instance to let a cursor blink.
-    const double before = rgui::timerSeconds();
-    display.advanceClock(2.0);
-    check(rgui::timerSeconds() == before + 2.0, "advanceClock moves the clock");
-
-    // A reference picture: written on the first run, compared on later ones.
-    const std::string reference = "hello_greeted.png";
-    if (!std::filesystem::exists(reference)) {
-        check(rgui::writePng(rgui::screenImage(), reference), "the reference picture can be written");
-    } else {
-        const std::optional<rgui::Image> expected = rgui::readPng(reference);
-        check(expected && samePicture(*expected, rgui::screenImage()), "the screen matches the reference picture");
-    }
+    // The whole screen against the reviewed picture. A missing picture fails
+    // too; RGUI_UPDATE_REFERENCES=1 writes it (look at it before keeping it).
+    const rgui::testing::Comparison same = rgui::testing::compareScreen(REFERENCE_DIR "/hello_greeted.png");
+    check(bool(same), same.message);
 
     root.reset();
     rgui::closeScreen();

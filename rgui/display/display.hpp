@@ -58,11 +58,18 @@ struct ScreenInfo {
     int columns;
 };
 
-// The pointer in framebuffer pixels and the buttons held, as one poll saw them.
+// The pointer in framebuffer pixels and the buttons held, as one poll saw
+// them, and the wheel turned since the poll before.
 struct MouseState {
     int x = -1;  // negative when the pointer is outside the window
     int y = -1;
     int buttons = 0;  // MouseLeftBit | MouseRightBit | MouseMiddleBit
+    // Wheel steps (notches) in screen directions: wheelY > 0 turned toward
+    // the user, to see what lies further down; wheelX > 0 to the right. A
+    // horizontal wheel, and the vertical wheel turned with Shift held, give
+    // wheelX. 0 when the wheel did not move.
+    int wheelX = 0;
+    int wheelY = 0;
     bool operator==(const MouseState&) const = default;
 };
 
@@ -192,8 +199,9 @@ void captureImage(int x1, int y1, int x2, int y2, Image& image);
 // Copies the whole image to the screen at (x, y), every pixel opaque, clipped.
 void blitImage(int x, int y, const Image& image);
 
-// The pointer in framebuffer pixels ((-1, -1) off the picture) and the
-// buttons held. Shows what was drawn first. Before openScreen(): (-1, -1), none.
+// The pointer in framebuffer pixels ((-1, -1) off the picture), the buttons
+// held and the wheel steps since the last poll. Shows what was drawn first.
+// Before openScreen(): (-1, -1), none.
 MouseState pollMouse();
 // The next key typed: empty when none is waiting, one code-page-437 byte, or
 // ExtendedKeyPrefix plus a scan-code byte (see scan::).

@@ -31,7 +31,11 @@ MouseState HeadlessBackend::pollMouse() {
     for (std::string& key : frame.keys)
         keys_.push_back(std::move(key));
     if (frame.clockSeconds) clock_ = *frame.clockSeconds;
-    return mouse_;
+    // The wheel turns in this poll only; the pointer and buttons stay.
+    MouseState polled = mouse_;
+    polled.wheelX = frame.wheelX;
+    polled.wheelY = frame.wheelY;
+    return polled;
 }
 
 std::string HeadlessBackend::pollKey() {
@@ -105,6 +109,8 @@ std::string formatInputScript(const std::vector<InputFrame>& frames) {
     for (const InputFrame& frame : frames) {
         out << frame.mouseX << ' ' << frame.mouseY << ' ' << frame.buttons;
         if (frame.clockSeconds) out << " t=" << shortestText(*frame.clockSeconds);
+        if (frame.wheelX != 0) out << " wx=" << frame.wheelX;
+        if (frame.wheelY != 0) out << " wy=" << frame.wheelY;
         for (const std::string& key : frame.keys) {
             out << ' ';
             for (std::size_t i = 0; i < key.size(); ++i)
@@ -170,6 +176,10 @@ std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, i
                 double seconds = 0;
                 good = readSeconds(words[i].substr(2), seconds);
                 frame.clockSeconds = seconds;
+            } else if (words[i].starts_with("wx=")) {
+                good = readNumber(words[i].substr(3), frame.wheelX);
+            } else if (words[i].starts_with("wy=")) {
+                good = readNumber(words[i].substr(3), frame.wheelY);
             } else {
                 std::string key;
                 good = readKey(words[i], key);

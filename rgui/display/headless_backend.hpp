@@ -26,6 +26,9 @@ struct InputFrame {
     // When set, the clock reads this value from this poll on (a recording
     // carries the clock readings of the real session).
     std::optional<double> clockSeconds;
+    // Wheel steps reported by this poll (MouseState::wheelX, wheelY).
+    int wheelX = 0;
+    int wheelY = 0;
     bool operator==(const InputFrame&) const = default;
 };
 
@@ -96,10 +99,12 @@ private:
 HeadlessBackend& useHeadlessBackend();
 
 // The text form of an input script, one frame per line:
-//   <x> <y> <buttons> [t=<seconds>] [key ...]
+//   <x> <y> <buttons> [t=<seconds>] [wx=<steps>] [wy=<steps>] [key ...]
 // keys are written as decimal byte codes joined by '+' for a two-byte
-// extended key (255+77 is the right arrow). Lines starting with '#' and
-// empty lines are ignored.
+// extended key (255+77 is the right arrow). wy=3 is the wheel turned three
+// steps down (toward the user), wy=-1 one step up, wx=<steps> the same to
+// the right and left; a frame without them has no wheel steps. Lines
+// starting with '#' and empty lines are ignored.
 std::string formatInputScript(const std::vector<InputFrame>& frames);
 // nullopt when a line cannot be read; `errorLine` then holds its number.
 std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, int* errorLine = nullptr);

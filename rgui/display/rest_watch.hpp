@@ -13,11 +13,11 @@ namespace rgui::waiting {
 class [[gnu::visibility("hidden")]] RestWatch {
 public:
     void reset() { *this = RestWatch{}; }
-    // The program polled the mouse: a pointer that moved or a button that
-    // changed is input, and so is a button held down, which a program may
-    // act on in every pass.
+    // The program polled the mouse: a pointer that moved, a button that
+    // changed or a turn of the wheel is input, and so is a button held
+    // down, which a program may act on in every pass.
     void mousePolled(const MouseState& mouse) {
-        if (mouse != lastMouse_ || mouse.buttons != 0) active_ = true;
+        if (mouse != lastMouse_ || mouse.buttons != 0 || mouse.wheelX != 0 || mouse.wheelY != 0) active_ = true;
         lastMouse_ = mouse;
     }
     // A key read, a change shown or the clock read: the program did

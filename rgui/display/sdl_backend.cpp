@@ -89,6 +89,11 @@ std::string keyFromKeyDown(const SDL_Keysym& keysym) {
     return {};
 }
 
+// Ctrl+V, with neither Alt (AltGr on some systems) nor Shift.
+bool isPaste(const SDL_Keysym& keysym) {
+    return keysym.sym == SDLK_v && (keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & (KMOD_ALT | KMOD_SHIFT)) == 0;
+}
+
 int buttonBit(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return MouseLeftBit;
@@ -224,6 +229,14 @@ bool SdlBackend::createWindow(std::string& failure) {
     return true;
 }
 
+void SdlBackend::keepMinimumSize(int windowWidth, int windowHeight) {
+    // A window manager keeps the window at least as large as its minimum
+    // size; without one, anybody may make it smaller, and it grows back.
+    if (windowWidth >= width_ && windowHeight >= height_) return;
+    SDL_SetWindowSize(window_, std::max(windowWidth, width_), std::max(windowHeight, height_));
+    eventsUnsure_ = true;
+}
+
 void SdlBackend::watchConnection() {
 #if RGUI_WAIT_ON_X11_CONNECTION
     SDL_SysWMinfo system;
@@ -291,9 +304,13 @@ void SdlBackend::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESTORED: needsRepost_ = true; break;
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
+                    keepMinimumSize(event.window.data1, event.window.data2);
                     needsRedraw_ = true;
                     pointerMoved_ = true;  // the same place may be another picture pixel now
+                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    needsRedraw_ = true;
+                    pointerMoved_ = true;
                     break;
                 default: break;
             }
@@ -319,7 +336,24 @@ void SdlBackend::handle(const SDL_Event& event) {
             buttons_.change(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, pointerX_, pointerY_);
             if (buttonBit(event.button.button) != 0) inputArrived_ = true;
             break;
+        case SDL_MOUSEWHEEL: {
+            int right = event.wheel.x;
+            int down = -event.wheel.y;  // SDL counts away from the user
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                right = -right;
+                down = -down;
+            }
+            // Shift turns the vertical wheel sideways, as elsewhere on the desktop.
+            if ((SDL_GetModState() & KMOD_SHIFT) != 0 && right == 0) std::swap(right, down);
+            wheel_.add(right, down);
+            if (right != 0 || down != 0) inputArrived_ = true;
+            break;
+        }
         case SDL_KEYDOWN: {
+            if (isPaste(event.key.keysym)) {
+                pasteClipboard();
+                break;
+            }
             // Held keys repeat as further key-down events; text repeats by itself.
             std::string key = keyFromKeyDown(event.key.keysym);
             if (!key.empty()) queueKey(std::move(key));
@@ -331,6 +365,14 @@ void SdlBackend::handle(const SDL_Event& event) {
             break;
         default: break;
     }
+}
+
+void SdlBackend::pasteClipboard() {
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return;
+    for (std::string& key : keysFromText(text))
+        queueKey(std::move(key));
+    SDL_free(text);
 }
 
 void SdlBackend::queueKey(std::string key) {
@@ -357,6 +399,7 @@ MouseState SdlBackend::pollMouse() {
     int x = pointerX_;
     int y = pointerY_;
     state.buttons = buttons_.poll(x, y);
+    wheel_.take(state.wheelX, state.wheelY);
     // A button change from an earlier moment carries the pointer of that
     // moment, which was inside the window then.
     const bool inside = pointerInside_ || !buttons_.caughtUp();

@@ -27,7 +27,8 @@ namespace rgui {
 
 inline constexpr const char* DefaultWindowTitle = "Zahlenraten";
 
-// The window for when no backend was chosen.
+// The window for when no backend was chosen. Its minimum size is the
+// picture at scale 1.
 std::unique_ptr<DisplayBackend> makeSdlBackend(const std::string& title = DefaultWindowTitle);
 
 // The factor for a new window: the largest at which the window, together with
@@ -79,6 +80,9 @@ private:
     void handle(const SDL_Event& event);
     void afterEvents();
     void queueKey(std::string key);
+    // Ctrl+V: the clipboard's text as typed keys.
+    void pasteClipboard();
+    void keepMinimumSize(int windowWidth, int windowHeight);
     bool inputWaiting() const;
     // Input of any kind that the next polls would see, for a wait for input.
     bool inputUnread() const;
@@ -132,6 +136,7 @@ private:
     int pointerX_ = 0;  // window coordinates
     int pointerY_ = 0;
     ButtonTracker buttons_;
+    WheelSteps wheel_;
     std::deque<std::string> keys_;
 
     std::uint64_t clockStart_ = 0;

@@ -1,6 +1,7 @@
 #include <rgui/display/window_input.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include <rgui/display/font.hpp>
@@ -116,6 +117,21 @@ int ButtonTracker::poll(int& x, int& y) {
 void ButtonTracker::paused() {
     changedInFrame_ = 0;
     framePolls_ = 0;
+}
+
+void WheelSteps::add(int right, int down) {
+    const auto saturated = [](int sum, int more) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(sum) + more, INT_MIN, INT_MAX));
+    };
+    right_ = saturated(right_, right);
+    down_ = saturated(down_, down);
+}
+
+void WheelSteps::take(int& right, int& down) {
+    right = right_;
+    down = down_;
+    right_ = 0;
+    down_ = 0;
 }
 
 std::string keyFromKeyName(std::string_view name) {

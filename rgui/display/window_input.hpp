@@ -88,6 +88,18 @@ private:
     int changeY_ = 0;
 };
 
+// Wheel steps gathered between two polls, each direction saturating.
+class WheelSteps {
+public:
+    void add(int right, int down);
+    // The steps since the last take, then none.
+    void take(int& right, int& down);
+
+private:
+    int right_ = 0;
+    int down_ = 0;
+};
+
 // The key for a key that types no text, by the name the web platform gives
 // it (KeyboardEvent.key: "Enter", "ArrowLeft", "F5", ...): one byte for
 // Enter, Backspace, Tab and Escape, ExtendedKeyPrefix plus the scan code for

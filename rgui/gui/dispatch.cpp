@@ -75,6 +75,10 @@ void widgetDispatch(GuiRoot& root) {
             break;
     }
 
+    if (root.wheelX != 0 || root.wheelY != 0) {
+        if (Widget* under = widgetAt(root); under && under->onWheel) under->onWheel(under, root.wheelX, root.wheelY);
+    }
+
     // The focus widget ticks in every frame, whatever the button did.
     if (Widget* focus = root.focusWidget; focus && focus->onFocusTick) {
         result = focus->onFocusTick(focus);
@@ -111,6 +115,8 @@ void guiUpdate(GuiRoot& root, int wait, int closeAllowed) {
         const MouseState mouse = pollMouse();
         root.mouseX = mouse.x;
         root.mouseY = mouse.y;
+        root.wheelX = mouse.wheelX;
+        root.wheelY = mouse.wheelY;
         root.key = pollKey();
 
         const bool outside = mouse.x < 0 || mouse.y < 0;
@@ -120,7 +126,7 @@ void guiUpdate(GuiRoot& root, int wait, int closeAllowed) {
 
         if (root.mouseX != root.prevMouseX || root.mouseY != root.prevMouseY ||
             root.buttonLeft != root.prevButtonLeft || root.buttonMiddle != root.prevButtonMiddle ||
-            root.buttonRight != root.prevButtonRight)
+            root.buttonRight != root.prevButtonRight || root.wheelX != 0 || root.wheelY != 0)
             wait = 0;
 
         if (!root.key.empty()) {

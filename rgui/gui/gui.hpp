@@ -51,6 +51,10 @@ using DrawSlot = void (*)(Widget* widget);
 // `widget` is the focus-lost notice for `other`, the widget losing focus.
 using EventSlot = int (*)(Widget* widget, Widget* other);
 using FocusTickSlot = int (*)(Widget* widget);
+// The wheel turned over the widget: steps as in MouseState (wheelY > 0
+// down, wheelX > 0 right). Its result is not read: a wheel never reports
+// a click.
+using WheelSlot = void (*)(Widget* widget, int stepsX, int stepsY);
 
 struct Widget {
     GuiRoot* root = nullptr;
@@ -80,6 +84,9 @@ struct Widget {
     EventSlot onDrag = nullptr;
     EventSlot onRelease = nullptr;
     FocusTickSlot onFocusTick = nullptr;
+    // Optional, for kinds that scroll: called by the frame update when the
+    // wheel turns over the widget.
+    WheelSlot onWheel = nullptr;
 };
 
 struct GuiRoot {
@@ -98,6 +105,9 @@ struct GuiRoot {
     int buttonLeft = ButtonUp;
     int buttonMiddle = ButtonUp;
     int buttonRight = ButtonUp;
+    // The wheel steps of this frame (MouseState::wheelX, wheelY).
+    int wheelX = 0;
+    int wheelY = 0;
     Widget* clickedWidget = nullptr;
     MenuItem* chosenItem = nullptr;
     int chosenMenuNumber = 0;
@@ -227,7 +237,7 @@ Widget* guiFinishWidget(Widget& widget);
 
 // One frame: polls mouse and keyboard, steps the button state machines,
 // decodes the key and dispatches. With wait nonzero, polls again until
-// something happens. With closeAllowed nonzero, the window's close button
+// something happens (a turned wheel counts). With closeAllowed nonzero, the window's close button
 // sets quitRequested.
 void guiUpdate(GuiRoot& root, int wait, int closeAllowed);
 // One frame of a composite's children, run from the composite's callbacks:
@@ -238,7 +248,8 @@ void guiUpdate(GuiRoot& root, int wait, int closeAllowed);
 void guiUpdateChildren(GuiRoot& children, GuiRoot& caller);
 // The dispatch step of guiUpdate() alone, on the root's current input
 // fields: calls the slots of the pressed, held, released and focused widgets
-// and sets clickedWidget.
+// and sets clickedWidget; a turned wheel goes to the onWheel slot of the
+// widget under the pointer.
 void widgetDispatch(GuiRoot& root);
 // The first active widget in creation order under the pointer, or nullptr.
 Widget* widgetAt(const GuiRoot& root);

@@ -89,10 +89,15 @@ check_examples() {
     pc_dir="$(find_pc_dir "$prefix")"
     mkdir "$work/pkg-config-build"
     for program in hello hello_test counter_widget; do
+        local modules=rgui flags=""
+        if [[ $program == hello_test ]]; then
+            modules=rgui-testing
+            flags="-DREFERENCE_DIR=\"$examples/reference\""
+        fi
         # shellcheck disable=SC2046
         run "$work/pkg-config-build.log" env PKG_CONFIG_PATH="$pc_dir" \
-            bash -c 'g++ -std=c++20 "$1" $(pkg-config --cflags --libs rgui) -o "$2"' \
-            _ "$examples/$program.cpp" "$work/pkg-config-build/$program"
+            bash -c 'g++ -std=c++20 $4 "$1" $(pkg-config --cflags --libs "$3") -o "$2"' \
+            _ "$examples/$program.cpp" "$work/pkg-config-build/$program" "$modules" "$flags"
     done
     # A temporary prefix is not on the loader's path (an install to
     # /usr/local is, after ldconfig).

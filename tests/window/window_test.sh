@@ -287,6 +287,16 @@ run_session() {
         expect_button 'release -1 -1 0'
     done
 
+    # Smaller than the picture the window does not get: it grows back to
+    # the picture at scale 1 (a window manager would not even let it shrink).
+    xdotool windowsize "$window" 100 1
+    local deadline=$((SECONDS + 30))
+    while read_geometry; ((window_width != PICTURE_WIDTH || window_height != PICTURE_HEIGHT)); do
+        ((SECONDS < deadline)) || fail "the window stayed $window_width x $window_height, below the picture"
+        sleep 0.05
+    done
+    expect_sharp_picture
+
     finish_probe
 }
 
@@ -418,13 +428,27 @@ run_gallery() {
     expect_pixels "150 60 0 0 $BUTTON_FACE"
 
     # "Listen", the third page, replaces the push buttons with the list box.
-    choose_page_item 71
+    # A quick click on the "Seite" title (press and release between two
+    # polls) opens its drop-down and leaves it open; a click on the item
+    # chooses it.
+    xdotool mousemove "$(screen_x 24)" "$(screen_y 8)" click 1
+    expect_pixels "16 60 0 0 $DROP_DOWN_EDGE"
+    sleep 0.3
+    expect_pixels "16 60 0 0 $DROP_DOWN_EDGE"
+    xdotool mousemove "$(screen_x 40)" "$(screen_y 71)" click 1
     expect_pixels "150 60 0 0 $LIST_BODY"
 
     # A quick click on the third row of the list box selects "Ärger": press
     # and release may fall between two polls, and the list box's own poll
     # within the frame still sees the press.
     xdotool mousemove "$(screen_x 30)" "$(screen_y 84)" click 1
+    expect_pixels "12 80 0 0 $SELECTED_ROW"
+
+    # The wheel scrolls the list box by three rows a step: one step down
+    # takes the selected third row out of sight, one step up brings it back.
+    xdotool click 5
+    expect_pixels "12 80 0 0 $LIST_BODY"
+    xdotool click 4
     expect_pixels "12 80 0 0 $SELECTED_ROW"
 
     # A press on the list view's vertical bar below its thumb moves a page:

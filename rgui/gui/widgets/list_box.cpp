@@ -137,6 +137,18 @@ int forwardToChildren(Widget* widget, Widget*) {
     return result;
 }
 
+// The wheel moves the list as the arrows do, a few entries per step.
+void scrollWithWheel(Widget* widget, int, int stepsY) {
+    if (!widget || !widget->group || stepsY == 0) return;
+    Widget& box = *widget;
+    Widget& body = child(box, BodySlot);
+    const int before = shownFirstRow(box);
+    const int first = scrollBarStep(child(box, BarSlot), before, wheelDistance(stepsY, ListWheelRows));
+    listBodySetFirstRow(body, first);
+    shownFirstRow(box) = first;
+    if (first != before) widgetRedraw(body);
+}
+
 Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
     const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 6);
     const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 6);
@@ -173,6 +185,7 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     box->onPress = forwardToChildren;
     box->onDrag = forwardToChildren;
     box->onRelease = forwardToChildren;
+    box->onWheel = scrollWithWheel;
     box->group = guiCreateGroup();
     if (!box->group) return nullptr;
 
@@ -229,6 +242,10 @@ void listBodySetFirstRow(Widget& body, int entry) {
     }
     const long long lastTop = static_cast<long long>(count) + 1 - rows(body);
     firstRow(body) = static_cast<int>(std::max<long long>(std::min<long long>(entry, lastTop), 1));
+}
+
+int wheelDistance(int steps, int perStep) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(steps) * perStep, INT_MIN, INT_MAX));
 }
 
 int listLastIndex(const StringList* list) {

@@ -9,8 +9,9 @@ namespace rgui {
 // A list box: `rows` rows of `columns` fixed-width characters showing the
 // entries of a caller's list, with an up arrow, a vertical scroll bar and a
 // down arrow along its right side. A press on a row selects that entry and
-// reports the list box as its root's clickedWidget in that frame; the arrows
-// and the scroll bar only scroll and are never reported.
+// reports the list box as its root's clickedWidget in that frame; the arrows,
+// the scroll bar and the mouse wheel (ListWheelRows rows per step) only
+// scroll and are never reported.
 //
 // It is a composite: the widget in `root` owns a group whose child root holds
 // the list body (slot 0), the up arrow (1), the scroll bar (2) and the down
@@ -57,6 +58,13 @@ void listBodySetFirstRow(Widget& body, int entry);
 // its end).
 int listLastIndex(const StringList* list);
 std::string listEntryText(const StringList* list, int entry, int from, int width);
+
+// Rows the list widgets scroll per step of the mouse wheel, and characters
+// the list view scrolls per step sideways.
+inline constexpr int ListWheelRows = 3;
+inline constexpr int ListWheelColumns = 3;
+// steps * perStep, saturated to the int range.
+int wheelDistance(int steps, int perStep);
 
 // Bounds of the list widgets' sizes and positions, far beyond any screen, so
 // that no pixel arithmetic can overflow.

@@ -124,6 +124,25 @@ int forwardToChildren(Widget* widget, Widget*) {
     return 0;
 }
 
+// The wheel moves the window over the text as the arrows do, a few rows
+// (or characters, sideways) per step.
+void scrollWithWheel(Widget* widget, int stepsX, int stepsY) {
+    if (!widget || !widget->group || (stepsX == 0 && stepsY == 0)) return;
+    Widget& view = *widget;
+    Widget& body = child(view, BodySlot);
+    const int rowBefore = shownFirstRow(view);
+    const int columnBefore = shownFirstColumn(view);
+    int row = rowBefore;
+    int column = columnBefore;
+    if (stepsY != 0) row = scrollBarStep(child(view, VerticalBarSlot), row, wheelDistance(stepsY, ListWheelRows));
+    if (stepsX != 0)
+        column = scrollBarStep(child(view, HorizontalBarSlot), column, wheelDistance(stepsX, ListWheelColumns));
+    listViewSetOffsets(body, row, column);
+    shownFirstRow(view) = row;
+    shownFirstColumn(view) = column;
+    if (row != rowBefore || column != columnBefore) widgetRedraw(body);
+}
+
 Widget* viewBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list,
                        int longestLength) {
     const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 6);
@@ -181,6 +200,7 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     view->onPress = forwardToChildren;
     view->onDrag = forwardToChildren;
     view->onRelease = forwardToChildren;
+    view->onWheel = scrollWithWheel;
     view->group = guiCreateGroup();
     if (!view->group) return nullptr;
 

@@ -10,7 +10,9 @@ namespace rgui {
 // up and down arrows on the right and a horizontal scroll bar with left and
 // right arrows along the bottom. It has no selection and is never reported
 // as clicked: its arrows and bars only move the window over the text, by one
-// row or character per arrow step and by a page per press on a bar.
+// row or character per arrow step and by a page per press on a bar, and the
+// mouse wheel by ListWheelRows rows per step (sideways, with Shift or a
+// horizontal wheel, by ListWheelColumns characters).
 //
 // A composite like the list box: its child root holds the view body (slot
 // 0), the up arrow (1), the vertical bar (2), the down arrow (3), the left

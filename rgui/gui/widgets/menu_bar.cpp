@@ -292,8 +292,15 @@ void dispatchHeld(GuiRoot& root) {
 void dispatchRelease(GuiRoot& root) {
     root.releaseTitle = menuTitleAt(root);
     if (root.releaseTitle) {
-        // After a press that opened the drop-down it stays open.
-        if (root.menuMode == 0) closeOpenMenu(root);
+        // After a press that opened the drop-down it stays open. A press and
+        // release that came between two polls (a tap on a touchpad) had no
+        // held frame to open it: the release on the pressed title does.
+        if (root.menuMode == 0) {
+            closeOpenMenu(root);
+        } else if (root.releaseTitle == root.pressTitle && root.openMenu != root.releaseTitle) {
+            closeOpenMenu(root);
+            openMenu(root, *root.releaseTitle);
+        }
     } else if (Menu* open = root.openMenu) {
         root.releaseItem = menuItemAt(root, *open);
         if (MenuItem* item = root.releaseItem) {

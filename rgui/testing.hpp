@@ -1,0 +1,201 @@
+#pragma once
+
+// Testing a program's screens on the headless display (target rgui::testing).
+//
+// A Player queues input frames the way a person uses the program: it moves
+// the pointer, presses, drags and releases the left button, clicks widgets,
+// types text and keys, waits on the virtual clock and chooses menu items by
+// their captions. The program under test then runs its own frame loop over
+// those frames (or Player::run does). Afterwards textAt() reads text back off
+// the screen and compareScreen() compares the screen, or a rectangle of it,
+// with a reviewed PNG picture, writing <name>.actual.png and <name>.diff.png
+// beside the reference when they differ.
+//
+// Nothing here needs a test framework; <rgui/testing/gtest.hpp> adds a
+// GoogleTest fixture and assertions on top.
+//
+//     rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
+//     rgui::openScreen();
+//     ... create the screen ...
+//     rgui::testing::Player player(display);
+//     player.click(*field).type("57").press(rgui::testing::Enter);
+//     player.run(*root);
+//     auto same = rgui::testing::compareScreen("reference/typed.png");
+//     if (!same) std::puts(same.message.c_str());
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rgui/display/display.hpp>
+#include <rgui/display/headless_backend.hpp>
+#include <rgui/gui/gui.hpp>
+
+namespace rgui::testing {
+
+// Keys as the display service delivers them; an extended key is two bytes.
+inline const std::string Enter(1, KeyEnter);
+inline const std::string Backspace(1, KeyBackspace);
+inline const std::string Tab(1, KeyTab);
+inline const std::string Escape(1, KeyEscape);
+inline std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
+inline const std::string LeftArrow = extendedKey(scan::Left);
+inline const std::string RightArrow = extendedKey(scan::Right);
+inline const std::string UpArrow = extendedKey(scan::Up);
+inline const std::string DownArrow = extendedKey(scan::Down);
+inline const std::string Home = extendedKey(scan::Home);
+inline const std::string End = extendedKey(scan::End);
+inline const std::string PageUp = extendedKey(scan::PageUp);
+inline const std::string PageDown = extendedKey(scan::PageDown);
+inline const std::string Insert = extendedKey(scan::Insert);
+inline const std::string Delete = extendedKey(scan::Delete);
+// Not a key: the window's close button, which sets the root's quitRequested.
+inline const std::string CloseButton = extendedKey(scan::CloseWindow);
+
+// The centre of a widget, where a player would click it.
+inline int centreX(const Widget& widget) { return widget.x + widget.width / 2; }
+inline int centreY(const Widget& widget) { return widget.y + widget.height / 2; }
+
+// How the program under test takes its frames.
+struct Pace {
+    // Polls of the pointer in one frame of the program. A list box or list
+    // view runs its own frame update inside the caller's and polls once
+    // more; a real mouse answers the same both times, so with 2 every step
+    // is queued twice (its keys only with the first).
+    int pollsPerFrame = 1;
+    // When above 0, every frame carries a clock reading this many seconds
+    // after the previous one (the first one clockStep after clockStart), so
+    // timing rules can be checked exactly. Otherwise the frames carry none
+    // and the clock moves only when the program pauses.
+    double clockStep = 0;
+    double clockStart = 100;
+    // Frames between pressing and releasing the button in a click.
+    int heldFramesPerClick = 0;
+    // The program's pause per frame, used by holdFor() to count frames when
+    // the frames carry no clock reading: 10 ms, as the toolkit's loops pause.
+    double secondsPerFrame = 0.01;
+};
+
+// Pace for screens with a list box or list view: two polls per frame, each
+// frame 1/32 s after the previous one (exact in binary, so times compare
+// without rounding), and one held frame in every click.
+inline Pace compositePace() { return Pace{2, 1.0 / 32, 100, 1, 1.0 / 32}; }
+
+// What one frame of the program's root reported (Player::run).
+struct ReportedFrame {
+    double clock;    // the clock reading the frame's widgets saw
+    Widget* clicked;  // the root's clickedWidget
+    std::string key;  // the root's key
+};
+
+// Queues input frames on the headless display; each poll consumes one. Every
+// call adds frames at the end of the script and returns the player, so calls
+// chain: player.click(ok).type("57").press(Enter).
+class Player {
+public:
+    explicit Player(HeadlessBackend& display, Pace pace = {});
+
+    // One frame with the pointer at (x, y), the buttons as they are: with the
+    // left button down this is a drag.
+    Player& moveTo(int x, int y);
+    Player& moveTo(const Widget& widget);  // to its centre
+    Player& dragTo(int x, int y) { return moveTo(x, y); }
+    Player& dragTo(const Widget& widget) { return moveTo(widget); }
+
+    // The left button down (one frame), where the pointer is or after moving
+    // there.
+    Player& pressButton();
+    Player& pressButton(int x, int y) { return moveTo(x, y).pressButton(); }
+    Player& pressButton(const Widget& widget) { return moveTo(widget).pressButton(); }
+    // The left button up (one frame).
+    Player& releaseButton();
+    Player& releaseButton(int x, int y) { return moveTo(x, y).releaseButton(); }
+    Player& releaseButton(const Widget& widget) { return moveTo(widget).releaseButton(); }
+
+    // Move there, press, hold for Pace::heldFramesPerClick frames, release.
+    Player& click(int x, int y);
+    Player& click(const Widget& widget);
+
+    // One frame per byte typed where the pointer is (a byte 0xFF too is
+    // typed as itself).
+    Player& type(std::string_view text);
+    // The pieces in order, one frame per key: a piece that is an extended
+    // key (ExtendedKeyPrefix and its scan-code byte, such as LeftArrow) is
+    // one key, any other piece is typed byte by byte:
+    // type({"12", LeftArrow, "3"}).
+    Player& type(std::initializer_list<std::string_view> pieces);
+    // One frame in which this key is typed: press(Enter), press(Delete).
+    Player& press(std::string_view key);
+    // One frame in which all these keys are waiting at its first poll.
+    Player& keys(std::vector<std::string> waiting);
+
+    // Frames in which nothing changes; with the button down, held frames.
+    Player& idle(int frames = 1);
+    // One frame in which the mouse wheel turns where the pointer is: steps
+    // down (toward the user; negative: up) and to the right (a horizontal
+    // wheel, or Shift with the vertical one; negative: left).
+    Player& turnWheel(int stepsDown, int stepsRight = 0);
+    // Nothing changes for `seconds` of the program's time: as many frames as
+    // the pace takes for it (at least one).
+    Player& holdFor(double seconds);
+
+    // Chooses an item of the root's menu bar as a user does: presses the
+    // title with this caption, slides down to the item with this caption and
+    // lets go there (two frames each way). Captions are the menu's own
+    // code-page-437 texts. Throws std::invalid_argument, naming the captions
+    // the bar has, when there is no such title or item. The menu bar must be
+    // laid out already, as it is once menuSet() defined the captions.
+    Player& chooseMenuItem(const GuiRoot& root, std::string_view title, std::string_view item);
+
+    // Runs the root's frame updates until every queued frame has been
+    // polled, pausing `pauseMs` after each like a program's loop, and returns
+    // what each frame reported.
+    std::vector<ReportedFrame> run(GuiRoot& root, int pauseMs = 0);
+
+    // The clock reading of the frame queued last (clockStep pace only).
+    double clock() const { return clock_; }
+    const Pace& pace() const { return pace_; }
+
+private:
+    void frame(std::vector<std::string> waiting = {}, int wheelDown = 0, int wheelRight = 0);
+
+    HeadlessBackend& display_;
+    Pace pace_;
+    int x_ = -1;
+    int y_ = -1;
+    int buttons_ = 0;
+    double clock_;
+};
+
+// Reads `length` characters of text drawn in `colour` with its first cell at
+// (x, y): each cell whose pixels of that colour are exactly a glyph of the
+// font gives that character (the lowest code where glyphs look alike), any
+// other cell gives '?'. The text is code-page-437 bytes.
+std::string textAt(int x, int y, int length, Colour colour);
+
+// The outcome of a picture comparison; true when the pictures matched.
+struct Comparison {
+    bool matched = false;
+    std::string message;  // why not, and where the pictures were written
+    explicit operator bool() const { return matched; }
+};
+
+// Compares the whole screen, or the rectangle `area` of it, with the PNG
+// picture `reference` (colours only; alpha is ignored). On a difference,
+// writes <name>.actual.png (what the screen shows) and <name>.diff.png (the
+// differing pixels red, the others dimmed) beside the reference. A missing
+// reference is a failure whose message says how to create it: run once with
+// RGUI_UPDATE_REFERENCES=1 in the environment, which writes every compared
+// picture as the new reference, then look at it and keep it with the tests.
+Comparison compareScreen(const std::filesystem::path& reference);
+Comparison compareScreen(const std::filesystem::path& reference, PixelRect area);
+
+// Where reference pictures named without a folder are looked for (the
+// GoogleTest assertions): the folder set here, or "reference" under the
+// working directory.
+void setReferenceDirectory(std::filesystem::path directory);
+const std::filesystem::path& referenceDirectory();
+
+}  // namespace rgui::testing

@@ -1,0 +1,155 @@
+#include <rgui/testing.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include <rgui/display/font.hpp>
+#include <rgui/display/png_file.hpp>
+
+namespace rgui::testing {
+
+std::string textAt(int x, int y, int length, Colour colour) {
+    std::string text;
+    for (int cell = 0; cell < length; ++cell) {
+        GlyphRows seen{};
+        for (int row = 0; row < GlyphHeight; ++row)
+            for (int column = 0; column < GlyphWidth; ++column)
+                if (readPixel(x + GlyphWidth * cell + column, y + row) == colour)
+                    seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80u >> column);
+        char found = '?';
+        for (int code = 32; code < 256; ++code) {
+            if (glyphRows(static_cast<std::uint8_t>(code)) == seen) {
+                found = static_cast<char>(code);
+                break;
+            }
+        }
+        text.push_back(found);
+    }
+    return text;
+}
+
+namespace {
+
+std::filesystem::path& referenceFolder() {
+    static std::filesystem::path folder = "reference";
+    return folder;
+}
+
+std::string hexColour(Colour colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colour));
+    return text;
+}
+
+// Messages are built by appending: GCC 12 misreads some string
+// concatenations at -O3 as overlapping copies.
+std::string quoted(const std::filesystem::path& path) {
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
+}
+
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+    std::string text;
+    (text += ... += parts);
+    return text;
+}
+
+// The path beside the reference with `suffix` in place of ".png".
+std::filesystem::path besideReference(const std::filesystem::path& reference, const char* suffix) {
+    std::filesystem::path path = reference;
+    path.replace_extension();
+    path += suffix;
+    return path;
+}
+
+Image screenPart(PixelRect area) {
+    const Image& screen = screenImage();
+    Image part(std::max(area.width, 0), std::max(area.height, 0), 0xFF000000u);
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            part.setPixel(x, y, screen.pixel(area.x + x, area.y + y));
+    return part;
+}
+
+}  // namespace
+
+void setReferenceDirectory(std::filesystem::path directory) { referenceFolder() = std::move(directory); }
+
+const std::filesystem::path& referenceDirectory() { return referenceFolder(); }
+
+Comparison compareScreen(const std::filesystem::path& reference) {
+    const Image& screen = screenImage();
+    return compareScreen(reference, PixelRect{0, 0, screen.width(), screen.height()});
+}
+
+Comparison compareScreen(const std::filesystem::path& reference, PixelRect area) {
+    const Image& screen = screenImage();
+    if (area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0 || area.x + area.width > screen.width() ||
+        area.y + area.height > screen.height()) {
+        return {false, joined("the rectangle (", std::to_string(area.x), ", ", std::to_string(area.y), ", ",
+                              std::to_string(area.width), " x ", std::to_string(area.height),
+                              ") does not lie on the screen")};
+    }
+    const Image actual = screenPart(area);
+
+    if (const char* update = std::getenv("RGUI_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+        std::error_code ignored;
+        if (reference.has_parent_path()) std::filesystem::create_directories(reference.parent_path(), ignored);
+        if (!writePng(actual, reference.string())) return {false, joined("cannot write ", quoted(reference))};
+        return {true, joined("wrote ", quoted(reference))};
+    }
+    const std::optional<Image> expected = readPng(reference.string());
+    if (!expected) {
+        return {false, joined("no reference picture ", quoted(reference),
+                              ": to create it, run this test once with RGUI_UPDATE_REFERENCES=1 in the environment, "
+                              "look at the picture it writes, and keep it with the tests")};
+    }
+
+    constexpr Colour Rgb = 0x00FFFFFF;
+    const bool sameSize = expected->width() == actual.width() && expected->height() == actual.height();
+    Image difference(actual.width(), actual.height(), 0xFF000000u);
+    long differing = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (sameSize && (actual.pixel(x, y) & Rgb) == (expected->pixel(x, y) & Rgb)) {
+                // Unchanged pixels show dimmed, so the differences stand out.
+                const Colour c = actual.pixel(x, y);
+                difference.setPixel(x, y, 0xFF000000u | ((c >> 2) & 0x003F3F3Fu));
+                continue;
+            }
+            if (differing++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+            difference.setPixel(x, y, 0xFFFF0000u);
+        }
+    }
+    if (differing == 0) return {true, {}};
+
+    // Beside the reference, where a reviewer looks first.
+    const std::filesystem::path actualPath = besideReference(reference, ".actual.png");
+    const std::filesystem::path diffPath = besideReference(reference, ".diff.png");
+    writePng(actual, actualPath.string());
+    writePng(difference, diffPath.string());
+    std::string message = joined("screen differs from ", quoted(reference));
+    if (!sameSize) {
+        message += joined(": the reference is ", std::to_string(expected->width()), " x ",
+                          std::to_string(expected->height()), " pixels, the screen ", std::to_string(actual.width()),
+                          " x ", std::to_string(actual.height()));
+    } else {
+        message += joined(" in ", std::to_string(differing), " pixels, first at (", std::to_string(area.x + firstX),
+                          ", ", std::to_string(area.y + firstY), "): expected ",
+                          hexColour(expected->pixel(firstX, firstY) & Rgb), ", got ",
+                          hexColour(actual.pixel(firstX, firstY) & Rgb));
+    }
+    message += joined("; see ", quoted(actualPath), " and ", quoted(diffPath));
+    return {false, message};
+}
+
+}  // namespace rgui::testing

@@ -1,0 +1,168 @@
+#include <rgui/testing.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include <rgui/gui/widgets/menu_bar.hpp>
+
+namespace rgui::testing {
+
+namespace {
+
+std::string menuCaptions(const GuiRoot& root) {
+    std::string names;
+    for (const Menu* menu = root.firstMenu; menu; menu = menu->next) {
+        if (menu->titleHeight == 0) continue;
+        names += names.empty() ? "\"" : ", \"";
+        names += menu->caption;
+        names += "\" (";
+        bool first = true;
+        for (const MenuItem* item = menu->firstItem; item; item = item->next) {
+            if (item->kind == 0 || item->kind == ItemSeparator) continue;
+            names += first ? "\"" : ", \"";
+            names += item->caption;
+            names += '"';
+            first = false;
+        }
+        names += ")";
+    }
+    return names.empty() ? std::string("no menus") : names.insert(0, "menus ");
+}
+
+}  // namespace
+
+Player::Player(HeadlessBackend& display, Pace pace)
+    : display_(display), pace_(pace), clock_(pace.clockStart) {
+    if (pace_.pollsPerFrame < 1) pace_.pollsPerFrame = 1;
+    if (pace_.heldFramesPerClick < 0) pace_.heldFramesPerClick = 0;
+}
+
+Player& Player::moveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+    frame();
+    return *this;
+}
+
+Player& Player::moveTo(const Widget& widget) { return moveTo(centreX(widget), centreY(widget)); }
+
+Player& Player::pressButton() {
+    buttons_ |= MouseLeftBit;
+    frame();
+    return *this;
+}
+
+Player& Player::releaseButton() {
+    buttons_ &= ~MouseLeftBit;
+    frame();
+    return *this;
+}
+
+Player& Player::click(int x, int y) {
+    moveTo(x, y);
+    pressButton();
+    idle(pace_.heldFramesPerClick);
+    return releaseButton();
+}
+
+Player& Player::click(const Widget& widget) { return click(centreX(widget), centreY(widget)); }
+
+Player& Player::type(std::string_view text) {
+    for (char character : text)
+        frame({std::string(1, character)});
+    return *this;
+}
+
+Player& Player::type(std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) {
+        if (piece.size() == 2 && piece[0] == ExtendedKeyPrefix)
+            press(piece);
+        else
+            type(piece);
+    }
+    return *this;
+}
+
+Player& Player::press(std::string_view key) {
+    if (key.empty()) return idle();
+    frame({std::string(key)});
+    return *this;
+}
+
+Player& Player::keys(std::vector<std::string> waiting) {
+    frame(std::move(waiting));
+    return *this;
+}
+
+Player& Player::idle(int frames) {
+    for (int i = 0; i < frames; ++i)
+        frame();
+    return *this;
+}
+
+Player& Player::holdFor(double seconds) {
+    const double step = pace_.clockStep > 0 ? pace_.clockStep : pace_.secondsPerFrame;
+    int frames = 1;
+    if (step > 0 && seconds > 0) frames = std::max(1, static_cast<int>(std::ceil(seconds / step - 1e-9)));
+    return idle(frames);
+}
+
+Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std::string_view item) {
+    const Menu* menu = root.firstMenu;
+    while (menu && !(menu->titleHeight > 0 && menu->caption == title))
+        menu = menu->next;
+    const MenuItem* chosen = menu ? menu->firstItem : nullptr;
+    while (chosen && !(chosen->kind != 0 && chosen->kind != ItemSeparator && chosen->caption == item))
+        chosen = chosen->next;
+    if (!chosen) {
+        std::string message = "no menu item \"";
+        message += item;
+        message += "\" under \"";
+        message += title;
+        message += "\"; the bar has ";
+        message += menuCaptions(root);
+        throw std::invalid_argument(message);
+    }
+    // Press the title, hold it while the drop-down opens, slide down to the
+    // item and let go there.
+    pressButton(menu->x + std::min(8, menu->titleWidth / 2), menu->titleHeight / 2).idle();
+    return moveTo(chosen->x + std::min(20, chosen->width / 2), chosen->y + chosen->height / 2).releaseButton().idle();
+}
+
+std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs) {
+    std::vector<ReportedFrame> frames;
+    while (display_.framesLeft() > 0) {
+        guiUpdate(root, 0, 1);
+        double polled = timerSeconds();
+        if (pace_.clockStep > 0) {
+            // The frame's widgets saw the clock reading of its polls; the
+            // update's own pauses may have moved the clock since.
+            polled = pace_.clockStart + std::floor((polled - pace_.clockStart) / pace_.clockStep) * pace_.clockStep;
+        }
+        frames.push_back({polled, root.clickedWidget, root.key});
+        if (pauseMs > 0) sleepMs(pauseMs);
+    }
+    return frames;
+}
+
+Player& Player::turnWheel(int stepsDown, int stepsRight) {
+    frame({}, stepsDown, stepsRight);
+    return *this;
+}
+
+void Player::frame(std::vector<std::string> waiting, int wheelDown, int wheelRight) {
+    std::optional<double> reading;
+    if (pace_.clockStep > 0) {
+        clock_ += pace_.clockStep;
+        reading = clock_;
+    }
+    // Keys and wheel steps come with the frame's first poll only.
+    display_.queue(InputFrame{x_, y_, buttons_, std::move(waiting), reading, wheelRight, wheelDown});
+    for (int poll = 1; poll < pace_.pollsPerFrame; ++poll)
+        display_.queue(InputFrame{x_, y_, buttons_, {}, reading});
+}
+
+}  // namespace rgui::testing
