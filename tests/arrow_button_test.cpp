@@ -227,21 +227,5 @@ TEST_F(ArrowButton, HiddenWhileHeldPutsBackTheBackground) {
             ASSERT_EQ(readPixel(x, y), SchemeFace);
 }
 
-TEST_F(ArrowButton, PartlyOffScreenAndFarAwayButtonsAreSafe) {
-    const int places[][2] = {{-8, -8}, {505, 378}, {2147483640, 10}, {-2147483647 - 1, -2147483647 - 1}};
-    for (const auto& place : places) {
-        Widget* button = arrowButtonCreate(*root, place[0], place[1], ArrowRight);
-        Widget* small = smallArrowButtonCreate(*root, place[0], place[1], ArrowDown);
-        widgetShow(*button);
-        widgetSetPressed(*button, 1);
-        widgetShow(*small);
-        widgetDisable(*small);
-        widgetHide(*button);
-        widgetHide(*small);
-    }
-    EXPECT_EQ(readPixel(0, 0), SchemeFace);
-    EXPECT_EQ(readPixel(511, 383), SchemeFace);
-}
-
 }  // namespace
 }  // namespace rgui

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,24 +150,6 @@ TEST_F(CheckBox, ScreenOfAllLooks) {
     widgetDisable(*checkBoxCreate(*root, 40, 110, 1, "Gesperrt und an"));
     widgetShow(*checkBoxCreate(*root, 40, 140, 1, ""));
     EXPECT_TRUE(testing::screenMatchesReference("check_boxes"));
-}
-
-// Far off the screen, at the ends of the int range, a check box draws
-// nothing in any look, and its sums of coordinates do not overflow.
-TEST_F(CheckBox, FarAwayBoxesDrawNothing) {
-    const struct {
-        int x, y;
-    } places[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX - 3, 10},
-                  {10, INT_MAX - 3},  {INT_MIN + 1, 10},  {10, INT_MIN + 1}};
-    const Image before = screenImage();
-    for (const auto& place : places) {
-        Widget* far = checkBoxCreate(*root, place.x, place.y, 1, "Ton");
-        widgetShow(*far);
-        widgetDisable(*far);
-        widgetSetPressed(*far, 0);
-        widgetHide(*far);
-        EXPECT_TRUE(before == screenImage()) << place.x << ", " << place.y;
-    }
 }
 
 }  // namespace

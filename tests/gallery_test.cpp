@@ -152,7 +152,7 @@ TEST_F(GalleryTour, SlidersAndScrollBarsShowTheirValues) {
     const int sliderThumb = page.horizontalSlider->x + rgui::sliderGetThumb(*page.horizontalSlider) + 5;
     player.moveTo(sliderThumb, centreY(*page.horizontalSlider)).pressButton();
     player.moveTo(500, centreY(*page.horizontalSlider)).releaseButton();
-    const int barThumb = page.verticalBar->y + page.verticalBar->aux3 + 3;  // aux3: the thumb's first pixel
+    const int barThumb = page.verticalBar->y + scrollBarGetThumb(*page.verticalBar) + 3;
     player.moveTo(centreX(*page.verticalBar), barThumb).pressButton();
     player.moveTo(centreX(*page.verticalBar), 380).releaseButton();
     ASSERT_TRUE(play());

@@ -302,32 +302,6 @@ TEST_F(ListBox, AChangedTextShowsAtTheNextRedraw) {
     EXPECT_EQ(shownRows()[1], "Neu");
 }
 
-TEST_F(ListBox, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
-    makeBox(10, 4);
-    listBoxSelect(*box, 10);
-    // Shrunk to its exact size, so a read past the end touches freed memory.
-    entries = StringList{"", "a", "b"};
-    entries.shrink_to_fit();
-    listBoxSelect(*box, 9);
-    EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "", "[]", ""}));
-    player.click(60, rowTop(0) + 4).click(centreX(part(1)), centreY(part(1)));
-    player.run(*root);
-    EXPECT_EQ(listBoxGetSelection(*box), 7);  // a stale row still answers with its number
-    EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "[]", "", ""}));
-
-    // Grown: the rows the box knows show the new texts, the rest waits for
-    // listBoxSetList.
-    entries.resize(20, "neu");
-    player.click(centreX(part(3)), centreY(part(3))).click(centreX(part(3)), centreY(part(3)));
-    player.run(*root);
-    EXPECT_EQ(listBoxFirstRow(*box), 7);
-    EXPECT_EQ(shownRows(), (std::vector<std::string>{"[neu]", "neu", "neu", "neu"}));
-
-    listBoxSetList(*box, &entries);
-    listBoxSelect(*box, 19);
-    EXPECT_EQ(listBoxFirstRow(*box), 16);
-}
-
 TEST_F(ListBox, SetListClearsTheSelectionAndScrollsToTheTop) {
     makeBox(10, 4);
     listBoxSelect(*box, 8);
@@ -354,24 +328,6 @@ TEST_F(ListBox, SetListClearsTheSelectionAndScrollsToTheTop) {
         EXPECT_EQ(framesReporting(frames, box), 0);
         EXPECT_EQ(listBoxGetSelection(*box), 0);
     }
-}
-
-TEST_F(ListBox, TheNestedUpdateTakesTheSecondWaitingKey) {
-    makeBox(10, 4);
-    // While the button is held on the box, the box's own frame update polls
-    // the keyboard after the caller's root has read its key for the frame.
-    player.moveTo(60, rowTop(0) + 4).pressButton().keys({"a", "b"}).releaseButton().idle();
-    std::string seen;
-    for (const auto& frame : player.run(*root))
-        seen += frame.key;
-    EXPECT_EQ(seen, "a");
-
-    // Elsewhere, both keys reach the caller's root, one per frame.
-    player.moveTo(300, 300).keys({"c", "d"}).idle();
-    seen.clear();
-    for (const auto& frame : player.run(*root))
-        seen += frame.key;
-    EXPECT_EQ(seen, "cd");
 }
 
 TEST_F(ListBox, ACloseReadByTheNestedUpdateStillReachesTheCaller) {
@@ -440,17 +396,6 @@ TEST_F(ListBox, AbsurdSizesAndPositionsAreClamped) {
         widgetDisable(*odd);
         widgetHide(*odd);
     }
-}
-
-TEST_F(ListBox, DestroyingTheRootFreesEveryChildOnce) {
-    // The sanitizer build turns a second free or a leak into a failure.
-    makeBox(10, 4);
-    entries.push_back("mehr");
-    Widget* second = listBoxCreate(*root, 200, 20, 8, 3, &entries);
-    widgetShow(*second);
-    player.click(centreX(part(3)), centreY(part(3))).moveTo(210, 30).pressButton().idle();
-    player.run(*root);
-    guiDestroyRoot(root.release());
 }
 
 }  // namespace

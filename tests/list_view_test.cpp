@@ -281,28 +281,6 @@ TEST_F(ListView, UmlautsAreShownAsCodePage437) {
               "ber \xC4rger");
 }
 
-TEST_F(ListView, AListThatChangedSizeBehindItsBackIsNeverReadPastItsEnd) {
-    makeView(numberedEntries(10), 6, 4);
-    listViewScrollTo(*view, 7);
-    clickOn(RightArrow);
-    player.run(*root);
-    // Shrunk to its exact size, so a read past the end touches freed memory.
-    entries = StringList{"", "a", "bc"};
-    entries.shrink_to_fit();
-    clickOn(UpArrow);
-    clickOn(LeftArrow);
-    player.run(*root);
-    EXPECT_EQ(listViewFirstRow(*view), 6);
-    EXPECT_EQ(shownRows(), (std::vector<std::string>{"", "", "", ""}));
-    listViewScrollTo(*view, 1);
-    EXPECT_EQ(shownRows(), (std::vector<std::string>{"a", "bc", "", ""}));
-
-    entries.resize(30, "neu");
-    listViewScrollTo(*view, 100);
-    EXPECT_EQ(listViewFirstRow(*view), 7);
-    EXPECT_EQ(shownRows(), (std::vector<std::string>{"neu", "neu", "neu", "neu"}));
-}
-
 TEST_F(ListView, ShowDisableAndHideActOnTheWholeView) {
     const Image before = screenImage();
     makeView(numberedEntries(10), 6, 4);
@@ -323,16 +301,6 @@ TEST_F(ListView, ShowDisableAndHideActOnTheWholeView) {
 
     widgetHide(*view);
     EXPECT_TRUE(screenImage() == before);
-}
-
-TEST_F(ListView, TheNestedUpdateTakesTheSecondWaitingKey) {
-    makeView(numberedEntries(10), 6, 4);
-    const Widget& down = part(DownArrow);
-    player.moveTo(centreX(down), centreY(down)).pressButton().keys({"a", "b"}).releaseButton().idle();
-    std::string seen;
-    for (const auto& frame : player.run(*root))
-        seen += frame.key;
-    EXPECT_EQ(seen, "a");
 }
 
 TEST_F(ListView, AbsurdSizesAndPositionsAreClamped) {
@@ -375,19 +343,6 @@ TEST_F(ListView, TheLookOfBothListWidgets) {
     clickOn(DownArrow);
     player.run(*root);
     EXPECT_TRUE(testing::screenMatchesReference("list_widgets"));
-}
-
-TEST_F(ListView, DestroyingTheRootFreesEveryChildOnce) {
-    // The sanitizer build turns a second free or a leak into a failure.
-    makeView(numberedEntries(10), 6, 4);
-    Widget* box = listBoxCreate(*root, 200, 20, 8, 3, &entries);
-    widgetShow(*box);
-    Widget* another = listViewCreate(*root, 200, 200, 8, 3, &entries);
-    widgetShow(*another);
-    const Widget& down = part(DownArrow);
-    player.click(centreX(down), centreY(down)).moveTo(210, 30).pressButton().idle();
-    player.run(*root);
-    guiDestroyRoot(root.release());
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace {
 using testing::HeadlessTest;
 using testing::Player;
 
-// The bar's thumb as its fields hold it.
-int thumbPosOf(const Widget& bar) { return bar.aux3; }
-int thumbLengthOf(const Widget& bar) { return bar.aux7; }
+// Whether the bar is in the middle of a thumb drag; only its own drag code
+// needs that, so it has no getter.
+int draggingOf(const Widget& bar) { return bar.aux5; }
 
 class ScrollBar : public HeadlessTest {
 protected:
@@ -81,10 +81,10 @@ TEST_F(ScrollBar, CreationClampsAndSizesTheThumb) {
                                           << c.value << " page " << c.page);
         EXPECT_EQ(bar->width, 15);
         EXPECT_EQ(bar->height, c.length);
-        EXPECT_EQ(bar->aux2, c.wantMax);
+        EXPECT_EQ(scrollBarGetMax(*bar), c.wantMax);
         EXPECT_EQ(scrollBarGetValue(*bar), c.wantValue);
-        EXPECT_EQ(thumbLengthOf(*bar), c.wantThumbLength);
-        EXPECT_EQ(thumbPosOf(*bar), c.wantThumbPos);
+        EXPECT_EQ(scrollBarGetThumbLength(*bar), c.wantThumbLength);
+        EXPECT_EQ(scrollBarGetThumb(*bar), c.wantThumbPos);
         EXPECT_EQ(bar->state, WidgetHidden);
     }
     Widget* horizontal = scrollBarCreate(*root, 10, 20, 80, 0, 10, 0, 1, 0);
@@ -95,7 +95,7 @@ TEST_F(ScrollBar, CreationClampsAndSizesTheThumb) {
 
 TEST_F(ScrollBar, PressesBesideTheThumbPageAndClamp) {
     Widget* bar = vertical(100, 0, 99, 40, 10);  // thumb 10 long at round(40/90 * 88 + 1) = 40
-    ASSERT_EQ(thumbPosOf(*bar), 40);
+    ASSERT_EQ(scrollBarGetThumb(*bar), 40);
     frame(20, true);  // above the thumb
     frame(20, false);
     frame(70, true);  // below it
@@ -108,7 +108,7 @@ TEST_F(ScrollBar, PressesBesideTheThumbPageAndClamp) {
     frame(90, false);
     EXPECT_EQ(run(bar), "C.");
     EXPECT_EQ(scrollBarGetValue(*bar), 50);
-    EXPECT_EQ(thumbPosOf(*bar), 50);  // 50/90 * 88 + 1 = 49.9
+    EXPECT_EQ(scrollBarGetThumb(*bar), 50);  // 50/90 * 88 + 1 = 49.9
     for (int i = 0; i < 6; ++i) {
         frame(98, true);  // the last track pixel
         frame(98, false);
@@ -121,7 +121,7 @@ TEST_F(ScrollBar, PressesBesideTheThumbPageAndClamp) {
     }
     EXPECT_EQ(run(bar), "C.C.C.C.C.C.C.C.C.C.");
     EXPECT_EQ(scrollBarGetValue(*bar), 0);
-    EXPECT_EQ(thumbPosOf(*bar), 1);
+    EXPECT_EQ(scrollBarGetThumb(*bar), 1);
 }
 
 TEST_F(ScrollBar, DraggingTheThumbFollowsThePointer) {
@@ -137,20 +137,20 @@ TEST_F(ScrollBar, DraggingTheThumbFollowsThePointer) {
     EXPECT_EQ(run(bar), "CCC.C.C.");
     EXPECT_EQ(scrollBarGetValue(*bar), 1);
     EXPECT_EQ(bar->pressed, 0);
-    EXPECT_EQ(bar->aux5, 0);  // no longer dragging
+    EXPECT_EQ(draggingOf(*bar), 0);
 
     frame(2, true);  // grab one pixel into the thumb
     frame(4, true);  // thumb at 3: 1 + round(2 * 5 / 7) = 2
     frame(4, true);
     EXPECT_EQ(run(bar), "CC.");
     EXPECT_EQ(bar->pressed, 1);
-    EXPECT_EQ(thumbPosOf(*bar), 3);
+    EXPECT_EQ(scrollBarGetThumb(*bar), 3);
     frame(4, false);
     EXPECT_EQ(run(bar), ".");
-    EXPECT_EQ(thumbPosOf(*bar), 3);  // it stays where it was dropped
+    EXPECT_EQ(scrollBarGetThumb(*bar), 3);  // it stays where it was dropped
     EXPECT_EQ(scrollBarGetValue(*bar), 2);
     scrollBarSetValue(*bar, 2);
-    EXPECT_EQ(thumbPosOf(*bar), 2);  // and snaps at the next setting
+    EXPECT_EQ(scrollBarGetThumb(*bar), 2);  // and snaps at the next setting
 }
 
 TEST_F(ScrollBar, ThumbAndValueAgreeAtBothEnds) {
@@ -161,16 +161,16 @@ TEST_F(ScrollBar, ThumbAndValueAgreeAtBothEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         Widget* bar = vertical(c.length, c.min, c.max, c.min, c.page);
-        const int last = c.length - 1 - thumbLengthOf(*bar);
+        const int last = c.length - 1 - scrollBarGetThumbLength(*bar);
         const int top = c.max - c.page + 1;
         scrollBarSetThumb(*bar, 1);
         EXPECT_EQ(scrollBarGetValue(*bar), c.min);
         scrollBarSetThumb(*bar, last);
         EXPECT_EQ(scrollBarGetValue(*bar), top);
         scrollBarSetValue(*bar, top);
-        EXPECT_EQ(thumbPosOf(*bar), last);
+        EXPECT_EQ(scrollBarGetThumb(*bar), last);
         scrollBarSetValue(*bar, c.min);
-        EXPECT_EQ(thumbPosOf(*bar), 1);
+        EXPECT_EQ(scrollBarGetThumb(*bar), 1);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(ScrollBar, SetThumbClampsToTheTrack) {
     const int cases[][3] = {{4, 4, 3}, {5, 5, 4}, {8, 8, 6}, {9, 8, 6}, {0, 1, 1}, {INT_MIN, 1, 1}, {INT_MAX, 8, 6}};
     for (const auto& c : cases) {
         scrollBarSetThumb(*bar, c[0]);
-        EXPECT_EQ(thumbPosOf(*bar), c[1]) << c[0];
+        EXPECT_EQ(scrollBarGetThumb(*bar), c[1]) << c[0];
         EXPECT_EQ(scrollBarGetValue(*bar), c[2]) << c[0];
     }
 }
@@ -195,18 +195,18 @@ TEST_F(ScrollBar, EverythingVisibleKeepsTheValueAtMin) {
     EXPECT_EQ(scrollBarGetValue(*bar), 0);
     scrollBarSetThumb(*bar, 30);
     EXPECT_EQ(scrollBarGetValue(*bar), 0);
-    EXPECT_EQ(thumbPosOf(*bar), 1);
+    EXPECT_EQ(scrollBarGetThumb(*bar), 1);
 }
 
 TEST_F(ScrollBar, ThumbFillingAShortTrackKeepsTheValueWhenDragged) {
     // A 5-pixel track holds the whole 8-pixel minimum thumb, though the
     // value can still move over 0 ... 8 by paging.
     Widget* bar = vertical(7, 0, 9, 3, 2);
-    ASSERT_EQ(thumbLengthOf(*bar), 5);
-    EXPECT_EQ(thumbPosOf(*bar), 1);
+    ASSERT_EQ(scrollBarGetThumbLength(*bar), 5);
+    EXPECT_EQ(scrollBarGetThumb(*bar), 1);
     scrollBarSetThumb(*bar, 3);
     EXPECT_EQ(scrollBarGetValue(*bar), 3);
-    EXPECT_EQ(thumbPosOf(*bar), 1);
+    EXPECT_EQ(scrollBarGetThumb(*bar), 1);
     frame(2, true);
     frame(5, true);
     frame(-10, true);
@@ -227,14 +227,14 @@ TEST_F(ScrollBar, SetRangeClampsTheValueAndResizesTheThumb) {
     Widget* bar = vertical(100, 0, 99, 80, 10);
     scrollBarSetRange(*bar, 0, 49);  // value 80 is beyond 49 - 10 + 1
     EXPECT_EQ(scrollBarGetValue(*bar), 40);
-    EXPECT_EQ(thumbLengthOf(*bar), 20);  // 98 * 10 / 50 = 19.6
-    EXPECT_EQ(thumbPosOf(*bar), 79);     // the end of the 78-pixel travel
-    scrollBarSetRange(*bar, 50, 10);     // max below min
-    EXPECT_EQ(bar->aux1, 50);
-    EXPECT_EQ(bar->aux2, 50);
+    EXPECT_EQ(scrollBarGetThumbLength(*bar), 20);  // 98 * 10 / 50 = 19.6
+    EXPECT_EQ(scrollBarGetThumb(*bar), 79);        // the end of the 78-pixel travel
+    scrollBarSetRange(*bar, 50, 10);               // max below min
+    EXPECT_EQ(scrollBarGetMin(*bar), 50);
+    EXPECT_EQ(scrollBarGetMax(*bar), 50);
     EXPECT_EQ(scrollBarGetValue(*bar), 50);
-    EXPECT_EQ(thumbPosOf(*bar), 1);
-    EXPECT_EQ(thumbLengthOf(*bar), 98);
+    EXPECT_EQ(scrollBarGetThumb(*bar), 1);
+    EXPECT_EQ(scrollBarGetThumbLength(*bar), 98);
     scrollBarSetValue(*bar, 70);
     EXPECT_EQ(scrollBarGetValue(*bar), 50);
 }
@@ -333,7 +333,7 @@ TEST_F(ScrollBar, AbsurdArgumentsStayInRangeAndSafe) {
                 for (int value : {INT_MIN, 0, INT_MAX}) {
                     scrollBarSetValue(*bar, value);
                     EXPECT_GE(scrollBarGetValue(*bar), c.min);
-                    EXPECT_GE(thumbPosOf(*bar), 1);
+                    EXPECT_GE(scrollBarGetThumb(*bar), 1);
                 }
                 widgetSetPressed(*bar, 1);
                 widgetDisable(*bar);
@@ -363,8 +363,8 @@ TEST_F(ScrollBar, BarsTooShortForATrackDrawOnlyInsideThemselves) {
             for (int x = 90; x < 130; ++x)
                 if (x < 100 || x >= 115 || y < 100 || y >= 100 + length) outside += readPixel(x, y) != SchemeFace;
         EXPECT_EQ(outside, 0) << length;
-        EXPECT_EQ(thumbLengthOf(*bar), 0);
-        EXPECT_EQ(thumbPosOf(*bar), 1);
+        EXPECT_EQ(scrollBarGetThumbLength(*bar), 0);
+        EXPECT_EQ(scrollBarGetThumb(*bar), 1);
     }
 }
 

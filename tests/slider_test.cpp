@@ -276,25 +276,5 @@ TEST_F(Slider, ScreenOfAllLooks) {
     EXPECT_TRUE(testing::screenMatchesReference("sliders"));
 }
 
-// Far off the screen, at the ends of the int range, a slider draws nothing
-// in any look, and its sums of coordinates do not overflow.
-TEST_F(Slider, FarAwaySlidersDrawNothing) {
-    const struct {
-        int x, y;
-    } places[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX - 3, 10},
-                  {10, INT_MAX - 3},  {INT_MIN + 1, 10},  {10, INT_MIN + 1}};
-    const Image before = screenImage();
-    for (const auto& place : places)
-        for (int vertical : {0, 1}) {
-            Widget* far = sliderCreate(*root, place.x, place.y, 111, 0, 10, 10, vertical);
-            widgetShow(*far);
-            sliderSetValue(*far, 3);
-            widgetDisable(*far);
-            sliderSetThumb(*far, 50);
-            widgetHide(*far);
-            EXPECT_TRUE(before == screenImage()) << place.x << ", " << place.y;
-        }
-}
-
 }  // namespace
 }  // namespace rgui

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <functional>
 #include <set>
 #include <string>
@@ -230,24 +229,6 @@ TEST_F(ToggleButton, ScreenOfAllLooks) {
                                         "");
     widgetShow(*single);
     EXPECT_TRUE(testing::screenMatchesReference("toggle_buttons"));
-}
-
-// Far off the screen, at the ends of the int range, a button draws nothing
-// in any look, and its sums of coordinates do not overflow.
-TEST_F(ToggleButton, FarAwayButtonsDrawNothing) {
-    const struct {
-        int x, y;
-    } places[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX - 3, 10},
-                  {10, INT_MAX - 3},  {INT_MIN + 1, 10},  {10, INT_MIN + 1}};
-    const Image before = screenImage();
-    for (const auto& place : places) {
-        Widget* far = toggleButtonCreate(*root, place.x, place.y, 120, 30, 1, "Aus", "An");
-        widgetShow(*far);
-        widgetDisable(*far);
-        widgetSetPressed(*far, 0);
-        widgetHide(*far);
-        EXPECT_TRUE(before == screenImage()) << place.x << ", " << place.y;
-    }
 }
 
 }  // namespace

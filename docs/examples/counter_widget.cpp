@@ -11,23 +11,20 @@
 namespace {
 
 // The slot functions. The toolkit calls onDraw whenever the widget's state
-// or pressed flag changes; drawing uses the look's primitives so the counter
-// matches every other widget.
+// or pressed flag changes. widgetBeginDraw() takes care of a hidden counter
+// (it puts back the screen that was under it) and locks the screen, so the
+// counter appears in one piece; drawing uses the look's primitives so the
+// counter matches every other widget.
 void drawCounter(rgui::Widget* counter) {
+    if (!rgui::widgetBeginDraw(*counter)) return;
     const int x = counter->x, y = counter->y, w = counter->width, h = counter->height;
-    rgui::lockScreen();  // the frame appears in one piece
-    if (counter->state == rgui::WidgetHidden) {
-        if (counter->background) rgui::blitImage(x, y, *counter->background);
-    } else {
-        const bool active = counter->state == rgui::WidgetActive;
-        rgui::drawFrame(x, y, w, h, counter->pressed);
-        rgui::drawButtonFace(x + 1, y + 1, w - 2, h - 2, active ? rgui::SchemeAccent : rgui::SchemeFace,
-                             counter->pressed);
-        const std::string text = std::to_string(counter->value);
-        rgui::drawText(x + (w - 8.0 * static_cast<double>(text.size())) / 2.0, y + (h - rgui::FontHeight) / 2.0, text,
-                       rgui::SchemeButtonText);
-    }
-    rgui::unlockScreen();
+    const bool active = counter->state == rgui::WidgetActive;
+    rgui::drawFrame(x, y, w, h, counter->pressed);
+    rgui::drawButtonFace(x + 1, y + 1, w - 2, h - 2, active ? rgui::SchemeAccent : rgui::SchemeFace, counter->pressed);
+    const std::string text = std::to_string(counter->value);
+    rgui::drawText(x + (w - 8.0 * static_cast<double>(text.size())) / 2.0, y + (h - rgui::FontHeight) / 2.0, text,
+                   rgui::SchemeButtonText);
+    rgui::widgetEndDraw();
 }
 
 // Left button down on the counter: show it pressed. 0 reports nothing yet.

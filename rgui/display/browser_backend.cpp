@@ -12,7 +12,7 @@ int rgui_page_open(int width, int height);
 void rgui_page_close();
 int rgui_page_area_width();
 int rgui_page_area_height();
-void rgui_page_place_canvas(int x, int y, int scale);
+void rgui_page_place_canvas(int x, int y, int width, int height, int smooth);
 void rgui_page_show(const unsigned char* rgba, int width, int height);
 int rgui_page_next_event(int* values, char* text, int textCapacity);
 void rgui_page_wait(int milliseconds, int mode);
@@ -31,6 +31,7 @@ enum PageEvent {
     TypedText = 5,      // text: UTF-8
     NamedKey = 6,       // text: the key's name
     LayoutChanged = 7,  // the page's size or pixel density changed
+    WheelTurned = 8,    // values: steps right, steps down
 };
 
 // Far beyond any typing speed; only bounds memory when a program stops
@@ -98,8 +99,9 @@ void BrowserBackend::present(const Image& framebuffer) {
 }
 
 void BrowserBackend::placeCanvas() {
-    placement_ = placePicture(rgui_page_area_width(), rgui_page_area_height(), width_, height_);
-    rgui_page_place_canvas(placement_.x, placement_.y, placement_.scale);
+    placement_ = fitPicture(rgui_page_area_width(), rgui_page_area_height(), width_, height_);
+    rgui_page_place_canvas(placement_.x, placement_.y, placement_.width, placement_.height,
+                           placement_.shrunk() ? 1 : 0);
 }
 
 void BrowserBackend::pumpEvents() {
@@ -127,6 +129,10 @@ void BrowserBackend::pumpEvents() {
             case PointerLeft:
                 pointerMoved_ = true;
                 pointerInside_ = false;
+                break;
+            case WheelTurned:
+                pointerMoved_ = true;
+                wheel_.add(values[0], values[1]);
                 break;
             case TypedText:
                 for (std::string& key : keysFromText(text))
@@ -167,10 +173,11 @@ MouseState BrowserBackend::pollMouse() {
     int x = pointerX_;
     int y = pointerY_;
     state.buttons = buttons_.poll(x, y);
+    wheel_.take(state.wheelX, state.wheelY);
     // A button change from an earlier moment carries the pointer of that
     // moment, which was on the page then.
     if (pointerInside_ || !buttons_.caughtUp()) {
-        const PicturePoint point = picturePointAt(placement_, width_, height_, x, y);
+        const PicturePoint point = picturePointAt(placement_, x, y);
         state.x = point.x;
         state.y = point.y;
     }

@@ -2,8 +2,9 @@
 
 // The page of a web browser as the window: the framebuffer is shown on the
 // page's canvas, enlarged by the largest whole factor that fits the page and
-// centred, and the page's pointer, keyboard and clock are the service's
-// input. Built only for the browser (with emscripten); its page side lives
+// centred (shrunk to fit, smoothly, on a page smaller than the picture), and
+// the page's pointer (mouse, touch or pen), wheel, keyboard, pasted text and
+// clock are the service's input. Built only for the browser (with emscripten); its page side lives
 // in browser_backend.js. The program's blocking main loop keeps running as it
 // is: a pause hands control back to the browser until the time is up or
 // input arrives.
@@ -52,14 +53,16 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<unsigned char> rgba_;
-    PicturePlacement placement_;
+    PictureFit placement_;
 
     bool pointerInside_ = false;
-    // The pointer moved (or the picture did) since the program last polled it.
+    // The pointer moved (or the picture did, or the wheel turned) since the
+    // program last polled the mouse.
     bool pointerMoved_ = false;
     int pointerX_ = 0;  // device pixels of the page's picture area
     int pointerY_ = 0;
     ButtonTracker buttons_;
+    WheelSteps wheel_;
     std::deque<std::string> keys_;
 
     double clockStartMs_ = 0.0;

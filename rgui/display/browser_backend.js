@@ -1,6 +1,6 @@
 // The page side of the browser backend (browser_backend.cpp): the canvas the
-// picture is shown on, and the page's pointer and keyboard events, queued
-// until the program polls. The page provides <main id="picture"> with a
+// picture is shown on, and the page's pointer, wheel, keyboard and paste
+// events, queued until the program polls. The page provides <main id="picture"> with a
 // <canvas id="screen"> inside, and a <textarea id="typing"> that holds the
 // keyboard focus so typed text arrives however it is entered.
 
@@ -26,10 +26,12 @@ mergeInto(LibraryManager.library, {
       if (waiter && rguiPage.ends(waiter.mode, event)) Promise.resolve().then(waiter.finish);
     },
     // Whether an event ends a pause of the given mode (see rgui_page_wait):
-    // a button or a key ends an ordinary pause, any event a wait for input.
+    // a button, a key or the wheel ends an ordinary pause, any event a wait
+    // for input.
     ends: function (mode, event) {
       if (mode === 2) return true;
-      return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6);
+      return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6 ||
+                             event.kind === 8);
     },
     listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -43,25 +45,68 @@ mergeInto(LibraryManager.library, {
       var density = window.devicePixelRatio || 1;
       return [Math.floor((event.clientX - rect.left) * density), Math.floor((event.clientY - rect.top) * density)];
     },
-    buttonBit: function (button) {
-      return button === 0 ? 1 : button === 2 ? 2 : button === 1 ? 4 : 0;
-    },
+    // The buttons held as the program knows them: left 1, right 2, middle 4,
+    // the bits of PointerEvent.buttons.
+    buttons: 0,
+    // Wheel movement not yet a whole step, right and down.
+    wheelRest: [0, 0],
     queueText: function (text) {
       // In pieces that fit the program's buffer whatever their bytes.
       var characters = Array.from(text);
       for (var i = 0; i < characters.length; i += 32)
         rguiPage.queue({kind: 5, text: characters.slice(i, i + 32).join('')});
     },
-    onMouseMove: function (event) {
+    // Mouse, touch and pen alike: a finger or pen on the glass is the left
+    // button held. Only the first finger counts. Every change of the held
+    // buttons is queued where it happened, a move otherwise.
+    onPointer: function (event) {
+      if (!event.isPrimary) return;
       var point = rguiPage.areaPoint(event);
-      rguiPage.queue({kind: 1, x: point[0], y: point[1]});
+      var held = event.type === 'pointercancel' ? 0 : event.buttons & 7;
+      var changed = held ^ rguiPage.buttons;
+      rguiPage.buttons = held;
+      if (changed === 0) {
+        rguiPage.queue({kind: 1, x: point[0], y: point[1]});
+        return;
+      }
+      [1, 2, 4].forEach(function (bit) {
+        if (changed & bit) rguiPage.queue({kind: held & bit ? 2 : 3, x: point[0], y: point[1], button: bit});
+      });
     },
-    onMouseButton: function (event) {
-      var point = rguiPage.areaPoint(event);
-      rguiPage.queue({kind: event.type === 'mousedown' ? 2 : 3, x: point[0], y: point[1],
-                      button: rguiPage.buttonBit(event.button)});
-      // Keeps the keyboard focus where typing arrives.
-      if (event.type === 'mousedown') event.preventDefault();
+    // Keeps the keyboard focus where typing arrives.
+    onMouseDown: function (event) {
+      event.preventDefault();
+    },
+    // One step per notch of a mouse wheel (50 pixels or more, 3 lines, a
+    // page); a touchpad's small movements add up to steps. Shift turns the
+    // vertical wheel sideways. Ctrl with the wheel (and a touchpad's pinch)
+    // stays the browser's zoom.
+    onWheel: function (event) {
+      if (event.ctrlKey) return;
+      event.preventDefault();
+      var perStep = event.deltaMode === 1 ? 3 : event.deltaMode === 2 ? 1 : 50;
+      var right = event.deltaX;
+      var down = event.deltaY;
+      if (event.shiftKey && right === 0) {
+        right = down;
+        down = 0;
+      }
+      var rest = rguiPage.wheelRest;
+      var steps = [0, 0];
+      [right, down].forEach(function (delta, i) {
+        // Turning back starts afresh.
+        if (delta * rest[i] < 0) rest[i] = 0;
+        rest[i] += delta / perStep;
+        steps[i] = Math.trunc(rest[i]);
+        rest[i] -= steps[i];
+      });
+      if (steps[0] !== 0 || steps[1] !== 0) rguiPage.queue({kind: 8, x: steps[0], y: steps[1]});
+    },
+    // Pasted text arrives as typed keys; the program takes what it can show.
+    onPaste: function (event) {
+      var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+      if (text) rguiPage.queueText(text);
+      event.preventDefault();
     },
     onKeyDown: function (event) {
       if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
@@ -105,10 +150,19 @@ mergeInto(LibraryManager.library, {
     area.hidden = false;
     var ended = document.getElementById('ended');
     if (ended) ended.hidden = true;
-    rguiPage.listen(window, 'mousemove', rguiPage.onMouseMove);
-    rguiPage.listen(window, 'mousedown', rguiPage.onMouseButton);
-    rguiPage.listen(window, 'mouseup', rguiPage.onMouseButton);
-    rguiPage.listen(document.documentElement, 'mouseleave', function () { rguiPage.queue({kind: 4}); });
+    rguiPage.buttons = 0;
+    rguiPage.wheelRest = [0, 0];
+    ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
+      rguiPage.listen(window, type, rguiPage.onPointer);
+    });
+    rguiPage.listen(window, 'mousedown', rguiPage.onMouseDown);
+    rguiPage.listen(window, 'wheel', rguiPage.onWheel, {passive: false});
+    rguiPage.listen(window, 'paste', rguiPage.onPaste);
+    // A mouse or pen leaving the page. A lifted finger stays where it was
+    // lifted, as a mouse does after a click.
+    rguiPage.listen(document.documentElement, 'pointerleave', function (event) {
+      if (event.isPrimary && event.pointerType !== 'touch') rguiPage.queue({kind: 4});
+    });
     rguiPage.listen(window, 'contextmenu', function (event) { event.preventDefault(); });
     rguiPage.listen(window, 'keydown', rguiPage.onKeyDown, true);
     rguiPage.listen(window, 'resize', function () { rguiPage.queue({kind: 7}); });
@@ -142,16 +196,18 @@ mergeInto(LibraryManager.library, {
     return Math.floor(rguiPage.area.clientHeight * (window.devicePixelRatio || 1));
   },
 
-  // The picture's place in device pixels: whole picture pixels on whole
-  // device pixels keep it sharp at any page zoom.
+  // The picture's place and size in device pixels: whole picture pixels on
+  // whole device pixels keep it sharp at any page zoom; a picture shrunk
+  // below its size is smoothed instead.
   rgui_page_place_canvas__deps: ['$rguiPage'],
-  rgui_page_place_canvas: function (x, y, scale) {
+  rgui_page_place_canvas: function (x, y, width, height, smooth) {
     var density = window.devicePixelRatio || 1;
     var style = rguiPage.canvas.style;
     style.left = x / density + 'px';
     style.top = y / density + 'px';
-    style.width = rguiPage.canvas.width * scale / density + 'px';
-    style.height = rguiPage.canvas.height * scale / density + 'px';
+    style.width = width / density + 'px';
+    style.height = height / density + 'px';
+    style.imageRendering = smooth ? 'auto' : '';
   },
 
   rgui_page_show__deps: ['$rguiPage'],

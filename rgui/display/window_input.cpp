@@ -41,6 +41,40 @@ PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth,
     return {x, y};
 }
 
+bool PictureFit::shrunk() const { return width < pictureWidth || height < pictureHeight; }
+
+PictureFit fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
+    PictureFit fit;
+    fit.pictureWidth = pictureWidth;
+    fit.pictureHeight = pictureHeight;
+    if (pictureWidth <= 0 || pictureHeight <= 0) return fit;
+    if (areaWidth >= pictureWidth && areaHeight >= pictureHeight) {
+        const PicturePlacement whole = placePicture(areaWidth, areaHeight, pictureWidth, pictureHeight);
+        return {whole.x, whole.y, pictureWidth * whole.scale, pictureHeight * whole.scale, pictureWidth,
+                pictureHeight};
+    }
+    // The side that is shorter in proportion decides; 64-bit products.
+    const long long w = std::max(areaWidth, 1), h = std::max(areaHeight, 1);
+    if (w * pictureHeight <= h * pictureWidth) {
+        fit.width = static_cast<int>(w);
+        fit.height = static_cast<int>(std::max(1LL, (w * pictureHeight + pictureWidth / 2) / pictureWidth));
+    } else {
+        fit.height = static_cast<int>(h);
+        fit.width = static_cast<int>(std::max(1LL, (h * pictureWidth + pictureHeight / 2) / pictureHeight));
+    }
+    fit.x = (areaWidth - fit.width) / 2;
+    fit.y = (areaHeight - fit.height) / 2;
+    return fit;
+}
+
+PicturePoint picturePointAt(const PictureFit& fit, int areaX, int areaY) {
+    if (fit.width <= 0 || fit.height <= 0) return {};
+    const long long dx = static_cast<long long>(areaX) - fit.x;
+    const long long dy = static_cast<long long>(areaY) - fit.y;
+    if (dx < 0 || dy < 0 || dx >= fit.width || dy >= fit.height) return {};
+    return {static_cast<int>(dx * fit.pictureWidth / fit.width), static_cast<int>(dy * fit.pictureHeight / fit.height)};
+}
+
 std::vector<std::string> keysFromText(std::string_view utf8) {
     std::vector<std::string> keys;
     std::size_t at = 0;

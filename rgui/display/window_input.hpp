@@ -30,6 +30,24 @@ struct PicturePlacement {
 // so an area too small crops the picture instead of shrinking it), centred.
 PicturePlacement placePicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
 
+// Where the picture lies on a page: its top-left corner and the size it is
+// shown at. An area that holds the whole picture shows it at the largest
+// whole factor, as placePicture does; a smaller one shows it shrunk to fit,
+// its sides in their ratio (at least one pixel each), centred.
+struct PictureFit {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    // The picture's own size.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    // Shrunk below its own size: shown smoothed, not as sharp blocks.
+    bool shrunk() const;
+    bool operator==(const PictureFit&) const = default;
+};
+PictureFit fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
+
 // The picture pixel under a point of the drawable area, or (-1, -1) when the
 // point lies off the picture (letterbox or outside the window).
 struct PicturePoint {
@@ -39,6 +57,7 @@ struct PicturePoint {
 };
 PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth, int pictureHeight, int areaX,
                             int areaY);
+PicturePoint picturePointAt(const PictureFit& fit, int areaX, int areaY);
 
 // The keys that typed text gives: one code-page-437 byte per character.
 // Characters the code page lacks give nothing, and so do those whose code

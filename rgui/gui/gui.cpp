@@ -113,4 +113,18 @@ void widgetRedraw(Widget& widget) {
     if (widget.onDraw) widget.onDraw(&widget);
 }
 
+bool widgetBeginDraw(const Widget& widget) {
+    if (widget.state == WidgetHidden) {
+        lockScreen();
+        if (widget.background) blitImage(widget.x, widget.y, *widget.background);
+        unlockScreen();
+        return false;
+    }
+    if (widget.state != WidgetActive && widget.state != WidgetDisabled) return false;
+    lockScreen();
+    return true;
+}
+
+void widgetEndDraw() { unlockScreen(); }
+
 }  // namespace rgui

@@ -268,4 +268,21 @@ int widgetPressed(const Widget& widget);
 // Draws the widget again in its current state.
 void widgetRedraw(Widget& widget);
 
+// --- Drawing a widget ------------------------------------------------------
+
+// How every kind's onDraw begins:
+//
+//     if (!widgetBeginDraw(widget)) return;
+//     ... draw the active or disabled widget with the look's primitives ...
+//     widgetEndDraw();
+//
+// A hidden widget gets the screen that was under it at creation put back
+// and needs nothing more: false. An active or disabled widget is to be
+// drawn: the screen is locked, so the widget appears in one piece, and the
+// caller ends with widgetEndDraw(): true. A widget in no known state draws
+// nothing: false.
+bool widgetBeginDraw(const Widget& widget);
+// Ends the drawing that widgetBeginDraw() began: unlocks the screen.
+void widgetEndDraw();
+
 }  // namespace rgui

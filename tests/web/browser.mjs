@@ -182,6 +182,53 @@ export class Player {
     this.lines.push(`${x} ${y} 1`, `${x} ${y} 0`);
   }
 
+  // A finger on the glass: pressed at the first point, moved through the
+  // others, lifted at the last; the program sees every point held.
+  async touch(points) {
+    this.devTools ??= await this.page.context().newCDPSession(this.page);
+    const send = async (type, point) => {
+      const touchPoints = point ? [{ x: point[0], y: point[1], id: 1 }] : [];
+      await this.devTools.send('Input.dispatchTouchEvent', { type, touchPoints });
+    };
+    let pagePoint = await this.pagePoint(...points[0]);
+    await send('touchStart', pagePoint);
+    this.lines.push(`${points[0][0]} ${points[0][1]} 1`);
+    for (const [x, y] of points.slice(1)) {
+      await this.page.waitForTimeout(150);
+      pagePoint = await this.pagePoint(x, y);
+      await send('touchMove', pagePoint);
+      this.lines.push(`${x} ${y} 1`);
+    }
+    if (points.length > 1) await this.page.waitForTimeout(150);
+    await send('touchEnd', null);
+    const [x, y] = points[points.length - 1];
+    this.x = x;
+    this.y = y;
+    this.lines.push(`${x} ${y} 0`);
+  }
+
+  // The mouse wheel turned where the pointer is, by `deltaY` pixels down
+  // (50 pixels are one step).
+  async wheel(x, y, deltaY) {
+    const [pageX, pageY] = await this.pagePoint(x, y);
+    await this.page.mouse.move(pageX, pageY);
+    await this.page.mouse.wheel(0, deltaY);
+    this.x = x;
+    this.y = y;
+    this.lines.push(`${x} ${y} 0`, `${x} ${y} 0 wy=${Math.trunc(deltaY / 50)}`);
+  }
+
+  // Text pasted into the page (as Ctrl+V does); `typed` is what arrives as keys.
+  async paste(text, typed) {
+    await this.page.evaluate((pasted) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', pasted);
+      document.getElementById('typing').dispatchEvent(
+          new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, text);
+    this.keys(keyCodes(typed));
+  }
+
   // A click on the page beside the picture, which the program sees off the picture.
   async clickBeside() {
     const box = await this.page.locator('#screen').boundingBox();

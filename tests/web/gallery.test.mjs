@@ -26,7 +26,12 @@ const ClickMeButton = [83, 57];
 const TextField = [200, 129];
 // The menu bar: the title "Seite", its items "Listen" and "Beenden".
 const PageMenu = [24, 8];
+const ValuesItem = [40, 51];
 const ListsItem = [40, 71];
+// On the values page: the middle of the horizontal slider's thumb (value 25).
+const SliderThumb = [65, 107];
+// On the lists page: the list box's rows.
+const ListBoxRows = [60, 120];
 const QuitItem = [40, 115];
 
 // Opens the "Seite" menu, waits until the page shows it, and chooses an item.
@@ -78,6 +83,49 @@ test('clicks and typing reach the widgets as in the headless gallery', async () 
   await choosePageItem(page, reference, player, ListsItem, 'gallery');
   await waitForPicture(page, reference.picture(player), 'gallery-lists');
 
+  // The wheel scrolls the list box, two steps of three rows.
+  await player.wheel(...ListBoxRows, 100);
+  await waitForPicture(page, reference.picture(player), 'gallery-wheel');
+
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('touch drives the pointer: a tap opens a menu, a drag moves a slider; pasted text is typed', async () => {
+  const { context, page } =
+      await newGalleryPage({ viewport: { width: 1100, height: 900 }, hasTouch: true, isMobile: false });
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'touch-start');
+
+  // A quick tap on the title opens the drop-down and leaves it open.
+  await player.touch([PageMenu]);
+  await waitForPicture(page, reference.picture(player), 'touch-menu-open');
+  await player.touch([ValuesItem]);
+  await waitForPicture(page, reference.picture(player), 'touch-values');
+
+  // The finger drags the slider's thumb to the right.
+  await player.touch([SliderThumb, [SliderThumb[0] + 40, SliderThumb[1]], [SliderThumb[0] + 100, SliderThumb[1] + 3]]);
+  await waitForPicture(page, reference.picture(player), 'touch-dragged');
+  assert.equal(await page.evaluate(() => window.scrollX + window.scrollY), 0, 'the page did not scroll');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a mouse click on a menu title without a pause opens it; pasted text arrives as typed keys', async () => {
+  const { context, page } = await newGalleryPage();
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'tap-start');
+  await player.click(...PageMenu);
+  await waitForPicture(page, reference.picture(player), 'tap-menu-open');
+  await player.click(...PageMenu);
+  await waitForPicture(page, reference.picture(player), 'tap-menu-closed');
+
+  // Line breaks and what the font lacks (the euro sign) are dropped.
+  await player.click(...TextField);
+  await player.paste('Gr\u00fc\u00dfe\r\nzwei\u20ac x', 'Gr\u00fc\u00dfezwei x');
+  await waitForPicture(page, reference.picture(player), 'pasted');
   assert.deepEqual(page.problems, []);
   await context.close();
 });
@@ -87,7 +135,6 @@ test('the picture is shown sharp, at the largest whole factor that fits, centred
     { viewport: { width: 1100, height: 900 }, density: 1, scale: 2 },
     { viewport: { width: 1100, height: 700 }, density: 1, scale: 1 },  // the height limits the scale
     { viewport: { width: 800, height: 640 }, density: 2, scale: 3 },   // device pixels count
-    { viewport: { width: 400, height: 300 }, density: 1, scale: 1 },   // too small: cropped, never shrunk
   ];
   for (const c of cases) {
     const { context, page } = await newGalleryPage({ viewport: c.viewport, deviceScaleFactor: c.density });
@@ -100,6 +147,25 @@ test('the picture is shown sharp, at the largest whole factor that fits, centred
     assert.ok(Math.abs(box.y - (box.areaHeight - box.height) / 2) <= 1 / c.density, `${what}: centred down`);
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
                  'pixelated', what);
+    await context.close();
+  }
+
+  // A page smaller than the picture shows it whole, shrunk to fit and
+  // smoothed, and clicks on it reach the widgets.
+  {
+    const { context, page } = await newGalleryPage({ viewport: { width: 400, height: 300 } });
+    const reference = new Reference('gallery');
+    const player = new Player(page);
+    await waitForPicture(page, reference.picture(player), 'small-start');
+    const box = await canvasBox(page);
+    assert.ok(box.width <= box.areaWidth + 0.5 && box.height <= box.areaHeight + 0.5, 'the picture fits');
+    assert.ok(Math.min(box.areaWidth - box.width, box.areaHeight - box.height) <= 1, 'it fills one side');
+    assert.ok(Math.abs(box.width / box.height - Width / Height) < 0.01, 'in its own proportions');
+    assert.ok(box.x >= 0 && box.y >= 0, 'nothing is cut off');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
+                 'auto');
+    await player.click(...ClickMeButton);
+    await waitForPicture(page, reference.picture(player), 'small-clicked');
     await context.close();
   }
 

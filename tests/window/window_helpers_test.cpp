@@ -31,6 +31,36 @@ TEST(PicturePlacementTest, LargestWholeScaleCentred) {
     }
 }
 
+TEST(PicturePlacementTest, APageSmallerThanThePictureShowsItShrunkToFit) {
+    const struct {
+        int areaWidth, areaHeight;
+        PictureFit expected;
+    } cases[] = {
+        {1100, 900, {38, 66, 1024, 768, ScreenWidth, ScreenHeight}},  // whole factors as in the window
+        {512, 384, {0, 0, 512, 384, ScreenWidth, ScreenHeight}},
+        {400, 275, {16, 0, 367, 275, ScreenWidth, ScreenHeight}},  // the height decides
+        {256, 600, {0, 204, 256, 192, ScreenWidth, ScreenHeight}},  // the width decides
+        {511, 2000, {0, 808, 511, 383, ScreenWidth, ScreenHeight}},
+        {1, 1, {0, 0, 1, 1, ScreenWidth, ScreenHeight}},
+        {0, 0, {0, 0, 1, 1, ScreenWidth, ScreenHeight}},
+    };
+    for (const auto& c : cases) {
+        const PictureFit fit = fitPicture(c.areaWidth, c.areaHeight, ScreenWidth, ScreenHeight);
+        EXPECT_EQ(fit, c.expected) << c.areaWidth << " x " << c.areaHeight;
+        EXPECT_EQ(fit.shrunk(), c.areaWidth < ScreenWidth || c.areaHeight < ScreenHeight);
+    }
+
+    // Points map back to the picture pixel under them, across the whole picture.
+    const PictureFit half = fitPicture(256, 192, ScreenWidth, ScreenHeight);
+    EXPECT_EQ(picturePointAt(half, 0, 0), (PicturePoint{0, 0}));
+    EXPECT_EQ(picturePointAt(half, 100, 50), (PicturePoint{200, 100}));
+    EXPECT_EQ(picturePointAt(half, 255, 191), (PicturePoint{510, 382}));
+    EXPECT_EQ(picturePointAt(half, 256, 10), PicturePoint{});
+    EXPECT_EQ(picturePointAt(half, -1, 10), PicturePoint{});
+    const PictureFit twice = fitPicture(1100, 900, ScreenWidth, ScreenHeight);
+    EXPECT_EQ(picturePointAt(twice, 38 + 201, 66 + 3), (PicturePoint{100, 1}));
+}
+
 TEST(PicturePlacementTest, InitialScaleLeavesRoomForDecorations) {
     struct Case {
         int usableWidth;

@@ -1,6 +1,5 @@
 #include <rgui/gui/widgets/arrow_button.hpp>
 
-
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -34,7 +33,7 @@ struct ArrowLook {
     int inset;
     int margin;
 };
-constexpr ArrowLook NormalLook{16, 15, 4, 5, 3};
+constexpr ArrowLook NormalLook{ArrowButtonLength, 15, 4, 5, 3};
 constexpr ArrowLook SmallLook{10, 9, 2, 3, 2};
 
 bool isDirection(int value) {
@@ -46,12 +45,9 @@ bool pointsSideways(int value) { return value == ArrowLeft || value == ArrowRigh
 // direction has none, and the coordinates handed to the look stay far from
 // the ends of the int range.
 void drawArrowButton(Widget& button, const ArrowLook& look) {
+    if (!widgetBeginDraw(button)) return;
     const int x = button.x, y = button.y, w = button.width, h = button.height;
-    lockScreen();
-    if (button.state == WidgetHidden) {
-        if (button.background) blitImage(x, y, *button.background);
-    } else if ((button.state == WidgetActive || button.state == WidgetDisabled) &&
-               rectangleOnScreen(button.x, button.y, button.width, button.height)) {
+    if (rectangleOnScreen(x, y, w, h)) {
         const bool active = button.state == WidgetActive;
         const int pressed = active && button.pressed ? 1 : 0;
         drawFrame(x, y, w, h, pressed);
@@ -67,7 +63,7 @@ void drawArrowButton(Widget& button, const ArrowLook& look) {
             drawArrow(triangleX, triangleY, look.triangleSize, dir, colour);
         }
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 void drawNormalArrowButton(Widget* button) { drawArrowButton(*button, NormalLook); }

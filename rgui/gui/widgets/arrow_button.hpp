@@ -17,6 +17,8 @@ namespace rgui {
 // Returns nullptr when memory is short. The button starts hidden; show it
 // with widgetShow().
 Widget* arrowButtonCreate(GuiRoot& root, int x, int y, int direction);
+// The normal button's size along the way it points.
+inline constexpr int ArrowButtonLength = 16;
 
 // The same button in the small size: 10 x 9 pixels (9 x 10 up or down).
 Widget* smallArrowButtonCreate(GuiRoot& root, int x, int y, int direction);

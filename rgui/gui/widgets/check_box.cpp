@@ -40,34 +40,21 @@ bool nearTheScreen(const Widget& box) {
 
 void drawCheckBox(Widget* widget) {
     const Widget& box = *widget;
+    if (!widgetBeginDraw(box)) return;
     const int x = box.x, y = box.y;
     // Box and caption are centred vertically; the divisions truncate toward zero.
     const int textOffset = (box.height - FontHeight) / 2;
     const int boxOffset = (box.height - BoxSize) / 2;
     const int checked = isChecked(box);
-    const bool shown = nearTheScreen(box);
-    lockScreen();
-    switch (box.state) {
-        case WidgetHidden:
-            if (box.background) blitImage(x, y, *box.background);
-            break;
-        case WidgetActive:
-            if (!shown) break;
-            drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, SchemeAccent, checked);
-            if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, SchemeButtonText);
-            drawText(x + CaptionLeft, y + textOffset, box.caption, SchemeText);
-            break;
-        case WidgetDisabled: {
-            if (!shown) break;
-            const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
-            drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, SchemeFace, 0);
-            if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, disabledText);
-            drawText(x + CaptionLeft, y + textOffset, box.caption, disabledText);
-            break;
-        }
-        default: break;
+    if (nearTheScreen(box)) {
+        const bool active = box.state == WidgetActive;
+        const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+        drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, active ? SchemeAccent : SchemeFace,
+                     active ? checked : 0);
+        if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, active ? SchemeButtonText : disabledText);
+        drawText(x + CaptionLeft, y + textOffset, box.caption, active ? SchemeText : disabledText);
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 int pressCheckBox(Widget*, Widget*) { return 0; }

@@ -9,7 +9,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
-#include <rgui/gui/widgets/text_field.hpp>
+#include <rgui/gui/widgets/text_field.hpp>  // toCodePage437
 
 namespace rgui {
 namespace {
@@ -44,18 +44,8 @@ void drawNothing(Widget*) {}
 
 void drawListBody(Widget* widget) {
     Widget& body = *widget;
+    if (!widgetBeginDraw(body)) return;
     const int x = body.x, y = body.y, w = body.width, h = body.height;
-    lockScreen();
-    if (body.state == WidgetHidden) {
-        if (body.background) blitImage(x, y, *body.background);
-        unlockScreen();
-        return;
-    }
-    if (body.state != WidgetActive && body.state != WidgetDisabled) {
-        unlockScreen();
-        return;
-    }
-
     const bool active = body.state == WidgetActive;
     drawFrame(x, y, w, h, 1);
     fillRect(x + 1, y + 1, w - 2, h - 2, active ? 0x00FFFFFF : SchemeFace);
@@ -63,13 +53,13 @@ void drawListBody(Widget* widget) {
     const int rowWidth = columns(body) * 8;
     const int screenHeight = screenInfo().height;
     for (int i = 0; i < rows(body); ++i) {
-        const long long top = static_cast<long long>(y) + 3 + static_cast<long long>(i) * fh;
+        const long long top = static_cast<long long>(y) + ListInset + static_cast<long long>(i) * fh;
         if (top >= screenHeight) break;
         if (top + fh <= 0) continue;
         const int rowTop = static_cast<int>(top);
         const long long entry = static_cast<long long>(firstRow(body)) + i;
         if (entry < 1 || entry > entryCount(body)) {
-            if (active) fillRect(x + 3, rowTop, rowWidth, fh, 0x00FFFFFF);
+            if (active) fillRect(x + ListInset, rowTop, rowWidth, fh, 0x00FFFFFF);
             continue;
         }
         const bool selected = entry == selection(body);
@@ -82,10 +72,11 @@ void drawListBody(Widget* widget) {
             rowColour = selected ? shadeColour(SchemeFace, -(SchemeShadeStep / 8)) : SchemeFace;
             textColour = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
         }
-        fillRect(x + 3, rowTop, rowWidth, fh, rowColour);
-        drawText(x + 3, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)), textColour);
+        fillRect(x + ListInset, rowTop, rowWidth, fh, rowColour);
+        drawText(x + ListInset, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)),
+                 textColour);
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 // Selects the entry under the pointer; the pointer's x does not matter, so
@@ -93,7 +84,7 @@ void drawListBody(Widget* widget) {
 int pressListBody(Widget* widget, Widget*) {
     Widget& body = *widget;
     const long long pointerY = body.root->mouseY;
-    const long long rowsTop = static_cast<long long>(body.y) + 3;
+    const long long rowsTop = static_cast<long long>(body.y) + ListInset;
     const long long fh = FontHeight;
     if (entryCount(body) <= 0 || pointerY < rowsTop || pointerY >= rowsTop + rows(body) * fh) return 0;
     const long long entry = (pointerY - rowsTop) / fh + firstRow(body);
@@ -150,8 +141,8 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
 }
 
 Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
-    const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 6);
-    const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 6);
+    const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 2 * ListInset);
+    const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 2 * ListInset);
     Widget* body = guiNewWidget(root, x, y, width, height);
     if (!body) return nullptr;
     columns(*body) = columnCount;
@@ -173,12 +164,12 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     rowCount = std::clamp(rowCount, 1, MaxListCells);
     x = std::clamp(x, -MaxListPixels, MaxListPixels);
     y = std::clamp(y, -MaxListPixels, MaxListPixels);
-    const int bodyWidth = columnCount * 8 + 6;
-    const int rowsHeight = clampPixels(static_cast<long long>(rowCount) * FontHeight);
+    const int bodyWidth = columnCount * 8 + 2 * ListInset;
+    const int bodyHeight = clampPixels(static_cast<long long>(rowCount) * FontHeight) + 2 * ListInset;
 
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
-    std::unique_ptr<Widget> box(guiNewWidget(root, x, y, bodyWidth + 15, rowsHeight + 6));
+    std::unique_ptr<Widget> box(guiNewWidget(root, x, y, bodyWidth + ScrollBarThickness, bodyHeight));
     if (!box) return nullptr;
     shownFirstRow(*box) = 1;
     box->onDraw = drawNothing;
@@ -190,13 +181,13 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     if (!box->group) return nullptr;
 
     GuiRoot& children = *box->group->childRoot;
-    const int count = listLastIndex(list);
-    const int side = x + bodyWidth;
     auto& slots = box->group->children;
     slots[BodySlot] = listBodyCreate(children, x, y, columnCount, rowCount, list);
-    slots[UpArrowSlot] = arrowButtonCreate(children, side, y, ArrowUp);
-    slots[BarSlot] = scrollBarCreate(children, side, y + 16, rowsHeight - 26, 1, count, 1, rowCount, 1);
-    slots[DownArrowSlot] = arrowButtonCreate(children, side, y + rowsHeight - 10, ArrowDown);
+    const ListScroller side =
+        listScrollerCreate(children, x + bodyWidth, y, bodyHeight, listLastIndex(list), rowCount, 1);
+    slots[UpArrowSlot] = side.towardsStart;
+    slots[BarSlot] = side.bar;
+    slots[DownArrowSlot] = side.towardsEnd;
     for (int slot : {BodySlot, UpArrowSlot, BarSlot, DownArrowSlot})
         if (!slots[static_cast<std::size_t>(slot)]) return nullptr;
     return guiFinishWidget(*box.release());
@@ -242,6 +233,22 @@ void listBodySetFirstRow(Widget& body, int entry) {
     }
     const long long lastTop = static_cast<long long>(count) + 1 - rows(body);
     firstRow(body) = static_cast<int>(std::max<long long>(std::min<long long>(entry, lastTop), 1));
+}
+
+ListScroller listScrollerCreate(GuiRoot& root, int x, int y, int sideLength, int count, int page, int vertical) {
+    const int barLength = sideLength - 2 * ArrowButtonLength;
+    const int endArrow = sideLength - ArrowButtonLength;
+    ListScroller scroller{};
+    if (vertical) {
+        scroller.towardsStart = arrowButtonCreate(root, x, y, ArrowUp);
+        scroller.bar = scrollBarCreate(root, x, y + ArrowButtonLength, barLength, 1, count, 1, page, 1);
+        scroller.towardsEnd = arrowButtonCreate(root, x, y + endArrow, ArrowDown);
+    } else {
+        scroller.towardsStart = arrowButtonCreate(root, x, y, ArrowLeft);
+        scroller.bar = scrollBarCreate(root, x + ArrowButtonLength, y, barLength, 1, count, 1, page, 0);
+        scroller.towardsEnd = arrowButtonCreate(root, x + endArrow, y, ArrowRight);
+    }
+    return scroller;
 }
 
 int wheelDistance(int steps, int perStep) {

@@ -71,4 +71,20 @@ int wheelDistance(int steps, int perStep);
 inline constexpr int MaxListCells = 1 << 16;
 inline constexpr int MaxListPixels = 1 << 24;
 
+// The list widgets' rows of text stand this far inside their body's edges:
+// the sunken frame and a margin.
+inline constexpr int ListInset = 3;
+
+// An arrow, a scroll bar and an arrow along one side of a list body, as the
+// list widgets stand them beside it: from (x, y) over `sideLength` pixels
+// down (vertical nonzero) or to the right, the bar between the two arrows
+// over a range of 1 ... count with `page` units visible at once, at value 1.
+// Made in this order in `root`; a part is nullptr when memory was short.
+struct ListScroller {
+    Widget* towardsStart;  // the up or left arrow
+    Widget* bar;
+    Widget* towardsEnd;  // the down or right arrow
+};
+ListScroller listScrollerCreate(GuiRoot& root, int x, int y, int sideLength, int count, int page, int vertical);
+
 }  // namespace rgui

@@ -7,9 +7,7 @@
 #include <string_view>
 
 #include <rgui/gui/look.hpp>
-#include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
-#include <rgui/gui/widgets/text_field.hpp>
 
 namespace rgui {
 namespace {
@@ -51,18 +49,8 @@ void drawNothing(Widget*) {}
 
 void drawViewBody(Widget* widget) {
     Widget& body = *widget;
+    if (!widgetBeginDraw(body)) return;
     const int x = body.x, y = body.y, w = body.width, h = body.height;
-    lockScreen();
-    if (body.state == WidgetHidden) {
-        if (body.background) blitImage(x, y, *body.background);
-        unlockScreen();
-        return;
-    }
-    if (body.state != WidgetActive && body.state != WidgetDisabled) {
-        unlockScreen();
-        return;
-    }
-
     const bool active = body.state == WidgetActive;
     drawFrame(x, y, w, h, 1);
     fillRect(x + 1, y + 1, w - 2, h - 2, active ? 0x00FFFFFF : SchemeFace);
@@ -70,17 +58,17 @@ void drawViewBody(Widget* widget) {
     const int fh = FontHeight;
     const int screenHeight = screenInfo().height;
     for (int i = 0; i < rows(body); ++i) {
-        const long long top = static_cast<long long>(y) + 3 + static_cast<long long>(i) * fh;
+        const long long top = static_cast<long long>(y) + ListInset + static_cast<long long>(i) * fh;
         if (top >= screenHeight) break;
         if (top + fh <= 0) continue;
         const int rowTop = static_cast<int>(top);
-        if (active) fillRect(x + 3, rowTop, columns(body) * 8, fh, 0x00FFFFFF);
+        if (active) fillRect(x + ListInset, rowTop, columns(body) * 8, fh, 0x00FFFFFF);
         const long long entry = static_cast<long long>(firstRow(body)) + i;
         if (entry < 1 || entry > entryCount(body)) continue;
-        drawText(x + 3, rowTop, listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)),
-                 textColour);
+        drawText(x + ListInset, rowTop,
+                 listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)), textColour);
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 int ignoreEvent(Widget*, Widget*) { return 0; }
@@ -145,8 +133,8 @@ void scrollWithWheel(Widget* widget, int stepsX, int stepsY) {
 
 Widget* viewBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list,
                        int longestLength) {
-    const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 6);
-    const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 6);
+    const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 2 * ListInset);
+    const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 2 * ListInset);
     Widget* body = guiNewWidget(root, x, y, width, height);
     if (!body) return nullptr;
     columns(*body) = columnCount;
@@ -187,12 +175,13 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     x = std::clamp(x, -MaxListPixels, MaxListPixels);
     y = std::clamp(y, -MaxListPixels, MaxListPixels);
     const int longestLength = longestEntry(list);
-    const int rowsWidth = columnCount * 8;
-    const int rowsHeight = clampPixels(static_cast<long long>(rowCount) * FontHeight);
+    const int bodyWidth = columnCount * 8 + 2 * ListInset;
+    const int bodyHeight = clampPixels(static_cast<long long>(rowCount) * FontHeight) + 2 * ListInset;
 
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
-    std::unique_ptr<Widget> view(guiNewWidget(root, x, y, rowsWidth + 21, rowsHeight + 21));
+    std::unique_ptr<Widget> view(
+        guiNewWidget(root, x, y, bodyWidth + ScrollBarThickness, bodyHeight + ScrollBarThickness));
     if (!view) return nullptr;
     shownFirstRow(*view) = 1;
     shownFirstColumn(*view) = 1;
@@ -205,18 +194,18 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     if (!view->group) return nullptr;
 
     GuiRoot& children = *view->group->childRoot;
-    const int count = listLastIndex(list);
-    const int side = x + rowsWidth + 6;
-    const int bottom = y + rowsHeight + 6;
     auto& slots = view->group->children;
     slots[BodySlot] = viewBodyCreate(children, x, y, columnCount, rowCount, list, longestLength);
-    slots[UpArrowSlot] = arrowButtonCreate(children, side, y, ArrowUp);
-    slots[VerticalBarSlot] = scrollBarCreate(children, side, y + 16, rowsHeight - 26, 1, count, 1, rowCount, 1);
-    slots[DownArrowSlot] = arrowButtonCreate(children, side, y + rowsHeight - 10, ArrowDown);
-    slots[LeftArrowSlot] = arrowButtonCreate(children, x, bottom, ArrowLeft);
-    slots[HorizontalBarSlot] =
-        scrollBarCreate(children, x + 16, bottom, rowsWidth - 26, 1, longestLength, 1, columnCount, 0);
-    slots[RightArrowSlot] = arrowButtonCreate(children, x + rowsWidth - 10, bottom, ArrowRight);
+    const ListScroller right =
+        listScrollerCreate(children, x + bodyWidth, y, bodyHeight, listLastIndex(list), rowCount, 1);
+    slots[UpArrowSlot] = right.towardsStart;
+    slots[VerticalBarSlot] = right.bar;
+    slots[DownArrowSlot] = right.towardsEnd;
+    const ListScroller bottom =
+        listScrollerCreate(children, x, y + bodyHeight, bodyWidth, longestLength, columnCount, 0);
+    slots[LeftArrowSlot] = bottom.towardsStart;
+    slots[HorizontalBarSlot] = bottom.bar;
+    slots[RightArrowSlot] = bottom.towardsEnd;
     for (int slot = BodySlot; slot <= RightArrowSlot; ++slot)
         if (!slots[static_cast<std::size_t>(slot)]) return nullptr;
 

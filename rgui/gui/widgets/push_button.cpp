@@ -6,28 +6,21 @@ namespace rgui {
 namespace {
 
 void drawPushButton(Widget* button) {
+    if (!widgetBeginDraw(*button)) return;
     const int x = button->x, y = button->y, w = button->width, h = button->height;
     // Centred on an 8-pixel character width; the display rounds halves away from zero.
     const double captionX = x + (w - 8.0 * static_cast<double>(button->caption.size())) / 2.0;
     const double captionY = y + (h - FontHeight) / 2.0;
-    lockScreen();
-    switch (button->state) {
-        case WidgetHidden:
-            if (button->background) blitImage(x, y, *button->background);
-            break;
-        case WidgetActive:
-            drawFrame(x, y, w, h, button->pressed);
-            drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeAccent, button->pressed);
-            drawText(captionX, captionY, button->caption, SchemeButtonText);
-            break;
-        case WidgetDisabled:
-            drawFrame(x, y, w, h, 0);
-            drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeFace, 0);
-            drawText(captionX, captionY, button->caption, shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
-            break;
-        default: break;
+    if (button->state == WidgetActive) {
+        drawFrame(x, y, w, h, button->pressed);
+        drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeAccent, button->pressed);
+        drawText(captionX, captionY, button->caption, SchemeButtonText);
+    } else {
+        drawFrame(x, y, w, h, 0);
+        drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeFace, 0);
+        drawText(captionX, captionY, button->caption, shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 int pressPushButton(Widget* button, Widget*) {

@@ -18,6 +18,7 @@ int max(const Widget& bar) { return bar.aux2; }
 int& max(Widget& bar) { return bar.aux2; }
 // Offset of the thumb's first pixel from the bar's start; 1 is the first
 // track pixel after the frame.
+int thumbPos(const Widget& bar) { return bar.aux3; }
 int& thumbPos(Widget& bar) { return bar.aux3; }
 // Distance from the thumb's first pixel to the pointer when a drag began.
 int& grabOffset(Widget& bar) { return bar.aux4; }
@@ -30,7 +31,6 @@ int& thumbLength(Widget& bar) { return bar.aux7; }
 int page(const Widget& bar) { return bar.aux8; }
 int& page(Widget& bar) { return bar.aux8; }
 
-constexpr int Thickness = 15;
 // Far longer than any screen, and short enough that every coordinate and
 // product of a bar stays inside 64-bit arithmetic and the look's int range.
 constexpr int MaxLength = 65536;
@@ -79,12 +79,9 @@ int thumbPosFor(const Widget& bar, Wide value) {
 // to the look stay far from the ends of the int range.
 void drawScrollBar(Widget* widget) {
     Widget& bar = *widget;
+    if (!widgetBeginDraw(bar)) return;
     const int x = bar.x, y = bar.y, w = bar.width, h = bar.height;
-    lockScreen();
-    if (bar.state == WidgetHidden) {
-        if (bar.background) blitImage(x, y, *bar.background);
-    } else if ((bar.state == WidgetActive || bar.state == WidgetDisabled) &&
-               rectangleOnScreen(bar.x, bar.y, bar.width, bar.height)) {
+    if (rectangleOnScreen(x, y, w, h)) {
         const bool active = bar.state == WidgetActive;
         // A bar shorter than a frame at each end has nothing inside it.
         if (length(bar) >= 2) drawFrame(x, y, w, h, 1);
@@ -99,7 +96,7 @@ void drawScrollBar(Widget* widget) {
                 drawKnobFace(x + thumbPos(bar), y + 1, thumbLength(bar), h - 2, face, darker);
         }
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 void setValue(Widget& bar, Wide value) {
@@ -170,7 +167,8 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     if (max < min) max = min;
     const Wide spanned = spanOf(min, max, page);
     value = clampValue(value, min, spanned);
-    Widget* bar = guiNewWidget(root, x, y, vertical ? Thickness : length, vertical ? length : Thickness);
+    Widget* bar =
+        guiNewWidget(root, x, y, vertical ? ScrollBarThickness : length, vertical ? length : ScrollBarThickness);
     if (!bar) return nullptr;
     rgui::min(*bar) = min;
     rgui::max(*bar) = max;
@@ -207,5 +205,10 @@ void scrollBarSetRange(Widget& bar, int newMin, int newMax) {
 }
 
 void scrollBarSetThumb(Widget& bar, int pixel) { setThumb(bar, pixel); }
+
+int scrollBarGetThumb(const Widget& bar) { return thumbPos(bar); }
+int scrollBarGetThumbLength(const Widget& bar) { return thumbLength(bar); }
+int scrollBarGetMin(const Widget& bar) { return min(bar); }
+int scrollBarGetMax(const Widget& bar) { return max(bar); }
 
 }  // namespace rgui

@@ -20,6 +20,7 @@ namespace rgui {
 // Returns nullptr when memory is short. The bar starts hidden; show it with
 // widgetShow().
 Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int page, int vertical);
+inline constexpr int ScrollBarThickness = 15;
 
 // Clamps the value into min ... max - page + 1 (min where that is empty),
 // moves the thumb to it and redraws the bar.
@@ -37,5 +38,12 @@ void scrollBarSetRange(Widget& bar, int min, int max);
 // track pixel), clamped to the track, and takes the value from that place;
 // redraws. The thumb stays at that pixel until the value is set again.
 void scrollBarSetThumb(Widget& bar, int pixel);
+// The thumb's first pixel along the axis (1 is the first track pixel) and its
+// length in pixels (0 for a bar too short to hold one).
+int scrollBarGetThumb(const Widget& bar);
+int scrollBarGetThumbLength(const Widget& bar);
+// The range as it stands after clamping: max is never below min.
+int scrollBarGetMin(const Widget& bar);
+int scrollBarGetMax(const Widget& bar);
 
 }  // namespace rgui

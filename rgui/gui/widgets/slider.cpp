@@ -77,13 +77,12 @@ void storeThumb(Widget& slider, long long offset) {
 
 void drawSlider(Widget* widget) {
     const Widget& slider = *widget;
+    if (!widgetBeginDraw(slider)) return;
     const int x = slider.x, y = slider.y;
-    if (slider.state != WidgetHidden && slider.state != WidgetActive && slider.state != WidgetDisabled) return;
-    lockScreen();
     // Putting the background back first erases the thumb at its old place.
     if (slider.background) blitImage(x, y, *slider.background);
     // Groove and thumb lie inside the slider.
-    if (slider.state != WidgetHidden && rectangleOnScreen(x, y, slider.width, slider.height)) {
+    if (rectangleOnScreen(x, y, slider.width, slider.height)) {
         const bool active = slider.state == WidgetActive;
         const Colour face = active ? SchemeAccent : SchemeFace;
         const int darker = active && slider.pressed != 0;
@@ -96,7 +95,7 @@ void drawSlider(Widget* widget) {
             drawKnobFace(x + thumbPos(slider), y, ThumbLength, Thickness, face, darker);
         }
     }
-    unlockScreen();
+    widgetEndDraw();
 }
 
 int pressSlider(Widget* widget, Widget*) {

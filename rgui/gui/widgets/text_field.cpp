@@ -58,39 +58,21 @@ void storeText(Widget& field, std::string_view newText) {
     placeCursor(field);
 }
 
-void drawTextField(Widget* widget) {
-    Widget& field = *widget;
+// The frame and the two rings inside it, which show whether the field is
+// disabled, focused or neither.
+void drawFieldEdges(const Widget& field, bool focused, Colour cellColour) {
     const int x = field.x, y = field.y, w = field.width, h = field.height;
-    const int step = SchemeShadeStep;
-    lockScreen();
-    if (field.state == WidgetHidden) {
-        if (field.background) blitImage(x, y, *field.background);
-        unlockScreen();
-        return;
-    }
-    if (field.state != WidgetActive && field.state != WidgetDisabled) {
-        unlockScreen();
-        return;
-    }
-
     drawFrame(x, y, w, h, 1);
-    const bool focused = field.state == WidgetActive && hasFocusMark(field);
-    Colour cellColour = 0x00FFFFFF;
-    Colour characterColour = SchemeText;
-    if (field.state == WidgetDisabled) {
-        cellColour = SchemeFace;
-        characterColour = shadeColour(SchemeFace, -step);
-        outlineRect(x + 1, y + 1, w - 2, h - 2, SchemeFace);
-        outlineRect(x + 2, y + 2, w - 4, h - 4, SchemeFace);
-    } else if (focused) {
-        cellColour = shadeColour(SchemeAccent, 2 * step);
-        drawBevel(x + 1, y + 1, w - 2, h - 2, shadeColour(SchemeAccent, roundHalfEven(step * 1.5)), 1);
-        outlineRect(x + 2, y + 2, w - 4, h - 4, cellColour);
-    } else {
-        outlineRect(x + 1, y + 1, w - 2, h - 2, 0x00FFFFFF);
-        outlineRect(x + 2, y + 2, w - 4, h - 4, 0x00FFFFFF);
-    }
+    if (focused)
+        drawBevel(x + 1, y + 1, w - 2, h - 2, shadeColour(SchemeAccent, roundHalfEven(SchemeShadeStep * 1.5)), 1);
+    else
+        outlineRect(x + 1, y + 1, w - 2, h - 2, cellColour);
+    outlineRect(x + 2, y + 2, w - 4, h - 4, cellColour);
+}
 
+// One cell per visible character; the cursor's cell in the selection colour.
+void drawFieldCells(Widget& field, bool focused, Colour cellColour, Colour characterColour) {
+    const int x = field.x, y = field.y;
     const std::string& content = text(field);
     for (int cell = 1; cell <= visibleChars(field); ++cell) {
         const long long position = static_cast<long long>(scroll(field)) + cell;
@@ -102,7 +84,23 @@ void drawTextField(Widget* widget) {
         fillBox(left, y + 3, left + 7, y + 3 + FontHeight - 1, isCursorCell ? SchemeSelection : cellColour);
         drawText(left, y + 3, std::string_view(&character, 1), isCursorCell ? 0x00FFFFFF : characterColour);
     }
-    unlockScreen();
+}
+
+void drawTextField(Widget* widget) {
+    Widget& field = *widget;
+    if (!widgetBeginDraw(field)) return;
+    // Only a field with pixels on the screen is drawn, which keeps its sums
+    // like x + w - 2 inside the int range.
+    if (rectangleOnScreen(field.x, field.y, field.width, field.height)) {
+        const bool disabled = field.state == WidgetDisabled;
+        const bool focused = !disabled && hasFocusMark(field);
+        Colour cellColour = 0x00FFFFFF;
+        if (disabled) cellColour = SchemeFace;
+        if (focused) cellColour = shadeColour(SchemeAccent, 2 * SchemeShadeStep);
+        drawFieldEdges(field, focused, cellColour);
+        drawFieldCells(field, focused, cellColour, disabled ? shadeColour(SchemeFace, -SchemeShadeStep) : SchemeText);
+    }
+    widgetEndDraw();
 }
 
 int pressTextField(Widget* widget, Widget*) {

@@ -15,37 +15,26 @@ const std::string& onCaption(const Widget& button) { return button.caption2; }
 
 void drawToggleButton(Widget* widget) {
     const Widget& button = *widget;
+    if (!widgetBeginDraw(button)) return;
     const int x = button.x, y = button.y, w = button.width, h = button.height;
     const int on = isOn(button);
     const std::string& caption = on ? onCaption(button) : offCaption(button);
     // Centred on an 8-pixel character width; the display rounds halves away from zero.
     const double captionX = x + (w - 8.0 * static_cast<double>(caption.size())) / 2.0;
     const double captionY = y + (h - static_cast<double>(FontHeight)) / 2.0;
-    Colour face = SchemeAccent;
-    Colour text = SchemeButtonText;
-    lockScreen();
-    switch (button.state) {
-        case WidgetHidden:
-            if (button.background) blitImage(x, y, *button.background);
-            break;
-        case WidgetDisabled:
-            face = SchemeFace;
-            text = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
-            [[fallthrough]];
-        case WidgetActive:
-            // The caption may reach past the edges, so it is drawn even when
-            // the button itself is off the screen.
-            if (rectangleOnScreen(x, y, w, h)) {
-                drawFrame(x, y, w, h, on);
-                drawButtonFace(x + 1, y + 1, w - 2, h - 2, face, on);
-            }
-            // The on caption is drawn twice, one pixel apart, which makes it bold.
-            if (on) drawText(captionX + 1, captionY, caption, text);
-            drawText(captionX, captionY, caption, text);
-            break;
-        default: break;
+    const bool active = button.state == WidgetActive;
+    const Colour face = active ? SchemeAccent : SchemeFace;
+    const Colour text = active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+    // The caption may reach past the edges, so it is drawn even when the
+    // button itself is off the screen.
+    if (rectangleOnScreen(x, y, w, h)) {
+        drawFrame(x, y, w, h, on);
+        drawButtonFace(x + 1, y + 1, w - 2, h - 2, face, on);
     }
-    unlockScreen();
+    // The on caption is drawn twice, one pixel apart, which makes it bold.
+    if (on) drawText(captionX + 1, captionY, caption, text);
+    drawText(captionX, captionY, caption, text);
+    widgetEndDraw();
 }
 
 int pressToggleButton(Widget*, Widget*) { return 0; }
