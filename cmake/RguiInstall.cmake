@@ -99,7 +99,7 @@ install(FILES "${PROJECT_BINARY_DIR}/rgui-testing.pc" DESTINATION "${RGUI_PC_DES
 
 # --- The programs -----------------------------------------------------------
 
-install(TARGETS numberguess rgui-gallery RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS numberguess numberguess-record rgui-gallery RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # Started from the desktop menu, the game runs in a folder of its own under
 # the user's data directory, where it keeps its save file.
 install(PROGRAMS "${PROJECT_SOURCE_DIR}/desktop/numberguess-launcher" DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -1,23 +1,44 @@
 // rgui-gallery: a tour of the toolkit's widgets on four pages, switched from
 // the menu bar (demo/gallery_screen.cpp shows how each is made and driven).
-// Reads no arguments.
+//
+//     rgui-gallery                 the tour
+//     rgui-gallery --record FILE   the same, recording everything it receives
+//                                  into FILE for a headless replay
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include <rgui/display/display.hpp>
 #ifndef __EMSCRIPTEN__
+#include <rgui/display/recording.hpp>
 #include <rgui/display/sdl_backend.hpp>
 #endif
 #include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    std::string failure;
 #ifndef __EMSCRIPTEN__
     // The window's title; in a browser the page names the program.
-    rgui::useDisplayBackend(rgui::makeSdlBackend("rgui-Galerie"));
+    std::unique_ptr<rgui::DisplayBackend> window = rgui::makeSdlBackend("rgui-Galerie");
+    if (argc == 3 && std::strcmp(argv[1], "--record") == 0) {
+        window = rgui::makeRecordingBackend(std::move(window), argv[2], {{"program", gallery::GalleryProgramName}},
+                                            &failure);
+        if (!window) {
+            std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());
+            return 1;
+        }
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: rgui-gallery [--record FILE]\n");
+        return 2;
+    }
+    rgui::useDisplayBackend(std::move(window));
+#else
+    (void)argc;
+    (void)argv;
 #endif
-    std::string failure;
     if (!rgui::openScreen(&failure)) {
         std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());
         return 1;
@@ -29,10 +50,8 @@ int main() {
         std::fprintf(stderr, "rgui-gallery: not enough memory\n");
         return 1;
     }
-    do {
-        rgui::guiUpdate(*gallery.root, 0, 1);
-        rgui::sleepMs(10);
-    } while (gallery::galleryHandle(gallery));
+    while (gallery::galleryRunPass(gallery)) {
+    }
     gallery.root.reset();
     rgui::closeScreen();
     return 0;

@@ -487,4 +487,10 @@ bool galleryHandle(Gallery& gallery) {
     return true;
 }
 
+bool galleryRunPass(Gallery& gallery) {
+    rgui::guiUpdate(*gallery.root, 0, 1);
+    rgui::sleepMs(10);
+    return galleryHandle(gallery);
+}
+
 }  // namespace gallery

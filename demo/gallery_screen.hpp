@@ -119,4 +119,11 @@ bool galleryShowPage(Gallery& gallery, int page);
 // pages, which replaces gallery.root. False once the user quits.
 bool galleryHandle(Gallery& gallery);
 
+// One pass of the gallery's main loop: a frame update, a pause of 10 ms and
+// the reaction to what the frame reported. False once the user quits.
+bool galleryRunPass(Gallery& gallery);
+
+// The value of the "program" note of the gallery's recordings.
+inline constexpr const char* GalleryProgramName = "rgui-gallery";
+
 }  // namespace gallery

@@ -1,5 +1,6 @@
-// libFuzzer target: the text form of headless input scripts. Whatever
-// parses formats into a script that parses to the same frames.
+// libFuzzer target: the text form of headless input scripts and of
+// recordings. Whatever parses formats into a script that parses to the same
+// frames; a recording reader reports damage at a line of the text.
 
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include <rgui/display/headless_backend.hpp>
+#include <rgui/display/recording.hpp>
 
 namespace {
 
@@ -28,10 +30,30 @@ bool sameFrame(const rgui::InputFrame& a, const rgui::InputFrame& b) {
     return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
 }
 
+void checkRecording(std::string_view text) {
+    const rgui::Recording recording = rgui::parseRecording(text);
+    long lines = 1;
+    for (const char c : text)
+        lines += c == '\n';
+    check(recording.damagedLine >= 0 && recording.damagedLine <= lines, "damage names a line of the text");
+    check((recording.damagedLine == 0) == recording.damage.empty(), "damage comes with a reason");
+    check(recording.frames.size() == recording.frameLines.size(), "every frame has its line");
+    for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+        const rgui::RecordedFrame& frame = recording.frames[i];
+        check(recording.frameLines[i] >= 1 && recording.frameLines[i] <= lines, "a frame's line is in the text");
+        const auto again = rgui::parseRecordedFrame(rgui::formatRecordedFrame(frame));
+        check(again.has_value(), "a formatted recorded frame parses");
+        check(sameFrame(frame.input, again->input) && frame.picture == again->picture &&
+                  frame.clockReadings.size() == again->clockReadings.size(),
+              "formatting keeps a recorded frame as it was");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    checkRecording(text);
     int errorLine = 0;
     const auto frames = rgui::parseInputScript(text, &errorLine);
     if (!frames) {

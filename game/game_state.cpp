@@ -10,9 +10,11 @@ namespace numberguess {
 
 RandomSource::RandomSource(std::uint64_t seed) : engine_(seed) {}
 
-RandomSource RandomSource::fromClock() {
+RandomSource RandomSource::fromClock() { return RandomSource(clockSeed()); }
+
+std::uint64_t RandomSource::clockSeed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return RandomSource(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
 double RandomSource::nextUniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }

@@ -28,6 +28,8 @@ public:
 
     // Seeded from the wall clock, for the one generator of a game run.
     static RandomSource fromClock();
+    // The seed fromClock() would use now; a recording keeps it.
+    static std::uint64_t clockSeed();
 
     // The top 53 bits of one engine output scaled by 2^-53: every value is a
     // multiple of 2^-53 below 1, so 1.0 itself can never come out (unlike

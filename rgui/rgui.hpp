@@ -10,6 +10,7 @@
 #include <rgui/display/headless_backend.hpp>
 #include <rgui/display/image.hpp>
 #include <rgui/display/png_file.hpp>
+#include <rgui/display/recording.hpp>
 #include <rgui/display/sdl_backend.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>

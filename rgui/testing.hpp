@@ -24,6 +24,7 @@
 //     if (!same) std::puts(same.message.c_str());
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/display/headless_backend.hpp>
+#include <rgui/display/recording.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui::testing {
@@ -191,6 +193,18 @@ struct Comparison {
 // picture as the new reference, then look at it and keep it with the tests.
 Comparison compareScreen(const std::filesystem::path& reference);
 Comparison compareScreen(const std::filesystem::path& reference, PixelRect area);
+
+// Plays back the recording at `path` (made by a program whose backend was
+// wrapped with makeRecordingBackend, <rgui/display/recording.hpp>) on the
+// headless display (opening the screen if it is not open yet): calls `start`
+// (which builds the program's screen and may read the recording's notes),
+// then runs `pass` (one pass of the program's loop, false once the program
+// ends) until the recording's frames are used up. True when the program
+// showed every recorded picture and read the clock as recorded; otherwise
+// the message names the first frame and line that differ. The screen stays
+// open for further checks.
+Comparison replayRecording(HeadlessBackend& display, const std::filesystem::path& path,
+                           const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass);
 
 // Where reference pictures named without a folder are looked for (the
 // GoogleTest assertions): the folder set here, or "reference" under the

@@ -6,8 +6,18 @@
 
 #include <rgui/rgui.hpp>
 
-int main() {
+int main(int argc, char** argv) {
     std::string failure;
+    // "hello --record FILE" records everything the program receives into FILE,
+    // for a headless replay (see hello_replay_test.cpp).
+    if (argc == 3 && std::string(argv[1]) == "--record") {
+        auto recorder = rgui::makeRecordingBackend(rgui::makeDefaultBackend(), argv[2], {{"program", "hello"}}, &failure);
+        if (!recorder) {
+            std::fprintf(stderr, "hello: %s\n", failure.c_str());
+            return 1;
+        }
+        rgui::useDisplayBackend(std::move(recorder));
+    }
     if (!rgui::openScreen(&failure)) {  // the SDL window: 512 x 384 pixels
         std::fprintf(stderr, "hello: %s\n", failure.c_str());
         return 1;

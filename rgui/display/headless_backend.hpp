@@ -4,6 +4,7 @@
 // comes from a script of frames, and time is a virtual clock that sleepMs()
 // advances. This is the test harness of the toolkit and of programs built on it.
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -24,13 +25,28 @@ struct InputFrame {
     int buttons = 0;
     std::vector<std::string> keys;
     // When set, the clock reads this value from this poll on (a recording
-    // carries the clock readings of the real session).
+    // carries the time of each poll of the real session).
     std::optional<double> clockSeconds;
     // Wheel steps reported by this poll (MouseState::wheelX, wheelY).
     int wheelX = 0;
     int wheelY = 0;
     bool operator==(const InputFrame&) const = default;
 };
+
+// One poll of a recording (recording.hpp): the input the program received,
+// and what else the recording knows of that moment.
+struct RecordedFrame {
+    InputFrame input;
+    // What the program's clock readings after this poll returned, in order;
+    // a replay returns them again.
+    std::vector<double> clockReadings;
+    // The fingerprint (pictureFingerprint) of the picture shown anew since
+    // the previous poll, where it changed; a replay checks it.
+    std::optional<std::uint64_t> picture;
+    bool operator==(const RecordedFrame&) const = default;
+};
+
+struct Recording;
 
 class HeadlessBackend final : public DisplayBackend {
 public:
@@ -46,7 +62,7 @@ public:
     void waitForInput(int milliseconds, int longestMs) override;
     // The virtual clock in seconds; starts at 0 and moves only when the
     // program sleeps, a frame carries a clock reading, or advanceClock() is called.
-    double timerSeconds() override { return clock_; }
+    double timerSeconds() override;
 
     // Moves the clock forward by `seconds` without consuming an input frame,
     // as if the program had been busy that long. Negative and NaN amounts
@@ -73,12 +89,48 @@ public:
     int pauseCount() const { return pauseCount_; }
     int inputWaitCount() const { return inputWaitCount_; }
     bool lastPauseWaitedForInput() const { return lastPauseWaited_; }
+    // The picture the latest present showed (null before the first), and the
+    // clock's value then. Reading them does not read the clock.
+    const Image* shownPicture() const { return shownPicture_; }
+    double shownAtSeconds() const { return shownAtSeconds_; }
+
+    // Replays a recording (recording.hpp): queues its frames and checks, poll
+    // by poll, that the program shows the recorded pictures and reads the
+    // clock as often as it did. At the first difference, or at a damaged
+    // line, the rest of the script is dropped (so scriptFinished() holds and
+    // a replay loop ends) and divergence() names the frame and the line.
+    // Call finishReplay() once the program has ended or run out of frames.
+    void replay(const Recording& recording);
+    // Checks what can only be seen at the end: frames the program never
+    // polled, clock readings it never made, a damaged line after the last
+    // frame. Returns divergence().
+    const std::optional<std::string>& finishReplay();
+    // The first difference from the recording being replayed, as one line:
+    // "frame 12 (line 15): ...". Empty while the replay agrees.
+    const std::optional<std::string>& divergence() const { return divergence_; }
 
 private:
+    void diverge(std::string what);
+    void checkFrame(const RecordedFrame& frame);
+
     std::deque<InputFrame> script_;
     std::deque<std::string> keys_;
     MouseState mouse_;
     double clock_ = 0.0;
+    std::deque<double> clockReadings_;
+    // Replay bookkeeping: what the recording says of each frame still to
+    // come and the line it stands on, how many of its frames were polled,
+    // its damage, and the latest picture shown.
+    bool replaying_ = false;
+    std::deque<RecordedFrame> recorded_;
+    std::vector<int> frameLines_;
+    std::size_t framesReplayed_ = 0;
+    int damagedLine_ = 0;
+    std::string damage_;
+    std::optional<std::string> divergence_;
+    const Image* shownPicture_ = nullptr;
+    double shownAtSeconds_ = 0.0;
+    bool shownSincePoll_ = false;
     int presentCount_ = 0;
     std::vector<PixelRect> lastChanged_;
     long long uploadedPixels_ = 0;
@@ -104,9 +156,17 @@ HeadlessBackend& useHeadlessBackend();
 // extended key (255+77 is the right arrow). wy=3 is the wheel turned three
 // steps down (toward the user), wy=-1 one step up, wx=<steps> the same to
 // the right and left; a frame without them has no wheel steps. Lines
-// starting with '#' and empty lines are ignored.
+// starting with '#' and empty lines are ignored. A recording (recording.hpp)
+// is a script with more: notes on lines starting with '@', and on a frame's
+// line the words clock=<seconds> (a clock reading) and picture=<16 hex
+// digits> (a new picture's fingerprint); a script reader passes over them.
 std::string formatInputScript(const std::vector<InputFrame>& frames);
 // nullopt when a line cannot be read; `errorLine` then holds its number.
 std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, int* errorLine = nullptr);
+// One recorded frame's line, without the line end.
+std::string formatRecordedFrame(const RecordedFrame& frame);
+// Reads one frame's line; nullopt when it cannot, with the reason in `why`
+// when given.
+std::optional<RecordedFrame> parseRecordedFrame(std::string_view line, std::string* why = nullptr);
 
 }  // namespace rgui

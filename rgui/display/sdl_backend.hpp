@@ -4,10 +4,10 @@
 // whole factor, and SDL's mouse, keyboard and clock as the service's input.
 // The picture is enlarged straight into the window's own pixel buffer, and
 // only the rectangles that changed are enlarged and sent to the window system.
-// Only its source files (sdl_backend.cpp: window and events; sdl_picture.cpp:
-// the picture in the window) talk to SDL; the window's arithmetic and
-// input bookkeeping live in window_input.hpp so they can be checked without a
-// display.
+// Only its source files (sdl_backend.cpp: the window and waiting;
+// sdl_events.cpp: the input; sdl_picture.cpp: the picture in the window)
+// talk to SDL; the window's arithmetic and input bookkeeping live in
+// window_input.hpp so they can be checked without a display.
 
 #include <cstdint>
 #include <deque>
@@ -22,6 +22,8 @@
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
+struct SDL_WindowEvent;
+struct SDL_MouseWheelEvent;
 
 namespace rgui {
 
@@ -78,6 +80,8 @@ private:
     // True when the window system has certainly sent nothing new.
     bool connectionQuiet();
     void handle(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handleWheel(const SDL_MouseWheelEvent& event);
     void afterEvents();
     void queueKey(std::string key);
     // Ctrl+V: the clipboard's text as typed keys.

@@ -33,9 +33,10 @@ Widget* widgetAt(const GuiRoot& root) {
     return nullptr;
 }
 
-void widgetDispatch(GuiRoot& root) {
-    if (!root.firstWidget) return;
-    root.clickedWidget = nullptr;
+namespace {
+
+// The left button's press, drag or release goes to the widget it concerns.
+void dispatchLeftButton(GuiRoot& root) {
     int result = 0;
     switch (root.buttonLeft) {
         case ButtonPressed:
@@ -74,22 +75,36 @@ void widgetDispatch(GuiRoot& root) {
             root.clickedWidget = nullptr;
             break;
     }
+}
 
-    if (root.wheelX != 0 || root.wheelY != 0) {
-        if (Widget* under = widgetAt(root); under && under->onWheel) under->onWheel(under, root.wheelX, root.wheelY);
-    }
+// A turn of the wheel goes to the widget under the pointer.
+void dispatchWheel(GuiRoot& root) {
+    if (root.wheelX == 0 && root.wheelY == 0) return;
+    if (Widget* under = widgetAt(root); under && under->onWheel) under->onWheel(under, root.wheelX, root.wheelY);
+}
 
-    // The focus widget ticks in every frame, whatever the button did.
-    if (Widget* focus = root.focusWidget; focus && focus->onFocusTick) {
-        result = focus->onFocusTick(focus);
-        if (result == ReportClick) {
-            sendFocusLost(*focus);
-            root.clickedWidget = focus;
-            root.focusWidget = nullptr;
-        } else if (result == KeepFocus) {
-            root.clickedWidget = focus;
-        }
+// The focus widget ticks in every frame, whatever the button did.
+void tickFocus(GuiRoot& root) {
+    Widget* focus = root.focusWidget;
+    if (!focus || !focus->onFocusTick) return;
+    const int result = focus->onFocusTick(focus);
+    if (result == ReportClick) {
+        sendFocusLost(*focus);
+        root.clickedWidget = focus;
+        root.focusWidget = nullptr;
+    } else if (result == KeepFocus) {
+        root.clickedWidget = focus;
     }
+}
+
+}  // namespace
+
+void widgetDispatch(GuiRoot& root) {
+    if (!root.firstWidget) return;
+    root.clickedWidget = nullptr;
+    dispatchLeftButton(root);
+    dispatchWheel(root);
+    tickFocus(root);
 }
 
 namespace {

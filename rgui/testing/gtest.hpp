@@ -70,4 +70,12 @@ inline ::testing::AssertionResult rectMatchesReference(const std::string& name, 
     return asAssertion(compareScreen(referenceDirectory() / (name + ".png"), area));
 }
 
+// EXPECT_TRUE(replaysRecording(display(), "bug.rec", start, pass)): the
+// recording plays back with the same pictures (replayRecording).
+inline ::testing::AssertionResult replaysRecording(HeadlessBackend& display, const std::filesystem::path& path,
+                                                   const std::function<bool(const Recording&)>& start,
+                                                   const std::function<bool()>& pass) {
+    return asAssertion(replayRecording(display, path, start, pass));
+}
+
 }  // namespace rgui::testing

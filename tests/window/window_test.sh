@@ -14,7 +14,15 @@
 #   window_test.sh gallery <rgui-gallery> <send_close> <window_pixel>
 #       a newcomer's tour: choose the lists page from the menu, select a
 #       row of the list box, scroll the list view, quit from the menu
-#   window_test.sh no-display <program>
+#   window_test.sh record-game <numberguess-record> <send_close> <window_pixel> <window_capture> <rgui-replay>
+#       a recorded game at scale 1: guesses, a save, a lost game; a second
+#       session continues the save. Each recording replayed headless must
+#       show the pictures the window showed, pixel for pixel
+#   window_test.sh record-gallery <rgui-gallery> <send_close> <window_pixel> <window_capture> <rgui-replay>
+#       the same with the gallery: its menu, a list row, the list view's
+#       bar, the wheel over the list box, an arrow button held down (the
+#       clock's readings)
+#   window_test.sh no-display <program> [<argument> ...]
 #       without an X display the program fails with one line on stderr
 #
 # Every wait is bounded; a failure names what was awaited and shows the
@@ -469,14 +477,148 @@ run_gallery() {
     ((status == 0)) || fail "the gallery ended with status $status"
 }
 
+# --- recording and replaying -----------------------------------------------
+
+# Xvfb's screen for the recorded sessions: small enough that the window
+# opens at scale 1, so its pixels are the picture's.
+readonly RECORD_SCREEN_WIDTH=640 RECORD_SCREEN_HEIGHT=480
+
+# capture NAME: waits until the window's picture holds still, then keeps it
+# as $work/NAME.png.
+capture() {
+    local file=$work/$1.png before=$work/$1.before.png deadline=$((SECONDS + 30))
+    "$window_capture" "$window" "$picture_x" "$picture_y" "$PICTURE_WIDTH" "$PICTURE_HEIGHT" "$before" ||
+        fail "window_capture failed"
+    while true; do
+        sleep 0.3
+        "$window_capture" "$window" "$picture_x" "$picture_y" "$PICTURE_WIDTH" "$PICTURE_HEIGHT" "$file" ||
+            fail "window_capture failed"
+        cmp -s "$file" "$before" && break
+        ((SECONDS < deadline)) || fail "the window's picture for $1 did not hold still"
+        mv "$file" "$before"
+    done
+    rm -f "$before"
+}
+
+# replay_matches RECORDING FINAL SHOWN...: the headless replay of the
+# recording agrees with it poll by poll, shows the SHOWN pictures in order
+# and ends on FINAL.
+replay_matches() {
+    local recording=$1 final=$2 shown
+    shift 2
+    local arguments=()
+    for shown in "$@"; do arguments+=(--shows "$work/$shown.png"); done
+    "$replay" "$work/$recording" "${arguments[@]}" --final "$work/$final.png" >"$work/replay.out" 2>&1 ||
+        fail "the replay of $recording differs: $(cat "$work/replay.out"); its first lines: $(head -n 12 "$work/$recording")"
+}
+
+# The window opens at scale 1 (checked), the picture where read_geometry says.
+expect_scale_one() {
+    read_geometry
+    ((scale == 1)) || fail "the window opened at scale $scale, not 1"
+}
+
+run_record_game() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    game=$recorder
+
+    # A fresh game: a guess, a save, then guesses too high until it is lost.
+    (cd "$work" && exec "$recorder" "$work/first.rec") >"$out" 2>"$err" &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zahlenraten$' | head -n 1)
+    [[ -n $window ]] || fail "numberguess-record shows no window titled 'Zahlenraten'"
+    timeout 30 xdotool windowfocus --sync "$window" || fail "the window does not take the keyboard focus"
+    expect_scale_one
+    capture first-start
+    click_pixel 100 95 1
+    xdotool type 50
+    xdotool key Return
+    capture first-guess
+    click_pixel 80 20 1
+    local deadline=$((SECONDS + 30))
+    until [[ -s $work/Savefile.sav ]]; do
+        ((SECONDS < deadline)) || fail "clicking 'Speichern!' wrote no save file"
+        sleep 0.05
+    done
+    capture first-saved
+    # Twenty guesses lose any game that began with 12 points, even one whose
+    # first guess was right; keys after the loss go nowhere.
+    click_pixel 100 95 1
+    local i
+    for ((i = 0; i < 20; i++)); do
+        xdotool type 999
+        xdotool key Return
+    done
+    capture first-lost
+    close_game
+    replay_matches first.rec first-lost first-start first-guess first-saved
+
+    # The next start finds the save: continue it, guess once.
+    (cd "$work" && exec "$recorder" "$work/second.rec") >"$out" 2>"$err" &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zahlenraten$' | head -n 1)
+    [[ -n $window ]] || fail "numberguess-record shows no window the second time"
+    timeout 30 xdotool windowfocus --sync "$window" || fail "the window does not take the keyboard focus"
+    expect_scale_one
+    capture second-offer
+    click_pixel 250 170 1
+    capture second-continued
+    click_pixel 100 95 1
+    xdotool type 7
+    xdotool key Return
+    capture second-guess
+    close_game
+    grep -q '^@save-file-found yes$' "$work/second.rec" || fail "the second recording does not note the save file"
+    # The replay finds the saved game in its own directory, not this one.
+    rm -f "$work/Savefile.sav"
+    replay_matches second.rec second-guess second-offer second-continued
+}
+
+run_record_gallery() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    (cd "$work" && exec "$gallery" --record "$work/tour.rec") >"$out" 2>"$err" &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^rgui-Galerie$' | head -n 1)
+    [[ -n $window ]] || fail "the gallery shows no window titled 'rgui-Galerie'"
+    expect_scale_one
+    capture tour-start
+    choose_page_item 71
+    expect_pixels "150 60 0 0 $LIST_BODY"
+    capture tour-lists
+    xdotool mousemove "$(screen_x 30)" "$(screen_y 84)" click 1
+    expect_pixels "12 80 0 0 $SELECTED_ROW"
+    capture tour-row
+    press_until 499 244 "204 49 0 0 $TEXT"
+    capture tour-scrolled
+    # Three turns of the wheel over the list box.
+    xdotool mousemove "$(screen_x 60)" "$(screen_y 150)" click 5 click 5 click 5
+    capture tour-wheel
+    # The second page: the left arrow held down repeats on the clock.
+    choose_page_item 55
+    xdotool mousemove "$(screen_x 16)" "$(screen_y 51)" mousedown 1
+    sleep 1.5
+    xdotool mouseup 1
+    capture tour-held
+    close_game
+    grep -q ' clock=' "$work/tour.rec" || fail "holding the arrow recorded no clock readings"
+    grep -q ' wy=1' "$work/tour.rec" || fail "the wheel's turns were not recorded"
+    replay_matches tour.rec tour-held tour-start tour-lists tour-row tour-scrolled tour-wheel
+}
+
 run_no_display() {
     work=$(mktemp -d)
     out=$work/out
     err=$work/err
     local status=0
     # Should a display turn up after all, the arguments end the window probe
-    # soon (the game ignores them).
-    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" 5 10) >"$out" 2>"$err" ||
+    # soon; the other programs take their own.
+    local arguments=("$@")
+    [[ $(basename "$program") == window_probe ]] && arguments=(5 10)
+    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" "${arguments[@]}") >"$out" 2>"$err" ||
         status=$?
     ((status != 0)) || fail "the program succeeded without a display"
     [[ ! -s $out ]] || fail "the program printed on stdout without a display"
@@ -507,18 +649,38 @@ inside-game)
     [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
     run_game
     ;;
+record-game | record-gallery)
+    [[ $# -eq 5 ]] || fail "usage: $0 $mode <program> <send_close> <window_pixel> <window_capture> <rgui-replay>"
+    for tool in xvfb-run Xvfb xauth xdotool; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    exec xvfb-run -a -s "-screen 0 ${RECORD_SCREEN_WIDTH}x${RECORD_SCREEN_HEIGHT}x24 -nolisten tcp" \
+        bash "$0" "inside-$mode" "$@"
+    ;;
+inside-record-game | inside-record-gallery)
+    send_close=$2 window_pixel=$3 window_capture=$4 replay=$5
+    [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
+    if [[ $mode == inside-record-game ]]; then
+        recorder=$1
+        run_record_game
+    else
+        gallery=$1
+        run_record_gallery
+    fi
+    ;;
 inside-gallery)
     gallery=$1 send_close=$2 window_pixel=$3
     [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
     run_gallery
     ;;
 no-display)
-    [[ $# -eq 1 ]] || fail "usage: $0 no-display <program>"
+    [[ $# -ge 1 ]] || fail "usage: $0 no-display <program> [<argument> ...]"
     program=$1
-    run_no_display
+    shift
+    run_no_display "$@"
     ;;
 *)
-    fail "usage: $0 session|busy|game|gallery|no-display <program> [<send_close> [<window_pixel>]]"
+    fail "usage: $0 session|busy|game|gallery|record-game|record-gallery|no-display <program> [<helpers> ...]"
     ;;
 esac
 echo "PASS: $mode"

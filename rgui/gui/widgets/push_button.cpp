@@ -1,9 +1,25 @@
 #include <rgui/gui/widgets/push_button.hpp>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
 namespace {
+
+// Frame and face stay within a few pixels of the button's rectangle, even a
+// rectangle of no or negative size, so a button further off the screen has
+// nothing of them to draw, and skipping it keeps sums like x + 1 inside the
+// int range.
+bool nearTheScreen(const Widget& button) {
+    constexpr std::int64_t Reach = 32;
+    const ScreenInfo screen = screenInfo();
+    const std::int64_t left = button.x, top = button.y;
+    return left + std::min(button.width, 0) - Reach < screen.width &&
+           top + std::min(button.height, 0) - Reach < screen.height && left + std::max(button.width, 0) + Reach > 0 &&
+           top + std::max(button.height, 0) + Reach > 0;
+}
 
 void drawPushButton(Widget* button) {
     if (!widgetBeginDraw(*button)) return;
@@ -11,15 +27,16 @@ void drawPushButton(Widget* button) {
     // Centred on an 8-pixel character width; the display rounds halves away from zero.
     const double captionX = x + (w - 8.0 * static_cast<double>(button->caption.size())) / 2.0;
     const double captionY = y + (h - FontHeight) / 2.0;
-    if (button->state == WidgetActive) {
-        drawFrame(x, y, w, h, button->pressed);
-        drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeAccent, button->pressed);
-        drawText(captionX, captionY, button->caption, SchemeButtonText);
-    } else {
-        drawFrame(x, y, w, h, 0);
-        drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeFace, 0);
-        drawText(captionX, captionY, button->caption, shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
+    const bool active = button->state == WidgetActive;
+    const int pressed = active ? button->pressed : 0;
+    // A caption wider than the button reaches past its edges, so it is drawn
+    // even where the button itself is off the screen.
+    if (nearTheScreen(*button)) {
+        drawFrame(x, y, w, h, pressed);
+        drawButtonFace(x + 1, y + 1, w - 2, h - 2, active ? SchemeAccent : SchemeFace, pressed);
     }
+    drawText(captionX, captionY, button->caption,
+             active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
     widgetEndDraw();
 }
 

@@ -1,0 +1,190 @@
+// The SDL window's input: SDL's events turned into the service's keys,
+// buttons and wheel steps, and the window's own events (close, resize,
+// expose). The window itself and the waiting are in sdl_backend.cpp.
+
+#include <rgui/display/sdl_backend.hpp>
+
+#include <SDL.h>
+
+#include <string>
+#include <utility>
+
+namespace rgui {
+
+namespace {
+
+// Far beyond any typing speed; only bounds memory when a program stops
+// reading keys altogether. The close request is queued regardless.
+constexpr std::size_t MaxQueuedKeys = 4096;
+
+std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
+
+// The keypad's navigation keys act as such only with Num Lock off; with it on
+// they type digits, which arrive as text.
+std::string keypadNavigationKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_KP_7: return extendedKey(scan::Home);
+        case SDLK_KP_8: return extendedKey(scan::Up);
+        case SDLK_KP_9: return extendedKey(scan::PageUp);
+        case SDLK_KP_4: return extendedKey(scan::Left);
+        case SDLK_KP_6: return extendedKey(scan::Right);
+        case SDLK_KP_1: return extendedKey(scan::End);
+        case SDLK_KP_2: return extendedKey(scan::Down);
+        case SDLK_KP_3: return extendedKey(scan::PageDown);
+        case SDLK_KP_0: return extendedKey(scan::Insert);
+        case SDLK_KP_PERIOD: return extendedKey(scan::Delete);
+        default: return {};
+    }
+}
+
+// Keys that type no text. Printable keys are left to SDL_TEXTINPUT, which
+// knows the keyboard layout and dead keys.
+std::string keyFromKeyDown(const SDL_Keysym& keysym) {
+    switch (keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: return std::string(1, KeyEnter);
+        case SDLK_BACKSPACE: return std::string(1, KeyBackspace);
+        case SDLK_TAB: return std::string(1, KeyTab);
+        case SDLK_ESCAPE: return std::string(1, KeyEscape);
+        case SDLK_LEFT: return extendedKey(scan::Left);
+        case SDLK_RIGHT: return extendedKey(scan::Right);
+        case SDLK_UP: return extendedKey(scan::Up);
+        case SDLK_DOWN: return extendedKey(scan::Down);
+        case SDLK_HOME: return extendedKey(scan::Home);
+        case SDLK_END: return extendedKey(scan::End);
+        case SDLK_PAGEUP: return extendedKey(scan::PageUp);
+        case SDLK_PAGEDOWN: return extendedKey(scan::PageDown);
+        case SDLK_INSERT: return extendedKey(scan::Insert);
+        case SDLK_DELETE: return extendedKey(scan::Delete);
+        case SDLK_F1: return extendedKey(scan::F1);
+        case SDLK_F2: return extendedKey(scan::F2);
+        case SDLK_F3: return extendedKey(scan::F3);
+        case SDLK_F4: return extendedKey(scan::F4);
+        case SDLK_F5: return extendedKey(scan::F5);
+        case SDLK_F6: return extendedKey(scan::F6);
+        case SDLK_F7: return extendedKey(scan::F7);
+        case SDLK_F8: return extendedKey(scan::F8);
+        case SDLK_F9: return extendedKey(scan::F9);
+        case SDLK_F10: return extendedKey(scan::F10);
+        default: break;
+    }
+    if ((keysym.mod & KMOD_NUM) == 0) return keypadNavigationKey(keysym.sym);
+    return {};
+}
+
+// Ctrl+V, with neither Alt (AltGr on some systems) nor Shift.
+bool isPaste(const SDL_Keysym& keysym) {
+    return keysym.sym == SDLK_v && (keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & (KMOD_ALT | KMOD_SHIFT)) == 0;
+}
+
+int buttonBit(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return MouseLeftBit;
+        case SDL_BUTTON_RIGHT: return MouseRightBit;
+        case SDL_BUTTON_MIDDLE: return MouseMiddleBit;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void SdlBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+        case SDL_QUIT:
+            // With quitting on the last window's close switched off, this comes
+            // only from outside (a session ending); it is a close request too,
+            // unless the window's own close request is already waiting.
+            if (keys_.empty() || keys_.back() != extendedKey(scan::CloseWindow))
+                queueKey(extendedKey(scan::CloseWindow));
+            break;
+        case SDL_MOUSEMOTION:
+            pointerMoved_ = true;
+            pointerInside_ = true;
+            pointerX_ = event.motion.x;
+            pointerY_ = event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            pointerInside_ = true;
+            pointerX_ = event.button.x;
+            pointerY_ = event.button.y;
+            buttons_.change(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, pointerX_, pointerY_);
+            if (buttonBit(event.button.button) != 0) inputArrived_ = true;
+            break;
+        case SDL_MOUSEWHEEL: handleWheel(event.wheel); break;
+        case SDL_KEYDOWN: {
+            if (isPaste(event.key.keysym)) {
+                pasteClipboard();
+                break;
+            }
+            // Held keys repeat as further key-down events; text repeats by itself.
+            std::string key = keyFromKeyDown(event.key.keysym);
+            if (!key.empty()) queueKey(std::move(key));
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (std::string& key : keysFromText(event.text.text))
+                queueKey(std::move(key));
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE: queueKey(extendedKey(scan::CloseWindow)); break;
+        case SDL_WINDOWEVENT_ENTER:
+            pointerInside_ = true;
+            pointerMoved_ = true;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            pointerInside_ = false;
+            pointerMoved_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: needsRepost_ = true; break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keepMinimumSize(event.data1, event.data2);
+            needsRedraw_ = true;
+            pointerMoved_ = true;  // the same place may be another picture pixel now
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            needsRedraw_ = true;
+            pointerMoved_ = true;
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
+    int right = event.x;
+    int down = -event.y;  // SDL counts away from the user
+    if (event.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        right = -right;
+        down = -down;
+    }
+    // Shift turns the vertical wheel sideways, as elsewhere on the desktop.
+    if ((SDL_GetModState() & KMOD_SHIFT) != 0 && right == 0) std::swap(right, down);
+    wheel_.add(right, down);
+    if (right != 0 || down != 0) inputArrived_ = true;
+}
+
+void SdlBackend::pasteClipboard() {
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return;
+    for (std::string& key : keysFromText(text))
+        queueKey(std::move(key));
+    SDL_free(text);
+}
+
+void SdlBackend::queueKey(std::string key) {
+    if (keys_.size() >= MaxQueuedKeys && key != extendedKey(scan::CloseWindow)) return;
+    keys_.push_back(std::move(key));
+    inputArrived_ = true;
+}
+
+}  // namespace rgui

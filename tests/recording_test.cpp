@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <rgui/display/display.hpp>
+#include <rgui/display/headless_backend.hpp>
+#include <rgui/display/recording.hpp>
+#include <rgui/gui/look.hpp>
+#include "demo/gallery_screen.hpp"
+#include "game/game.hpp"
+#include "game/game_recording.hpp"
+#include "game/save_file.hpp"
+#include <rgui/testing.hpp>
+
+namespace rgui {
+namespace {
+
+using testing::Enter;
+using testing::Player;
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+// Each test works in a directory of its own: the recording, the save files
+// of the recorded and of the replayed game.
+class RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        directory = std::filesystem::temp_directory_path() /
+                    ("rgui-recording-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory / "recorded");
+        std::filesystem::create_directories(directory / "replayed");
+        recordingPath = directory / "session.rec";
+    }
+    void TearDown() override {
+        closeScreen();
+        std::filesystem::remove_all(directory);
+    }
+
+    // Runs a program pass by pass until its frames are used up or it ends.
+    using Pass = std::function<bool()>;
+    static void runUntilFramesEnd(HeadlessBackend& display, const Pass& pass) {
+        while (display.framesLeft() > 0 && pass()) {
+        }
+    }
+
+    // Plays `script` through a recording backend on a headless display and
+    // returns the last picture shown. `start` builds the program and
+    // returns its pass.
+    Image record(const std::vector<InputFrame>& script, const std::vector<RecordingNote>& notes,
+                 const std::function<Pass()>& start) {
+        auto inner = std::make_unique<HeadlessBackend>();
+        HeadlessBackend& display = *inner;
+        display.queue(script);
+        std::string failure;
+        auto recorder = makeRecordingBackend(std::move(inner), recordingPath.string(), notes, &failure);
+        EXPECT_TRUE(recorder) << failure;
+        useDisplayBackend(std::move(recorder));
+        EXPECT_TRUE(openScreen());
+        runUntilFramesEnd(display, start());
+        Image last = display.shownPicture() ? *display.shownPicture() : Image(1, 1);
+        closeScreen();  // the recording's last line is written now
+        return last;
+    }
+
+    // Replays the recording; returns its divergence and, through `last`, the
+    // last picture shown.
+    std::optional<std::string> replay(const std::function<Pass(const Recording&)>& start, Image* last = nullptr) {
+        HeadlessBackend& display = useHeadlessBackend();
+        Pass pass;
+        const testing::Comparison replayed = testing::replayRecording(
+            display, recordingPath,
+            [&](const Recording& recording) {
+                pass = start(recording);
+                return true;
+            },
+            [&] { return pass(); });
+        if (last && display.shownPicture()) *last = *display.shownPicture();
+        closeScreen();
+        if (replayed) return std::nullopt;
+        return replayed.message;
+    }
+
+    std::filesystem::path directory;
+    std::filesystem::path recordingPath;
+};
+
+// --- the game ------------------------------------------------------------------
+
+constexpr std::uint64_t Seed = 20261215;
+constexpr int FieldX = 100, FieldY = 95, SaveX = 80, SaveY = 20;
+
+class GameRecordingTest : public RecordingTest {
+protected:
+    std::vector<InputFrame> session() {
+        HeadlessBackend frames;
+        Player player(frames);
+        // Two guesses, a save, then too-high guesses until the points run out.
+        player.click(FieldX, FieldY).type("50").press(Enter).type("\b\b150").press(Enter);
+        player.click(SaveX, SaveY).click(FieldX, FieldY);
+        for (int i = 0; i < 12; ++i)
+            player.type("\b\b\b\b999").press(Enter).idle(2);
+        // The window's close button ends the game.
+        player.idle(5).press(testing::CloseButton);
+        std::vector<InputFrame> script;
+        while (frames.framesLeft() > 0) {
+            const MouseState mouse = frames.pollMouse();
+            InputFrame frame{mouse.x, mouse.y, mouse.buttons, {}, {}};
+            for (std::string key = frames.pollKey(); !key.empty(); key = frames.pollKey())
+                frame.keys.push_back(key);
+            script.push_back(frame);
+        }
+        return script;
+    }
+
+    Image recordGame(const std::string& saveAtStart = {}) {
+        const std::filesystem::path saveFile = directory / "recorded" / numberguess::SaveFileName;
+        if (!saveAtStart.empty()) writeFile(saveFile, saveAtStart);
+        return record(session(), numberguess::gameRecordingNotes(Seed, saveFile), [&] {
+            game = std::make_unique<numberguess::Game>(numberguess::RandomSource(Seed), saveFile);
+            EXPECT_TRUE(game->start());
+            return [this] { return game->runPass(); };
+        });
+    }
+
+    std::optional<std::string> replayGame(Image* last = nullptr) {
+        const std::filesystem::path saveFile = directory / "replayed" / numberguess::SaveFileName;
+        return replay(
+            [&](const Recording& recording) -> Pass {
+                std::string failure;
+                const std::optional<std::uint64_t> seed = numberguess::prepareGameReplay(recording, saveFile, failure);
+                EXPECT_TRUE(seed) << failure;
+                game = std::make_unique<numberguess::Game>(numberguess::RandomSource(seed.value_or(0)), saveFile);
+                EXPECT_TRUE(game->start());
+                return [this] { return game->runPass(); };
+            },
+            last);
+    }
+
+    void TearDown() override {
+        game.reset();
+        RecordingTest::TearDown();
+    }
+
+    std::unique_ptr<numberguess::Game> game;
+};
+
+TEST_F(GameRecordingTest, ReplayShowsTheSamePicturesAndEndsTheSame) {
+    const Image recorded = recordGame();
+    const numberguess::GameState recordedState = game->state();
+    Image replayed(1, 1);
+    EXPECT_EQ(replayGame(&replayed), std::nullopt);
+    EXPECT_TRUE(replayed == recorded);
+    EXPECT_EQ(game->state().totalMoves, recordedState.totalMoves);
+    EXPECT_EQ(game->state().points, 0);  // the session ended on the lost screen
+    // The save made during the session was made again.
+    EXPECT_EQ(fileText(directory / "replayed" / numberguess::SaveFileName),
+              fileText(directory / "recorded" / numberguess::SaveFileName));
+}
+
+TEST_F(GameRecordingTest, RecordingBeginsWithItsNotesAndReadsAsAScript) {
+    recordGame("3\r\n2\r\n7\r\n1\r\n42\r\n200\r\n");
+    const std::string text = fileText(recordingPath);
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_GT(lines.size(), 10u);
+    const std::vector<std::string> notes(lines.begin() + 4, lines.begin() + 8);
+    EXPECT_EQ(notes, (std::vector<std::string>{"@program numberguess", "@seed 20261215", "@save-file-found yes",
+                                               "@save-file 3\\r\\n2\\r\\n7\\r\\n1\\r\\n42\\r\\n200\\r\\n"}));
+    // The first poll sees the offer of the saved game, just drawn.
+    EXPECT_TRUE(lines[8].starts_with("100 95 0 t=0 picture=")) << lines[8];
+    const std::optional<std::vector<InputFrame>> script = parseInputScript(text);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->size(), session().size());
+    EXPECT_EQ(replayGame(), std::nullopt);
+}
+
+TEST_F(GameRecordingTest, DivergenceNamesTheFirstFrameAndLine) {
+    recordGame();
+    const std::vector<std::string> lines = linesOf(fileText(recordingPath));
+    // Line numbers count from 1; frames from the first line after the notes.
+    int firstFrameLine = 1;
+    while (lines[static_cast<std::size_t>(firstFrameLine - 1)].starts_with("#") ||
+           lines[static_cast<std::size_t>(firstFrameLine - 1)].starts_with("@"))
+        ++firstFrameLine;
+    auto at = [&](int frame) {
+        return "frame " + std::to_string(frame) + " (line " + std::to_string(firstFrameLine + frame - 1) + "): ";
+    };
+    auto lineOfFrame = [&](int frame) { return firstFrameLine + frame - 1; };
+    auto frameWith = [&](const std::string& word) {
+        for (std::size_t i = firstFrameLine - 1; i < lines.size(); ++i)
+            if (lines[i].find(word) != std::string::npos) return static_cast<int>(i) - firstFrameLine + 2;
+        return 0;
+    };
+    const int firstEnter = frameWith(" 13");
+    ASSERT_GT(firstEnter, 0);
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> damage;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"a picture of another version",
+         [&](std::vector<std::string>& l) {
+             std::string& line = l[static_cast<std::size_t>(lineOfFrame(1) - 1)];
+             line.replace(line.find("picture=") + 8, 4, "0000");
+         },
+         at(1) + "the picture differs from the recording"},
+        {"another key typed",
+         [&](std::vector<std::string>& l) {
+             std::string& line = l[static_cast<std::size_t>(lineOfFrame(firstEnter - 1) - 1)];
+             line.replace(line.rfind(' '), std::string::npos, " 55");
+         },
+         at(firstEnter) + "the picture differs from the recording"},
+        {"a damaged line",
+         [&](std::vector<std::string>& l) { l[static_cast<std::size_t>(lineOfFrame(20) - 1)] = "12 x 0"; },
+         at(20) + "cannot be read: a frame starts with the pointer's x, y and the buttons"},
+        {"a line cut short by a crash",
+         [&](std::vector<std::string>& l) {
+             l.resize(static_cast<std::size_t>(lineOfFrame(30)));
+             l.back().resize(3);
+         },
+         at(30) + "cannot be read: the recording ends in the middle of this line"},
+        {"frames after the game ended",
+         [&](std::vector<std::string>& l) {
+             l.push_back("1 1 0");
+             l.push_back("1 1 0");
+         },
+         at(static_cast<int>(lines.size()) - firstFrameLine + 2) +
+             "the program ended here, but the recording goes on for 2 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> damaged = lines;
+        c.damage(damaged);
+        std::string text = joinLines(damaged);
+        if (std::string(c.name) == "a line cut short by a crash") text.pop_back();  // no line end
+        writeFile(recordingPath, text);
+        const std::optional<std::string> divergence = replayGame();
+        ASSERT_TRUE(divergence);
+        EXPECT_NE(divergence->find(c.expected), std::string::npos) << *divergence;
+    }
+}
+
+// --- the gallery: the clock's readings ------------------------------------------
+
+class GalleryRecordingTest : public RecordingTest {
+protected:
+    Pass startGallery() {
+        SchemeSetByProgram = 0;
+        SchemeShadeStep = 96;
+        guiApplyScheme();
+        tour = std::make_unique<gallery::Gallery>();
+        EXPECT_TRUE(gallery::galleryShowPage(*tour, gallery::PageValues));
+        return [this] { return gallery::galleryRunPass(*tour); };
+    }
+    void TearDown() override {
+        tour.reset();
+        RecordingTest::TearDown();
+    }
+    std::unique_ptr<gallery::Gallery> tour;
+};
+
+TEST_F(GalleryRecordingTest, ArrowHeldDownRepeatsAsOftenInTheReplay) {
+    // Only the page's layout is needed to aim: build it once without recording.
+    useHeadlessBackend();
+    ASSERT_TRUE(openScreen());
+    startGallery();
+    const Widget& left = *tour->valueWidgets.left;
+    const int x = testing::centreX(left), y = testing::centreY(left);
+    tour.reset();
+    closeScreen();
+
+    HeadlessBackend frames;
+    Player(frames).moveTo(x, y).pressButton().idle(150).releaseButton().idle(3);
+    std::vector<InputFrame> script;
+    while (frames.framesLeft() > 0) {
+        const MouseState mouse = frames.pollMouse();
+        script.push_back({mouse.x, mouse.y, mouse.buttons, {}, {}});
+    }
+    const Image recorded = record(script, {{"program", "rgui-gallery"}}, [&] { return startGallery(); });
+    const int stepped = tour->values.stepper;
+    const std::string text = fileText(recordingPath);
+    const std::size_t firstFrame = text.find("\n@program");
+    EXPECT_NE(text.find(" clock=", firstFrame), std::string::npos);
+
+    Image replayed(1, 1);
+    EXPECT_EQ(replay([&](const Recording&) { return startGallery(); }, &replayed), std::nullopt);
+    EXPECT_EQ(tour->values.stepper, stepped);
+    EXPECT_TRUE(replayed == recorded);
+
+    // A reading left out: the replay notices the program reading more often.
+    const std::size_t reading = text.find(" clock=", firstFrame);
+    std::string fewer = text;
+    fewer.erase(reading, fewer.find_first_of(" \n", reading + 1) - reading);
+    writeFile(recordingPath, fewer);
+    const std::optional<std::string> divergence = replay([&](const Recording&) { return startGallery(); });
+    ASSERT_TRUE(divergence);
+    EXPECT_NE(divergence->find("the program read the clock more often than the recording says"), std::string::npos)
+        << *divergence;
+}
+
+// --- the text form -------------------------------------------------------------
+
+TEST(RecordingText, FramesAndNotesComeBackAsTheyWere) {
+    const std::vector<RecordedFrame> frames{
+        {{-1, -1, 0, {}, {}}, {}, {}},
+        {{12, 34, 5, {"a", std::string{'\xFF', 'M'}}, 1.25}, {1.25, 1.2500001}, 0x0123456789ABCDEFu},
+        {{0, 0, 7, {std::string(1, '\0')}, {}}, {}, 0xFFFFFFFFFFFFFFFFu},
+        {{5, 6, 0, {}, {}, -2, 3}, {}, {}},
+    };
+    std::string text;
+    for (const RecordedFrame& frame : frames)
+        text += formatRecordedFrame(frame) + '\n';
+    text = "@program test\n@bytes " + std::string("\\x00") + "\n" + text;
+    const Recording recording = parseRecording(text);
+    EXPECT_EQ(recording.frames, frames);
+    EXPECT_EQ(recording.frameLines, (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(recording.damagedLine, 0);
+    ASSERT_TRUE(recording.note("bytes"));
+    EXPECT_EQ(*recording.note("bytes"), std::string(1, '\0'));
+    EXPECT_EQ(recording.note("missing"), nullptr);
+}
+
+TEST_F(RecordingTest, NotesKeepEveryByte) {
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    record({}, {{"program", "test"}, {"bytes", everyByte}, {"empty", ""}}, [] { return Pass([] { return false; }); });
+    const std::optional<Recording> recording = readRecording(recordingPath.string());
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(recording->notes,
+              (std::vector<RecordingNote>{{"program", "test"}, {"bytes", everyByte}, {"empty", ""}}));
+    for (const std::string& line : linesOf(fileText(recordingPath)))
+        for (char c : line)
+            EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "unreadable byte " << static_cast<int>(c);
+}
+
+TEST(RecordingText, DamageIsReportedNeverFatal) {
+    const std::vector<std::pair<std::string, int>> cases{
+        {"1 2 3\n1 2\n", 2},
+        {"1 2 3 picture=12\n", 1},
+        {"1 2 3 clock=x\n", 1},
+        {"@\n", 1},
+        {"@name bad\\q\n", 1},
+        {"@name bad\\x4\n", 1},
+        {"1 2 3 256\n", 1},
+        {"\n\n# comment\n1 2 3 t=1e999999\n", 4},
+        {std::string("1 2 3\n\0\0\xFF", 9), 2},
+    };
+    for (const auto& [text, line] : cases) {
+        SCOPED_TRACE(text);
+        const Recording recording = parseRecording(text);
+        EXPECT_EQ(recording.damagedLine, line);
+        EXPECT_FALSE(recording.damage.empty());
+    }
+}
+
+// --- a crash -------------------------------------------------------------------
+
+TEST_F(RecordingTest, CrashKeepsThePollInProgress) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto inner = std::make_unique<HeadlessBackend>();
+        inner->queue({{10, 20, 0, {}, {}}, {30, 40, 1, {"7"}, {}}});
+        useDisplayBackend(makeRecordingBackend(std::move(inner), recordingPath.string(), {{"program", "test"}}));
+        openScreen();
+        pollMouse();
+        pollKey();
+        pollMouse();
+        pollKey();   // the key of the poll in progress
+        timerSeconds();
+        std::abort();  // a crash before the next poll
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const Recording recording = parseRecording(fileText(recordingPath));
+    EXPECT_EQ(recording.damagedLine, 0) << recording.damage;
+    ASSERT_EQ(recording.frames.size(), 2u);
+    EXPECT_EQ(recording.frames[1].input.keys, std::vector<std::string>{"7"});
+    EXPECT_EQ(recording.frames[1].clockReadings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace rgui
