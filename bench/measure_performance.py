@@ -2,16 +2,22 @@
 """Measures the game's speed against what the machine allows and writes the
 table to docs/performance.md.
 
-    bench/measure_performance.py [--build build/default] [--rounds 5] [--clicks 30]
+    bench/measure_performance.py [--build build/default] [--rounds 5] [--clicks 20]
 
 Every figure is a ratio to a baseline measured in the same run, because the
 machine may be busy with other work: the window figures against a plain SDL2
-window (bench/plain_sdl_window.cpp) on the same virtual X server, the drawing
-figures against plain memory operations in the same benchmark program. Each
-figure is the median of several rounds.
+window (bench/plain_sdl_window.cpp) on the same virtual X server, the browser
+pages against a page that holds only a canvas, the drawing figures against
+plain memory operations in the same benchmark program. Each figure is the
+median of several rounds.
 
 Needs the default build with the window tools (tools/install-deps.sh bench
-installs what they need, then configure and build again), Xvfb and xdotool.
+installs what they need, then configure and build again), Xvfb and xdotool;
+for the browser figures the web build (cmake --workflow --preset web) and
+tests/web's node modules (npm ci there), else those rows are left out.
+
+Only the part of docs/performance.md below its marker line is written; the
+text above it is kept as it is.
 """
 
 import argparse
@@ -29,6 +35,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+MARKER = "<!-- Everything below this line is written by bench/measure_performance.py. -->"
 GAME_TITLE = "Zahlenraten"
 GALLERY_TITLE = "rgui-Galerie"
 PLAIN_TITLE = "plain SDL window"
@@ -37,7 +44,17 @@ SCALE = 2
 OK_BUTTON = (2 * 200, 2 * 150)
 GUESS_FIELD = (2 * 100, 2 * 95)
 CONTINUE_BUTTON = (2 * 200, 2 * 170)
+# The rectangle the game redraws for a press on OK, in window pixels: the
+# plain window fills and uploads one of the same size and place.
+OK_BUTTON_RECT = (2 * 30, 2 * 130, 2 * 447, 2 * 40)
+# The gallery's menu bar: the title "Seite" and the centres of its page items.
+PAGE_MENU = (2 * 24, 2 * 8)
+PAGE_ITEMS = {page: (2 * 40, 2 * (11 + 20 * page)) for page in (1, 2, 3, 4)}
 IDLE_SECONDS = 10.0
+# Time left to a program after the last input before its idle cost is read.
+SETTLE_SECONDS = 1.0
+# How long a click waits after the last one, so that it finds the program at rest.
+CLICK_REST_MS = 1000
 
 
 def run(command, **kwargs):
@@ -87,12 +104,12 @@ class Bench:
 
     def start(self, title, program, cwd):
         """Starts a program; returns (pid, milliseconds to its first picture)."""
-        out = self.tool("start", title, program, cwd=cwd)
+        out = self.tool("start", title, *program, cwd=cwd)
         values = dict(line.split(" ", 1) for line in out.splitlines())
         return int(values["pid"]), float(values["first_picture_ms"])
 
     def clicks(self, title, point, count):
-        out = self.tool("click", title, str(point[0]), str(point[1]), str(count), "40")
+        out = self.tool("click", title, str(point[0]), str(point[1]), str(count), "40", str(CLICK_REST_MS))
         return [float(line.split()[1]) for line in out.splitlines() if line.startswith("click_ms")]
 
     def checksum(self, title):
@@ -107,21 +124,45 @@ class Bench:
         self.xdotool("mousemove", "--window", window, str(point[0]), str(point[1]), "click", "1")
         time.sleep(0.3)
 
+    def hold_at(self, title, point):
+        """Presses the left button at the point and lets it go there a moment later."""
+        window = run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                     env=self.screen.env()).split()[0]
+        self.xdotool("mousemove", "--window", window, str(point[0]), str(point[1]), "mousedown", "1")
+        time.sleep(0.3)
+        self.xdotool("mouseup", "1")
+        time.sleep(0.3)
+
+    def choose_page(self, title, page):
+        """Presses "Seite", slides to the page's item and lets go there."""
+        window = run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                     env=self.screen.env()).split()[0]
+        item = PAGE_ITEMS[page]
+        self.xdotool("mousemove", "--window", window, str(PAGE_MENU[0]), str(PAGE_MENU[1]), "mousedown", "1")
+        time.sleep(0.3)
+        self.xdotool("mousemove", "--window", window, str(item[0]), str(item[1]))
+        time.sleep(0.3)
+        self.xdotool("mouseup", "1")
+        time.sleep(0.3)
+
     def type_text(self, text):
         self.xdotool("type", "--delay", "30", text)
         self.xdotool("key", "Return")
         time.sleep(0.3)
 
 
-def cpu_seconds(pid):
-    """Processor time of all the process's threads, from the scheduler's
-    nanosecond counters (the tick counters of /proc/<pid>/stat are too coarse
-    for a tenth of a percent)."""
+def cpu_usage(pid):
+    """Processor time of all the process's threads in seconds, from the
+    scheduler's nanosecond counters (the tick counters of /proc/<pid>/stat are
+    too coarse for a hundredth of a percent), and how often they were woken."""
     total = 0
+    wakes = 0
     for task in os.listdir(f"/proc/{pid}/task"):
         with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-            total += int(f.read().split()[0])
-    return total / 1e9
+            fields = f.read().split()
+        total += int(fields[0])
+        wakes += int(fields[2])
+    return total / 1e9, wakes
 
 
 def peak_memory_kib(pid):
@@ -132,10 +173,14 @@ def peak_memory_kib(pid):
     return 0
 
 
-def idle_share(pid):
-    before = cpu_seconds(pid)
+def idle_usage(pid):
+    """Share of a core and wake-ups per second while nothing happens."""
+    seconds, wakes = cpu_usage(pid)
+    started = time.monotonic()
     time.sleep(IDLE_SECONDS)
-    return (cpu_seconds(pid) - before) / IDLE_SECONDS
+    seconds_after, wakes_after = cpu_usage(pid)
+    elapsed = time.monotonic() - started
+    return (seconds_after - seconds) / elapsed, (wakes_after - wakes) / elapsed
 
 
 def stop(pid):
@@ -161,26 +206,39 @@ def save_file(directory, points):
         f.write("".join(f"{value}\r\n" for value in (0, 0, points, 1, 77, 200)))
 
 
+IDLE_SCREENS = (("offer", "the game's offer screen"), ("playing", "the game's playing screen"),
+                ("solved", "the game's solved screen"), ("lost", "the game's lost screen"),
+                ("gallery1", "gallery page 1, buttons"), ("gallery2", "gallery page 2, values"),
+                ("gallery3", "gallery page 3, lists"), ("gallery4", "gallery page 4, characters"),
+                ("gallery_menu", "gallery, drop-down open"))
+
+
 def window_figures(bench, rounds, clicks, starts):
     game = os.path.join(bench.build, "numberguess")
     gallery = os.path.join(bench.build, "rgui-gallery")
-    plain = os.path.join(bench.build, "bench", "plain_sdl_window")
-    figures = {key: [] for key in ("plain_start", "game_start", "plain_click", "game_click", "plain_idle",
-                                   "playing_idle", "offer_idle", "solved_idle", "lost_idle", "gallery_idle",
-                                   "pause_floor", "peak_kib", "plain_peak_kib")}
+    plain = [os.path.join(bench.build, "bench", "plain_sdl_window"), *map(str, OK_BUTTON_RECT)]
+    keys = ["plain_start", "game_start", "plain_click", "game_click", "plain_idle", "pause_floor", "peak_kib",
+            "plain_peak_kib"] + [f"{key}_idle" for key, _ in IDLE_SCREENS]
+    figures = {key: [] for key in keys}
+    wakes = {key: [] for key in keys if key.endswith("_idle") or key == "pause_floor"}
     unchanged = True
+    menu_opened = True
 
     def idle(pid, title, key):
         nonlocal unchanged
+        # At rest: the program has had the time it takes to notice.
+        time.sleep(SETTLE_SECONDS)
         before = bench.checksum(title)
-        figures[key].append(idle_share(pid))
+        share, wakeups = idle_usage(pid)
+        figures[key].append(share)
+        wakes[key].append(wakeups)
         unchanged = unchanged and bench.checksum(title) == before
 
     # Start-up varies most with the machine's load: many starts, each game
     # start right after a plain one.
     with tempfile.TemporaryDirectory() as work:
         for _ in range(starts):
-            for title, program, key in ((PLAIN_TITLE, plain, "plain_start"), (GAME_TITLE, game, "game_start")):
+            for title, program, key in ((PLAIN_TITLE, plain, "plain_start"), (GAME_TITLE, [game], "game_start")):
                 pid, ms = bench.start(title, program, work)
                 figures[key].append(ms)
                 stop(pid)
@@ -198,7 +256,7 @@ def window_figures(bench, rounds, clicks, starts):
 
             # Playing screen, then clicks on OK (an empty guess: the screen
             # stays the playing one).
-            pid, _ = bench.start(GAME_TITLE, game, work)
+            pid, _ = bench.start(GAME_TITLE, [game], work)
             time.sleep(0.5)
             idle(pid, GAME_TITLE, "playing_idle")
             figures["game_click"] += bench.clicks(GAME_TITLE, OK_BUTTON, clicks)
@@ -207,7 +265,7 @@ def window_figures(bench, rounds, clicks, starts):
 
             # Offer, then solved: the saved secret is 77.
             save_file(work, 12)
-            pid, _ = bench.start(GAME_TITLE, game, work)
+            pid, _ = bench.start(GAME_TITLE, [game], work)
             time.sleep(0.5)
             idle(pid, GAME_TITLE, "offer_idle")
             bench.click_at(GAME_TITLE, CONTINUE_BUTTON)
@@ -219,7 +277,7 @@ def window_figures(bench, rounds, clicks, starts):
 
             # Lost: one point left and a wrong guess.
             save_file(work, 1)
-            pid, _ = bench.start(GAME_TITLE, game, work)
+            pid, _ = bench.start(GAME_TITLE, [game], work)
             time.sleep(0.5)
             bench.click_at(GAME_TITLE, CONTINUE_BUTTON)
             bench.click_at(GAME_TITLE, GUESS_FIELD)
@@ -228,23 +286,53 @@ def window_figures(bench, rounds, clicks, starts):
             figures["peak_kib"].append(peak_memory_kib(pid))
             stop(pid)
 
-            pid, _ = bench.start(GALLERY_TITLE, gallery, work)
+            # Each of the gallery's pages, chosen from its menu, and at last
+            # the page menu left open (a press held on its title, let go there).
+            pid, _ = bench.start(GALLERY_TITLE, [gallery], work)
             time.sleep(0.5)
-            idle(pid, GALLERY_TITLE, "gallery_idle")
+            idle(pid, GALLERY_TITLE, "gallery1_idle")
+            for page in (2, 3, 4):
+                bench.choose_page(GALLERY_TITLE, page)
+                idle(pid, GALLERY_TITLE, f"gallery{page}_idle")
+            closed = bench.checksum(GALLERY_TITLE)
+            bench.hold_at(GALLERY_TITLE, PAGE_MENU)
+            menu_opened = menu_opened and bench.checksum(GALLERY_TITLE) != closed
+            idle(pid, GALLERY_TITLE, "gallery_menu_idle")
             stop(pid)
 
             # What waking up 90 times a second costs by itself here.
             floor = subprocess.Popen([bench.timing, "pause_loop"])
             time.sleep(0.5)
-            figures["pause_floor"].append(idle_share(floor.pid))
+            share, wakeups = idle_usage(floor.pid)
+            figures["pause_floor"].append(share)
+            wakes["pause_floor"].append(wakeups)
             floor.kill()
             floor.wait()
-    return figures, unchanged
+    if not menu_opened:
+        print("measure_performance: the gallery's drop-down did not open", file=sys.stderr)
+    return figures, wakes, unchanged
+
+
+def browser_figures(site, rounds):
+    """Idle pages in headless Chromium (tests/web/measure_idle.mjs), or None
+    where the web build or the browser tools are missing."""
+    script = os.path.join(ROOT, "tests", "web", "measure_idle.mjs")
+    if not (os.path.isdir(os.path.join(site, "numberguess")) and shutil.which("node")
+            and os.path.isdir(os.path.join(ROOT, "tests", "web", "node_modules", "playwright-core"))):
+        print("measure_performance: no web build or no playwright-core; browser figures left out", file=sys.stderr)
+        return None
+    print("browser pages", file=sys.stderr)
+    out = run(["node", script, "--seconds", f"{IDLE_SECONDS:g}", "--rounds", str(rounds), "--json"],
+              env=dict(os.environ, RGUI_WEB_SITE=site))
+    return json.loads(out.strip().splitlines()[-1])
 
 
 def drawing_figures(build, repetitions):
+    # Interleaved repetitions: a figure and its baseline see the machine's
+    # busy and quiet moments alike.
     out = run([os.path.join(build, "bench", "rgui_bench"), f"--benchmark_repetitions={repetitions}",
-               "--benchmark_report_aggregates_only=true", "--benchmark_format=json"])
+               "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
+               "--benchmark_format=json"])
     medians = {}
     counters = {}
     for entry in json.loads(out)["benchmarks"]:
@@ -253,7 +341,8 @@ def drawing_figures(build, repetitions):
             # wall-clock time of both sides unevenly.
             medians[entry["run_name"]] = entry["cpu_time"]
             counters[entry["run_name"]] = {k: v for k, v in entry.items()
-                                           if k in ("presents", "uploaded_pixels", "presents_per_click")}
+                                           if k in ("presents", "uploaded_pixels", "presents_per_click",
+                                                    "view_bytes", "list_bytes")}
     return medians, counters
 
 
@@ -273,8 +362,9 @@ def machine():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "default"))
+    parser.add_argument("--web-site", default=os.path.join(ROOT, "build", "web", "site"))
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--clicks", type=int, default=30)
+    parser.add_argument("--clicks", type=int, default=20)
     parser.add_argument("--starts", type=int, default=20)
     parser.add_argument("--output", default=os.path.join(ROOT, "docs", "performance.md"))
     args = parser.parse_args()
@@ -289,31 +379,39 @@ def main():
     started = datetime.datetime.now(datetime.timezone.utc)
     medians, counters = drawing_figures(args.build, max(args.rounds, 5))
     with VirtualScreen() as screen:
-        figures, unchanged = window_figures(Bench(args.build, screen), args.rounds, args.clicks, args.starts)
+        figures, wakes, unchanged = window_figures(Bench(args.build, screen), args.rounds, args.clicks, args.starts)
+    pages = browser_figures(args.web_site, args.rounds)
     load_after = os.getloadavg()
 
     median = {key: statistics.median(values) if values else float("nan") for key, values in figures.items()}
     rows = []
 
-    def add(figure, value, baseline_name, baseline, ratio, goal, met, unit=""):
-        rows.append((figure, value, baseline_name, baseline, ratio, goal, "met" if met else "**not met**", unit))
+    def add(figure, value, baseline_name, baseline, ratio, goal, met):
+        rows.append((figure, value, baseline_name, baseline, ratio, goal, "met" if met else "**not met**"))
 
     click_ratio = median["game_click"] / median["plain_click"]
-    add("Click to picture, median (ms)", f"{median['game_click']:.2f}", "plain SDL2 window",
-        f"{median['plain_click']:.2f}", f"{click_ratio:.2f}", "≤ 2", click_ratio <= 2)
+    add("Click to picture after 1 s at rest, median (ms)", f"{median['game_click']:.2f}",
+        "plain SDL2 window, same rectangle", f"{median['plain_click']:.2f}", f"{click_ratio:.2f}", "≤ 1.5",
+        click_ratio <= 1.5)
     start_ratio = median["game_start"] / median["plain_start"]
     add("Start to first picture, median (ms)", f"{median['game_start']:.1f}", "plain SDL2 window",
         f"{median['plain_start']:.1f}", f"{start_ratio:.2f}", "≤ 1.3", start_ratio <= 1.3)
-    floor = 100 * median["pause_floor"]
-    for key, name in (("playing_idle", "playing"), ("solved_idle", "solved"), ("lost_idle", "lost"),
-                      ("offer_idle", "offer"), ("gallery_idle", "gallery")):
-        share = 100 * median[key]
-        add(f"Idle, {name} screen (% of a core)", f"{share:.3f}", "a loop that only pauses 11 ms",
-            f"{floor:.3f}", f"{share / floor:.2f}" if floor > 0 else "–", "≤ 0.3 %", share <= 0.3)
+    plain_idle = 100 * median["plain_idle"]
+    for key, name in IDLE_SCREENS:
+        share = 100 * median[f"{key}_idle"]
+        add(f"Idle, {name} (% of a core)", f"{share:.3f}", "plain SDL2 window", f"{plain_idle:.3f}", "–",
+            "≤ 0.05 %", share <= 0.05)
     add("Picture unchanged while idle", "yes" if unchanged else "no", "", "", "", "yes", unchanged)
     peak = max(figures["peak_kib"]) / 1024
     add("Peak resident memory at scale 2 (MiB)", f"{peak:.1f}", "before this work",
         "16", f"{peak / 16:.2f}", "≤ 1", peak <= 16)
+    if pages is not None:
+        page_median = {name: statistics.median(r["share"] for r in readings) for name, readings in pages.items()}
+        for name, title in (("game", "game"), ("gallery", "gallery")):
+            ratio = page_median[name] / page_median["canvas"]
+            add(f"Browser page idle, {title} (% of a core, all processes)", f"{100 * page_median[name]:.2f}",
+                "page with only a canvas", f"{100 * page_median['canvas']:.2f}", f"{ratio:.2f}", "≤ 1.5",
+                ratio <= 1.5)
 
     def draw(figure, name, baseline_name, baseline, goal):
         value = medians[name]
@@ -329,24 +427,11 @@ def main():
          2)
 
     lines = [
-        "# Performance",
+        MARKER,
         "",
-        "Written by `bench/measure_performance.py`; each figure is compared with a",
-        "baseline measured in the same run. The window figures come from one Xvfb",
-        f"server of 1280 × 1024 (the game's window at scale {SCALE}); the comparison",
-        "program is `bench/plain_sdl_window.cpp`, an SDL2 window of the same size",
-        "that blocks in `SDL_WaitEvent` and refills itself on each press. Clicks",
-        "are sent through the XTest extension and timed until the pixels around",
-        "the pointer change; idle time is the processor time of all the program's",
-        f"threads over {IDLE_SECONDS:.0f} s on each screen. Drawing figures are",
-        "Google Benchmark medians of processor time (`rgui_bench`) against plain",
-        "memory operations. The plain window costs nothing while idle because it",
-        "never wakes; the game's loop must wake about 90 times a second (its 10 ms",
-        "pause and the frame update's 1 ms), so the idle rows also show a loop",
-        "that does nothing but pause 11 ms at a time (`window_timing pause_loop`):",
-        "the cost of waking alone on this machine.",
+        "## The last run",
         "",
-        f"Run: {started:%Y-%m-%d %H:%M} UTC, {args.rounds} rounds of every window figure,",
+        f"Run: {started:%Y-%m-%d %H:%M} UTC, {args.rounds} rounds of every window and page figure,",
         f"{args.clicks} clicks per program and round, {args.starts} starts of each program;",
         "every value is a median.",
         f"Machine: {machine()}; load average {load_before[0]:.1f} before and {load_after[0]:.1f}",
@@ -356,11 +441,45 @@ def main():
         "| Figure | Value | Baseline | Baseline value | Ratio | Goal | |",
         "|---|---|---|---|---|---|---|",
     ]
-    for figure, value, baseline_name, baseline, ratio, goal, verdict, _ in rows:
-        lines.append(f"| {figure} | {value} | {baseline_name} | {baseline} | {ratio} | {goal} | {verdict} |")
+    for row in rows:
+        lines.append("| " + " | ".join(row) + " |")
+    lines += ["", "Wake-ups while idle (thread switches per second, median):", ""]
+    wake_names = dict(IDLE_SCREENS, plain="plain SDL2 window", pause="a loop that only pauses 11 ms")
+    for key, values in wakes.items():
+        name = wake_names.get(key.removesuffix("_idle").removesuffix("_floor"), key)
+        share = 100 * median[key]
+        lines.append(f"- {name}: {statistics.median(values):.1f} wake-ups/s, {share:.3f} % of a core")
+    if pages is not None:
+        lines += ["", "Browser pages while idle (all of the browser's processes, median):", ""]
+        for name, title in (("canvas", "a page with only a canvas"), ("game", "the game's page"),
+                            ("gallery", "the gallery's page")):
+            readings = pages[name]
+            lines.append(f"- {title}: {100 * statistics.median(r['share'] for r in readings):.2f} % of a core, "
+                         f"{statistics.median(r['wakeups'] for r in readings):.0f} wake-ups/s, "
+                         f"{sum(r['presents'] for r in readings)} pictures uploaded")
+
+    lines += ["", "## How cost grows with the work", "",
+              "A list view of 40 columns by 10 rows over lists of 10, 10,000 and 1,000,000",
+              "entries (`bench/list_scaling_bench.cpp`, processor time, median). Creation is",
+              "creating the view and drawing it the first time; a scroll step moves it one",
+              "row and shows the change; an idle frame is the caller's frame update with",
+              "nothing happening. The view reads the caller's list in place: its own memory",
+              "is the same for every length (most of it the screen saved under it).",
+              "",
+              "| Entries | Creation (µs) | Scroll step (µs) | Idle frame (µs) | The view's memory (KiB) | "
+              "The caller's list (KiB) |",
+              "|---|---|---|---|---|---|"]
+    for entries in (10, 10_000, 1_000_000):
+        create = f"BM_ListViewCreate/{entries}"
+        if create not in medians:
+            continue
+        lines.append(f"| {entries:,} | {medians[create] / 1000:.1f} | "
+                     f"{medians[f'BM_ListViewScrollStep/{entries}'] / 1000:.1f} | "
+                     f"{medians[f'BM_ListViewIdleFrame/{entries}'] / 1000:.3f} | "
+                     f"{counters[create]['view_bytes'] / 1024:.0f} | {counters[create]['list_bytes'] / 1024:,.1f} |")
     lines += ["", "Presenting (headless display, counted by `rgui_bench`):", ""]
     for name, values in sorted(counters.items()):
-        if values:
+        if values and not name.startswith("BM_ListView"):
             described = ", ".join(f"{key.replace('_', ' ')} {value:g}" for key, value in sorted(values.items()))
             lines.append(f"- `{name}`: {described}")
     lines += ["", "All benchmark medians (ns):", ""]
@@ -369,9 +488,19 @@ def main():
     lines += ["", "Raw window readings (ms, or share of a core for idle):", ""]
     for key, values in figures.items():
         lines.append(f"- {key}: " + ", ".join(f"{v:.4g}" for v in values[:12]) + (" …" if len(values) > 12 else ""))
+    if pages is not None:
+        for name, readings in pages.items():
+            lines.append(f"- browser_{name}: " + ", ".join(f"{r['share']:.4g}" for r in readings))
+
+    kept = "# Performance\n\n"
+    if os.path.exists(args.output):
+        with open(args.output) as f:
+            text = f.read()
+        if MARKER in text:
+            kept = text[:text.index(MARKER)]
     os.makedirs(os.path.dirname(args.output), exist_ok=True)
     with open(args.output, "w") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write(kept + "\n".join(lines) + "\n")
     print("\n".join(lines))
 
 

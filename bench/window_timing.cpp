@@ -6,10 +6,13 @@
 //       starts the program and prints "pid <pid>" and "first_picture_ms <ms>":
 //       the time from starting it to the first moment its window, titled
 //       <title>, shows a pixel that is not black. The program keeps running.
-//   window_timing click <title> <x> <y> <count> <pause_ms>
+//   window_timing click <title> <x> <y> <count> <pause_ms> [<rest_ms>]
 //       presses and releases the left button <count> times at window pixel
 //       (x, y) and prints "click_ms <ms>" for each press: from sending the
-//       press until the pixels around (x, y) differ from before it.
+//       press until the pixels around (x, y) differ from before it. The
+//       button stays down <pause_ms>; before each press the program rests
+//       <rest_ms> (default <pause_ms>) with nothing happening, so the press
+//       finds it as a user's first click after a pause would.
 //   window_timing pause_loop
 //       does nothing but pause 11 ms at a time, as an idle game's main loop
 //       does, until it is ended: what waking up alone costs on this machine.
@@ -116,7 +119,7 @@ int start(Display* display, const std::string& title, char** command) {
     return 1;
 }
 
-int click(Display* display, const std::string& title, int x, int y, int count, int pauseMs) {
+int click(Display* display, const std::string& title, int x, int y, int count, int pauseMs, int restMs) {
     const Window window = findWindow(display, DefaultRootWindow(display), title);
     if (window == 0) {
         std::fprintf(stderr, "window_timing: no window titled '%s'\n", title.c_str());
@@ -128,9 +131,9 @@ int click(Display* display, const std::string& title, int x, int y, int count, i
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &screenX, &screenY, &child);
     XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
     XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     constexpr int Square = 16;
     for (int i = 0; i < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
         const std::vector<unsigned long> before = readSquare(display, window, x - Square / 2, y - Square / 2, Square);
         const Clock::time_point pressed = Clock::now();
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
@@ -147,8 +150,8 @@ int click(Display* display, const std::string& title, int x, int y, int count, i
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     return 0;
 }
 
@@ -188,15 +191,16 @@ int main(int argc, char** argv) {
     int status = 2;
     if (argc >= 4 && std::strcmp(argv[1], "start") == 0) {
         status = start(display, argv[2], argv + 3);
-    } else if (argc == 7 && std::strcmp(argv[1], "click") == 0) {
-        status =
-            click(display, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    } else if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "click") == 0) {
+        const int pauseMs = std::atoi(argv[6]);
+        status = click(display, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), pauseMs,
+                       argc == 8 ? std::atoi(argv[7]) : pauseMs);
     } else if (argc == 3 && std::strcmp(argv[1], "checksum") == 0) {
         status = checksum(display, argv[2]);
     } else {
         std::fprintf(stderr,
                      "usage: window_timing start <title> <program> [arguments...]\n"
-                     "       window_timing click <title> <x> <y> <count> <pause_ms>\n"
+                     "       window_timing click <title> <x> <y> <count> <pause_ms> [<rest_ms>]\n"
                      "       window_timing checksum <title>\n");
     }
     XCloseDisplay(display);

@@ -15,12 +15,14 @@
 set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/browser_backend.js")
 
 # Every program linking rgui in the browser: its blocking main loop stays as
-# it is, since sleepMs() gives the page its turn through emscripten_sleep,
+# it is, since sleepMs() gives the page its turn through an asynchronous wait,
 # which unwinds and rewinds the stack (asyncify). Every function that may be
 # on the stack then is instrumented, the virtual calls into the backend
-# included (asyncify's default for indirect calls).
+# included (asyncify's default for indirect calls). The page side's own
+# pause, which input ends, sleeps too.
 target_link_options(rgui INTERFACE
   -sASYNCIFY
+  -sASYNCIFY_IMPORTS=rgui_page_wait
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH

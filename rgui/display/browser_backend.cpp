@@ -16,6 +16,7 @@ void rgui_page_place_canvas(int x, int y, int width, int height, int smooth);
 void rgui_page_show(const unsigned char* rgba, int width, int height);
 int rgui_page_next_event(int* values, char* text, int textCapacity);
 void rgui_page_set_title(const char* utf8Title);
+void rgui_page_wait(int milliseconds, int mode);
 }
 
 namespace rgui {
@@ -40,6 +41,16 @@ constexpr std::size_t MaxQueuedKeys = 4096;
 constexpr int EventTextCapacity = 256;
 // The longest a program may poll without sleeping before the page gets a turn.
 constexpr double BusyYieldMs = 100.0;
+// Pauses shorter than this are joined to the next one: each turn the page
+// gets costs an unwinding and rewinding of the program's stack.
+constexpr int ShortestSeparatePauseMs = 2;
+
+// How rgui_page_wait waits (the numbers are shared with the page side).
+enum WaitMode {
+    WaitTheTime = 0,      // the whole time
+    WaitUntilPress = 1,   // until a button or a key, at most the time
+    WaitUntilInput = 2,   // until any event, at most the time
+};
 
 }  // namespace
 
@@ -106,6 +117,7 @@ void BrowserBackend::pumpEvents() {
         if (event == NoEvent) break;
         switch (event) {
             case PointerMoved:
+                pointerMoved_ = true;
                 pointerInside_ = true;
                 pointerX_ = values[0];
                 pointerY_ = values[1];
@@ -117,8 +129,14 @@ void BrowserBackend::pumpEvents() {
                 pointerY_ = values[1];
                 buttons_.change(values[2], event == ButtonDown, pointerX_, pointerY_);
                 break;
-            case PointerLeft: pointerInside_ = false; break;
-            case WheelTurned: wheel_.add(values[0], values[1]); break;
+            case PointerLeft:
+                pointerMoved_ = true;
+                pointerInside_ = false;
+                break;
+            case WheelTurned:
+                pointerMoved_ = true;
+                wheel_.add(values[0], values[1]);
+                break;
             case TypedText:
                 for (std::string& key : keysFromText(text))
                     queueKey(std::move(key));
@@ -128,7 +146,10 @@ void BrowserBackend::pumpEvents() {
                 if (!key.empty()) queueKey(std::move(key));
                 break;
             }
-            case LayoutChanged: placeCanvas(); break;
+            case LayoutChanged:
+                pointerMoved_ = true;  // the same place may be another picture pixel now
+                placeCanvas();
+                break;
             default: break;
         }
     }
@@ -139,12 +160,17 @@ void BrowserBackend::queueKey(std::string key) {
 }
 
 void BrowserBackend::yieldWhenBusy() {
-    if (emscripten_get_now() - lastYieldMs_ >= BusyYieldMs) sleepMs(0);
+    if (emscripten_get_now() - lastYieldMs_ < BusyYieldMs) return;
+    if (pauseOwed_) return takeOwedPause();
+    rgui_page_wait(0, WaitTheTime);
+    lastYieldMs_ = emscripten_get_now();
 }
 
 MouseState BrowserBackend::pollMouse() {
+    takeOwedPause();
     yieldWhenBusy();
     pumpEvents();
+    pointerMoved_ = false;
     MouseState state;
     if (!opened_) return state;
     int x = pointerX_;
@@ -162,21 +188,56 @@ MouseState BrowserBackend::pollMouse() {
 }
 
 std::string BrowserBackend::pollKey() {
+    takeOwedPause();
     yieldWhenBusy();
     pumpEvents();
+    keysPolled_ = true;
     if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;
 }
 
-void BrowserBackend::sleepMs(int milliseconds) {
+void BrowserBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
+
+void BrowserBackend::waitForInput(int milliseconds, int longestMs) { pause(milliseconds, longestMs); }
+
+void BrowserBackend::pause(int milliseconds, int longestMs) {
     buttons_.paused();
-    // Even a pause of 0 gives the page its turn: events, drawing, the clock.
-    emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0)));
+    // The frame update's 1 ms and the program's own pause become one turn
+    // of the page. The latest pause decides whether it waits for input.
+    // A pause of 0 still gives the page its turn at once.
+    owedMs_ += std::max(milliseconds, 0);
+    owedLongestMs_ = longestMs;
+    pauseOwed_ = true;
+    if (milliseconds > 0 && owedMs_ < ShortestSeparatePauseMs) return;
+    takeOwedPause();
+}
+
+void BrowserBackend::takeOwedPause() {
+    if (!pauseOwed_) return;
+    const int owed = owedMs_;
+    const int longest = owedLongestMs_;
+    owedMs_ = 0;
+    owedLongestMs_ = 0;
+    pauseOwed_ = false;
+    // Events the page has queued meanwhile end a wait for input at once
+    // (rgui_page_wait looks); so does what was taken from the page but not
+    // yet read.
+    if (longest > 0 && !inputUnread())
+        rgui_page_wait(std::max(owed, longest), WaitUntilInput);
+    else
+        rgui_page_wait(owed, WaitUntilPress);
     lastYieldMs_ = emscripten_get_now();
 }
 
-double BrowserBackend::timerSeconds() { return (emscripten_get_now() - clockStartMs_) / 1000.0; }
+bool BrowserBackend::inputUnread() const {
+    return pointerMoved_ || !buttons_.caughtUp() || (keysPolled_ && !keys_.empty());
+}
+
+double BrowserBackend::timerSeconds() {
+    takeOwedPause();
+    return (emscripten_get_now() - clockStartMs_) / 1000.0;
+}
 
 }  // namespace rgui

@@ -6,7 +6,8 @@
 // the page's pointer (mouse, touch or pen), wheel, keyboard, pasted text and
 // clock are the service's input. Built only for the browser (with emscripten); its page side lives
 // in browser_backend.js. The program's blocking main loop keeps running as it
-// is: sleepMs() hands control back to the browser until the time is up.
+// is: a pause hands control back to the browser until the time is up or
+// input arrives.
 
 #include <deque>
 #include <memory>
@@ -29,12 +30,21 @@ public:
     void present(const Image& framebuffer) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
+    // Short pauses are joined to the next one, and every pause hands the
+    // page its turn in one wait that a press or a key ends.
     void sleepMs(int milliseconds) override;
+    void waitForInput(int milliseconds, int longestMs) override;
     double timerSeconds() override;
     // The page's title (document.title).
     void setTitle(const std::string& utf8Title) override;
 
 private:
+    void pause(int milliseconds, int longestMs);
+    // Takes the pause joined so far, before the program looks at its input
+    // or the clock.
+    void takeOwedPause();
+    // Input that the next polls would see and that the program reads.
+    bool inputUnread() const;
     void pumpEvents();
     void placeCanvas();
     void queueKey(std::string key);
@@ -48,6 +58,9 @@ private:
     PictureFit placement_;
 
     bool pointerInside_ = false;
+    // The pointer moved (or the picture did, or the wheel turned) since the
+    // program last polled the mouse.
+    bool pointerMoved_ = false;
     int pointerX_ = 0;  // device pixels of the page's picture area
     int pointerY_ = 0;
     ButtonTracker buttons_;
@@ -56,6 +69,12 @@ private:
 
     double clockStartMs_ = 0.0;
     double lastYieldMs_ = 0.0;
+    // The pause asked for and not yet taken; when the latest pause was a
+    // wait for input, the longest it may last (else 0).
+    bool pauseOwed_ = false;
+    int owedMs_ = 0;
+    int owedLongestMs_ = 0;
+    bool keysPolled_ = false;
 };
 
 }  // namespace rgui

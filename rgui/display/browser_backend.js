@@ -16,8 +16,22 @@ mergeInto(LibraryManager.library, {
     // program stops polling.
     maxEvents: 8192,
 
+    // The program's pause in progress (rgui_page_wait), if any.
+    waiter: null,
+
     queue: function (event) {
       if (rguiPage.events.length < rguiPage.maxEvents) rguiPage.events.push(event);
+      var waiter = rguiPage.waiter;
+      // After this handler is done with the event, not in the middle of it.
+      if (waiter && rguiPage.ends(waiter.mode, event)) Promise.resolve().then(waiter.finish);
+    },
+    // Whether an event ends a pause of the given mode (see rgui_page_wait):
+    // a button, a key or the wheel ends an ordinary pause, any event a wait
+    // for input.
+    ends: function (mode, event) {
+      if (mode === 2) return true;
+      return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6 ||
+                             event.kind === 8);
     },
     listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -201,6 +215,32 @@ mergeInto(LibraryManager.library, {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     rguiPage.context.putImageData(new ImageData(pixels, width, height), 0, 0);
     Module['rguiPresents']++;
+  },
+
+  // Hands the page its turn for `milliseconds`, then resumes the program
+  // (asyncify). Mode 0 always waits that long; mode 1, an ordinary pause,
+  // ends early for a button or a key; mode 2, a wait for input, ends for any
+  // event. A pause that an event already waiting would end does not wait.
+  rgui_page_wait__deps: ['$rguiPage', '$callUserCallback'],
+  rgui_page_wait: function (milliseconds, mode) {
+    Asyncify.handleSleep(function (wakeUp) {
+      if (rguiPage.events.some(function (event) { return rguiPage.ends(mode, event); })) {
+        wakeUp();
+        return;
+      }
+      {{{ runtimeKeepalivePush() }}}
+      var waiter = {mode: mode, done: false, timer: 0};
+      waiter.finish = function () {
+        if (waiter.done) return;
+        waiter.done = true;
+        clearTimeout(waiter.timer);
+        if (rguiPage.waiter === waiter) rguiPage.waiter = null;
+        {{{ runtimeKeepalivePop() }}}
+        callUserCallback(wakeUp);
+      };
+      waiter.timer = setTimeout(waiter.finish, milliseconds);
+      rguiPage.waiter = waiter;
+    });
   },
 
   rgui_page_next_event__deps: ['$rguiPage'],

@@ -12,6 +12,7 @@
 #include <rgui/display/font.hpp>
 #include <rgui/display/presenter.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/display/rest_watch.hpp>
 
 namespace rgui {
 namespace {
@@ -25,6 +26,10 @@ struct Service {
     std::unique_ptr<DisplayBackend> backend;
     Image framebuffer{0, 0};
     presenting::Presenter presenter;
+    // Whether the program is waiting for its user; the presents counted at
+    // the latest pause tell whether the pass since then showed a change.
+    waiting::RestWatch rest;
+    int presentsAtPause = 0;
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
     std::string title;  // code page 437; empty: the backend's default
@@ -271,6 +276,8 @@ bool openScreen(std::string* failure) {
     s.backend = std::move(backend);
     s.framebuffer = Image(ScreenWidth, ScreenHeight, 0xFF000000u);
     s.presenter.attach(s.framebuffer, *s.backend, 0xFF000000u);
+    s.rest.reset();
+    s.presentsAtPause = 0;
     return true;
 }
 
@@ -383,23 +390,40 @@ MouseState pollMouse() {
     Service& s = service();
     if (!s.backend) return {};
     s.presenter.frameBoundary();
-    return s.backend->pollMouse();
+    const MouseState mouse = s.backend->pollMouse();
+    s.rest.mousePolled(mouse);
+    return mouse;
 }
 
 std::string pollKey() {
     Service& s = service();
     if (!s.backend) return {};
     s.presenter.frameBoundary();
-    return s.backend->pollKey();
+    std::string key = s.backend->pollKey();
+    if (!key.empty()) s.rest.activity();
+    return key;
 }
 
 void sleepMs(int milliseconds) {
     Service& s = service();
     if (!s.backend) return;
     s.presenter.frameBoundary();
-    s.backend->sleepMs(std::max(milliseconds, 0));
+    if (s.presenter.presents() != s.presentsAtPause) {
+        s.presentsAtPause = s.presenter.presents();
+        s.rest.activity();
+    }
+    const int pause = std::max(milliseconds, 0);
+    if (s.rest.pauseMayWait(pause))
+        s.backend->waitForInput(pause, LongestInputWaitMs);
+    else
+        s.backend->sleepMs(pause);
 }
 
-double timerSeconds() { return service().backend ? service().backend->timerSeconds() : 0.0; }
+double timerSeconds() {
+    Service& s = service();
+    if (!s.backend) return 0.0;
+    s.rest.activity();
+    return s.backend->timerSeconds();
+}
 
 }  // namespace rgui

@@ -112,6 +112,15 @@ public:
     // Pauses the caller; the service never passes a negative time. A backend with real input may end the pause early
     // once input is waiting for the next poll.
     virtual void sleepMs(int milliseconds) = 0;
+    // A pause at which the program is known to be waiting for its user (see
+    // the service's sleepMs): it may last up to `longestMs` instead, and then
+    // ends as soon as any input arrives that the next poll would see, the
+    // pointer's movement included. It never starts waiting while such input
+    // is already there. A backend without real input pauses as sleepMs does.
+    virtual void waitForInput(int milliseconds, int longestMs) {
+        (void)longestMs;
+        sleepMs(milliseconds);
+    }
     // Seconds since some fixed moment; never goes back.
     virtual double timerSeconds() = 0;
     // Names the output (a window's title, a page's title), in UTF-8. The
@@ -215,7 +224,17 @@ MouseState pollMouse();
 std::string pollKey();
 // Waits the given milliseconds (negative counts as 0); on the headless
 // backend it only moves the virtual clock.
+//
+// A program waiting for its user is not woken for nothing: once it has read
+// no input (the pointer still, no button held, no key), shown no change and
+// read no clock for QuietBeforeInputWaitMs of the pauses it asked for, each
+// further pause may last until input arrives, up to LongestInputWaitMs. The
+// first pass that reads input, shows a change or reads the clock ends that,
+// and the next pause is as long as asked again. A window answers input at
+// once either way, and the clock always tells the true time.
 void sleepMs(int milliseconds);
+inline constexpr int QuietBeforeInputWaitMs = 500;
+inline constexpr int LongestInputWaitMs = 2000;
 // Seconds on the backend's clock, with fractions; 0 before openScreen().
 double timerSeconds();
 

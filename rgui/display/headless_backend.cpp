@@ -143,7 +143,17 @@ std::string HeadlessBackend::pollKey() {
     return key;
 }
 
-void HeadlessBackend::sleepMs(int milliseconds) { clock_ += milliseconds / 1000.0; }
+void HeadlessBackend::sleepMs(int milliseconds) {
+    ++pauseCount_;
+    lastPauseWaited_ = false;
+    clock_ += milliseconds / 1000.0;
+}
+
+void HeadlessBackend::waitForInput(int milliseconds, int) {
+    sleepMs(milliseconds);
+    ++inputWaitCount_;
+    lastPauseWaited_ = true;
+}
 
 void HeadlessBackend::advanceClock(double seconds) {
     if (seconds > 0) clock_ += seconds;

@@ -56,6 +56,10 @@ public:
     MouseState pollMouse() override;
     std::string pollKey() override;
     void sleepMs(int milliseconds) override;
+    // Counted, then the same as sleepMs: the virtual clock moves by
+    // `milliseconds`, never by `longestMs`, so a program runs here exactly
+    // as it would if the service never offered to wait.
+    void waitForInput(int milliseconds, int longestMs) override;
     // The virtual clock in seconds; starts at 0 and moves only when the
     // program sleeps, a frame carries a clock reading, or advanceClock() is called.
     double timerSeconds() override;
@@ -85,6 +89,11 @@ public:
     long long uploadedPixels() const { return uploadedPixels_; }
     // How often the mouse was polled, scripted frames or not.
     int pollCount() const { return pollCount_; }
+    // Pauses so far, and how many of them the service offered as waits for
+    // input; whether the latest pause was such a wait.
+    int pauseCount() const { return pauseCount_; }
+    int inputWaitCount() const { return inputWaitCount_; }
+    bool lastPauseWaitedForInput() const { return lastPauseWaited_; }
     // The picture the latest present showed (null before the first), and the
     // clock's value then. Reading them does not read the clock.
     const Image* shownPicture() const { return shownPicture_; }
@@ -132,6 +141,9 @@ private:
     long long uploadedPixels_ = 0;
     int pollCount_ = 0;
     std::string title_;
+    int pauseCount_ = 0;
+    int inputWaitCount_ = 0;
+    bool lastPauseWaited_ = false;
 };
 
 // Makes a fresh headless backend the display service's choice for the next

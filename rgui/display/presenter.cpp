@@ -110,6 +110,7 @@ void Presenter::present() {
     nothingShown_ = false;
     if (changedRects_.empty()) return;
     shownThisFrame_ = true;
+    ++presents_;
     backend_->presentChanged(shown_, changedRects_);
 }
 

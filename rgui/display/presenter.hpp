@@ -73,6 +73,8 @@ public:
     void unlock();
     // A poll or a pause: whatever is waiting to be shown appears now.
     void frameBoundary();
+    // How often the backend was handed a change since attach().
+    int presents() const { return presents_; }
 
 private:
     void present();
@@ -105,6 +107,7 @@ private:
     bool drawnOutsideLock_ = false;
     // Something was shown since the last poll or pause.
     bool shownThisFrame_ = false;
+    int presents_ = 0;
 };
 
 }  // namespace rgui::presenting

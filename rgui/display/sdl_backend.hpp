@@ -55,6 +55,9 @@ public:
     // early when input arrives, so a press is answered at once however long
     // the program pauses between polls.
     void sleepMs(int milliseconds) override;
+    // The same wait, up to `longestMs`, that any input ends, the pointer's
+    // movement included.
+    void waitForInput(int milliseconds, int longestMs) override;
     double timerSeconds() override;
     // Renames the window, or names the window open() will open.
     void setTitle(const std::string& utf8Title) override;
@@ -72,6 +75,7 @@ private:
     // Reads the window system's events unless that was done a moment ago.
     void pumpEventsIfStale();
     void pumpEvents();
+    void pause(int milliseconds, int longestMs);
     void takeOwedPause();
     // Blocks until the window system sends something or the deadline (in
     // clock ticks) passes, and handles what it sent.
@@ -87,6 +91,8 @@ private:
     void pasteClipboard();
     void keepMinimumSize(int windowWidth, int windowHeight);
     bool inputWaiting() const;
+    // Input of any kind that the next polls would see, for a wait for input.
+    bool inputUnread() const;
     // Redraws the whole window: letterbox and picture.
     void redrawAll();
     // Enlarges one rectangle of the picture into the window's pixels and
@@ -110,8 +116,10 @@ private:
     // The window system lost what the window showed (it was covered).
     bool needsRepost_ = false;
     std::vector<std::uint32_t> scaledRow_;
-    // Pause asked for but not yet taken, in clock ticks.
+    // Pause asked for but not yet taken, in clock ticks; when the latest
+    // pause may wait for input, the longest it may last (else 0).
     std::uint64_t owedPause_ = 0;
+    std::uint64_t owedLongest_ = 0;
     // The X connection, when waiting on it directly is possible; else -1.
     int connection_ = -1;
     std::uint64_t lastPump_ = 0;
@@ -126,6 +134,10 @@ private:
     // pause, but only for a program that reads that kind of input at all.
     bool mousePolled_ = false;
     bool keysPolled_ = false;
+    // The pointer moved, or the picture under it, since the last mouse poll.
+    bool pointerMoved_ = false;
+    // The program reads keys at all: waiting keys end a wait for input.
+    bool keysEverPolled_ = false;
 
     bool pointerInside_ = false;
     int pointerX_ = 0;  // window coordinates

@@ -100,6 +100,7 @@ void SdlBackend::handle(const SDL_Event& event) {
                 queueKey(extendedKey(scan::CloseWindow));
             break;
         case SDL_MOUSEMOTION:
+            pointerMoved_ = true;
             pointerInside_ = true;
             pointerX_ = event.motion.x;
             pointerY_ = event.motion.y;
@@ -134,8 +135,14 @@ void SdlBackend::handle(const SDL_Event& event) {
 void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: queueKey(extendedKey(scan::CloseWindow)); break;
-        case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
-        case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+        case SDL_WINDOWEVENT_ENTER:
+            pointerInside_ = true;
+            pointerMoved_ = true;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            pointerInside_ = false;
+            pointerMoved_ = true;
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED: needsRepost_ = true; break;
@@ -143,8 +150,12 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keepMinimumSize(event.data1, event.data2);
             needsRedraw_ = true;
+            pointerMoved_ = true;  // the same place may be another picture pixel now
             break;
-        case SDL_WINDOWEVENT_MAXIMIZED: needsRedraw_ = true; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            needsRedraw_ = true;
+            pointerMoved_ = true;
+            break;
         default: break;
     }
 }
