@@ -31,12 +31,12 @@ const mimeTypes = {
   '.wasm': 'application/wasm',
 };
 
-// Serves siteDir on a free loopback port.
-export async function startServer() {
+// Serves a site's folder (siteDir unless told) on a free loopback port.
+export async function startServer(folder = siteDir) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
-    let file = path.normalize(path.join(siteDir, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(siteDir)) file = siteDir;
+    let file = path.normalize(path.join(folder, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(folder)) file = folder;
     if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
     fs.readFile(file, (error, data) => {
       if (error) {

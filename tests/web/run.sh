@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game and the gallery in a real browser: builds the web programs (the
-# web preset), installs playwright-core from npm, and drives Debian's
-# Chromium headless through them, comparing the canvas with the headless
-# backend's picture of the same moves (headless_picture, from the default
-# build). Skips with a message when the browser tools are not installed.
+# web preset) and a program of one's own outside the toolkit's folders,
+# installs playwright-core from npm, and drives Debian's Chromium headless
+# through them, comparing the canvas with the headless backend's picture of
+# the same moves (headless_picture, from the default build). Skips with a
+# message when the browser tools are not installed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -23,6 +24,15 @@ cmake --build --preset web
   cmake --preset default
   cmake --build --preset default --target headless_picture
 }
+
+# A program of one's own, outside the toolkit's folders, built as docs/web.md
+# shows: a copy of docs/examples/web/ in a temporary folder.
+outside="$(mktemp -d)"
+trap 'rm -rf "$outside"' EXIT
+cp -r docs/examples/web/. "$outside/"
+emcmake cmake -S "$outside" -B "$outside/build-web" -DRGUI_SOURCE_DIR="$root" -DCMAKE_BUILD_TYPE=MinSizeRel
+cmake --build "$outside/build-web" -j2
+export RGUI_OUTSIDE_SITE="$outside/build-web/site"
 
 cd tests/web
 if ! npm ci --no-audit --no-fund; then
