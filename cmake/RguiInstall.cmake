@@ -14,9 +14,7 @@ include(CMakePackageConfigHelpers)
 
 set(RGUI_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/rgui")
 
-add_library(rgui::rgui ALIAS rgui)
 target_include_directories(rgui PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-target_compile_features(rgui PUBLIC cxx_std_20)
 # 0.x releases may change the binary interface with every minor version.
 set_target_properties(rgui PROPERTIES
   VERSION "${PROJECT_VERSION}"
@@ -45,29 +43,37 @@ endif()
 set_target_properties(rgui_testing PROPERTIES EXPORT_NAME testing OUTPUT_NAME rgui-testing)
 target_include_directories(rgui_testing PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
+# Two components: Toolkit (the library, headers, packages, licences) and
+# Programs (the game and the gallery with their desktop entries, icons and
+# manual pages): cmake --install <build> --component Toolkit.
 install(TARGETS rgui rgui_testing EXPORT rguiTargets
-  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Toolkit
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Toolkit
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Toolkit)
 
 # Every header under rgui/ is public unless it is listed here, so a new widget
 # header installs without an edit.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/rgui"
+  COMPONENT Toolkit
   FILES_MATCHING
   PATTERN "*.hpp"
   PATTERN "font_data.hpp" EXCLUDE
   PATTERN "presenter.hpp" EXCLUDE
-  PATTERN "rest_watch.hpp" EXCLUDE)
+  PATTERN "rest_watch.hpp" EXCLUDE
+  # Built only by emscripten, whose builds install nothing.
+  PATTERN "browser_backend.hpp" EXCLUDE)
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/rgui/display/FONT-LICENSE.txt"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Toolkit)
 
-install(EXPORT rguiTargets NAMESPACE rgui:: DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
+install(EXPORT rguiTargets NAMESPACE rgui:: DESTINATION "${RGUI_INSTALL_CMAKEDIR}" COMPONENT Toolkit)
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/rguiConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/rguiConfig.cmake"
   INSTALL_DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/rguiConfigVersion.cmake"
   COMPATIBILITY SameMinorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/rguiConfig.cmake" "${PROJECT_BINARY_DIR}/rguiConfigVersion.cmake"
-  DESTINATION "${RGUI_INSTALL_CMAKEDIR}")
+  DESTINATION "${RGUI_INSTALL_CMAKEDIR}" COMPONENT Toolkit)
 
 # The pkg-config files find the prefix from their own place (${pcfiledir}),
 # so a moved or DESTDIR-staged install still works.
@@ -94,20 +100,20 @@ foreach(pc rgui rgui-testing)
     file(WRITE "${PROJECT_BINARY_DIR}/${pc}.pc" "${text}")
   endif()
 endforeach()
-install(FILES "${PROJECT_BINARY_DIR}/rgui.pc" DESTINATION "${RGUI_PC_DESTINATION}")
-install(FILES "${PROJECT_BINARY_DIR}/rgui-testing.pc" DESTINATION "${RGUI_PC_DESTINATION}")
+install(FILES "${PROJECT_BINARY_DIR}/rgui.pc" "${PROJECT_BINARY_DIR}/rgui-testing.pc"
+  DESTINATION "${RGUI_PC_DESTINATION}" COMPONENT Toolkit)
 
 # --- The programs -----------------------------------------------------------
 
-install(TARGETS numberguess numberguess-record rgui-gallery RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS numberguess numberguess-record rgui-gallery RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Programs)
 # Started from the desktop menu, the game runs in a folder of its own under
 # the user's data directory, where it keeps its save file.
-install(PROGRAMS "${PROJECT_SOURCE_DIR}/desktop/numberguess-launcher" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(PROGRAMS "${PROJECT_SOURCE_DIR}/desktop/numberguess-launcher" DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Programs)
 foreach(size 64 128 256)
   foreach(program numberguess rgui-gallery)
     install(FILES "${PROJECT_SOURCE_DIR}/desktop/icons/${program}-${size}.png"
       DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
-      RENAME "${program}.png")
+      RENAME "${program}.png" COMPONENT Programs)
   endforeach()
 endforeach()
 # The entries name their programs by absolute path, known only when installing.
@@ -116,6 +122,8 @@ install(CODE "
   set(RGUI_DESKTOP_OUTPUT_DIR \"${PROJECT_BINARY_DIR}/desktop\")
   set(RGUI_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/RguiDesktopEntries.cmake\")
-")
+" COMPONENT Programs)
 install(FILES "${PROJECT_BINARY_DIR}/desktop/numberguess.desktop" "${PROJECT_BINARY_DIR}/desktop/rgui-gallery.desktop"
-  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT Programs)
+install(FILES "${PROJECT_SOURCE_DIR}/man/numberguess.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6" COMPONENT Programs)
+install(FILES "${PROJECT_SOURCE_DIR}/man/rgui-gallery.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT Programs)

@@ -4,6 +4,7 @@
 //     rgui-gallery                 the tour
 //     rgui-gallery --record FILE   the same, recording everything it receives
 //                                  into FILE for a headless replay
+//     rgui-gallery --help | --version   answer without opening a window
 
 #include <cstdio>
 #include <cstring>
@@ -18,11 +19,33 @@
 #include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
 
+#ifndef RGUI_VERSION
+#define RGUI_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: rgui-gallery [--record FILE | --help | --version]\n"
+    "A tour of the rgui toolkit's widgets on four pages, turned from the menu\n"
+    "bar (\"Seite\"); close the window or choose \"Beenden\" to end it.\n"
+    "  --record FILE  record everything the gallery receives into FILE\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("rgui-gallery %s\n", RGUI_VERSION);
+        return 0;
+    }
+    rgui::setWindowTitle("rgui-Galerie");
     std::string failure;
 #ifndef __EMSCRIPTEN__
-    // The window's title; in a browser the page names the program.
-    std::unique_ptr<rgui::DisplayBackend> window = rgui::makeSdlBackend("rgui-Galerie");
+    std::unique_ptr<rgui::DisplayBackend> window = rgui::makeSdlBackend();
     if (argc == 3 && std::strcmp(argv[1], "--record") == 0) {
         window = rgui::makeRecordingBackend(std::move(window), argv[2], {{"program", gallery::GalleryProgramName}},
                                             &failure);
@@ -31,7 +54,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (argc != 1) {
-        std::fprintf(stderr, "usage: rgui-gallery [--record FILE]\n");
+        std::fprintf(stderr, "rgui-gallery: unknown argument '%s'\n%s", argv[1], Usage);
         return 2;
     }
     rgui::useDisplayBackend(std::move(window));

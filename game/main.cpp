@@ -11,6 +11,7 @@
 
 int main() {
     numberguess::Game game(numberguess::RandomSource::fromClock(), numberguess::SaveFileName);
+    rgui::setWindowTitle("Zahlenraten");
     std::string failure;
     if (!rgui::openScreen(&failure)) {
         std::fprintf(stderr, "numberguess: %s\n", failure.c_str());

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     rgui::useDisplayBackend(std::move(recorder));
+    rgui::setWindowTitle("Zahlenraten");
     numberguess::Game game(numberguess::RandomSource(seed), numberguess::SaveFileName);
     if (!rgui::openScreen(&failure)) {
         std::fprintf(stderr, "numberguess-record: %s\n", failure.c_str());

@@ -12,6 +12,7 @@
 #include <rgui/display/png_file.hpp>
 #include <rgui/display/recording.hpp>
 #include <rgui/display/sdl_backend.hpp>
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/rounding.hpp>

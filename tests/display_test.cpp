@@ -191,6 +191,26 @@ TEST(HeadlessBackendChoice, ReferenceIsTheBackendInUse) {
     closeScreen();
 }
 
+TEST(WindowTitle, NamedBeforeOrAfterOpeningReachesTheBackendInUtf8) {
+    HeadlessBackend& first = useHeadlessBackend();
+    EXPECT_EQ(windowTitle(), "");
+    ASSERT_TRUE(openScreen());
+    EXPECT_EQ(first.title(), "") << "a program that names nothing leaves the backend its default";
+    setWindowTitle("Gr\x94\xE1" "e");
+    EXPECT_EQ(first.title(), "Größe");
+    EXPECT_EQ(windowTitle(), "Gr\x94\xE1" "e");
+    closeScreen();
+
+    // The name outlives the backend and is given to the next one before it opens.
+    HeadlessBackend& second = useHeadlessBackend();
+    ASSERT_TRUE(openScreen());
+    EXPECT_EQ(second.title(), "Größe");
+    setWindowTitle("Zahlenraten");
+    EXPECT_EQ(second.title(), "Zahlenraten");
+    closeScreen();
+    setWindowTitle("");
+}
+
 TEST_F(Display, ScriptFramesArePolledInOrder) {
     display().queue({{10, 20, MouseLeftBit, {"a", "\xFFM"}, 5.0}, {-1, -1, 0, {}, {}}});
     EXPECT_EQ(pollMouse(), (MouseState{10, 20, MouseLeftBit}));

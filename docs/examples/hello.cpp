@@ -7,6 +7,7 @@
 #include <rgui/rgui.hpp>
 
 int main(int argc, char** argv) {
+    rgui::setWindowTitle("Hello");  // else the window is named after the executable
     std::string failure;
     // "hello --record FILE" records everything the program receives into FILE,
     // for a headless replay (see hello_replay_test.cpp).
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     rgui::OwnedRoot root(rgui::guiCreateRoot());
     if (!root) return 1;
 
-    rgui::drawText(30, 40, "Your name:");
+    // Texts are code-page-437 bytes; utf8ToCodePage437 makes them from UTF-8 source.
+    rgui::drawText(30, 40, rgui::utf8ToCodePage437("Your name (ä, ö, ü welcome):"));
     // 30 visible cells, at most 40 characters, any character, Enter gives up the focus.
     rgui::Widget* name = rgui::textFieldCreate(*root, 30, 60, 30, 40, "", 0, rgui::InputAny, 0);
     rgui::Widget* greet = rgui::buttonCreate(*root, 30, 100, 160, 32, "Greet");

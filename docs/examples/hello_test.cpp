@@ -33,7 +33,8 @@ int main() {
     if (!rgui::openScreen()) return 1;
     rgui::guiApplyScheme();
     rgui::OwnedRoot root(rgui::guiCreateRoot());
-    rgui::drawText(30, 40, "Your name:");
+    // Texts are code-page-437 bytes; utf8ToCodePage437 makes them from UTF-8 source.
+    rgui::drawText(30, 40, rgui::utf8ToCodePage437("Your name (ä, ö, ü welcome):"));
     rgui::Widget* name = rgui::textFieldCreate(*root, 30, 60, 30, 40, "", 0, rgui::InputAny, 0);
     rgui::Widget* greet = rgui::buttonCreate(*root, 30, 100, 160, 32, "Greet");
     rgui::widgetShow(*name);

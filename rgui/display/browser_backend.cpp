@@ -15,6 +15,7 @@ int rgui_page_area_height();
 void rgui_page_place_canvas(int x, int y, int width, int height, int smooth);
 void rgui_page_show(const unsigned char* rgba, int width, int height);
 int rgui_page_next_event(int* values, char* text, int textCapacity);
+void rgui_page_set_title(const char* utf8Title);
 void rgui_page_wait(int milliseconds, int mode);
 }
 
@@ -59,6 +60,8 @@ BrowserBackend::BrowserBackend() {
     clockStartMs_ = emscripten_get_now();
     lastYieldMs_ = clockStartMs_;
 }
+
+void BrowserBackend::setTitle(const std::string& utf8Title) { rgui_page_set_title(utf8Title.c_str()); }
 
 BrowserBackend::~BrowserBackend() {
     if (opened_) rgui_page_close();

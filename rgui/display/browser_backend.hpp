@@ -35,6 +35,8 @@ public:
     void sleepMs(int milliseconds) override;
     void waitForInput(int milliseconds, int longestMs) override;
     double timerSeconds() override;
+    // The page's title (document.title).
+    void setTitle(const std::string& utf8Title) override;
 
 private:
     void pause(int milliseconds, int longestMs);

@@ -253,4 +253,9 @@ mergeInto(LibraryManager.library, {
     if (event.text) stringToUTF8(event.text, text, textCapacity);
     return event.kind;
   },
+
+  // The program's name for its window becomes the page's title.
+  rgui_page_set_title: function (utf8Title) {
+    document.title = UTF8ToString(utf8Title);
+  },
 });

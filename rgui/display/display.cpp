@@ -11,6 +11,7 @@
 
 #include <rgui/display/font.hpp>
 #include <rgui/display/presenter.hpp>
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/display/rest_watch.hpp>
 
 namespace rgui {
@@ -31,6 +32,7 @@ struct Service {
     int presentsAtPause = 0;
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
+    std::string title;  // code page 437; empty: the backend's default
 };
 
 Service& service() {
@@ -265,6 +267,7 @@ bool openScreen(std::string* failure) {
     closeScreen();
     std::unique_ptr<DisplayBackend> backend = std::move(s.chosenBackend);
     if (!backend) backend = makeDefaultBackend();
+    if (!s.title.empty()) backend->setTitle(codePage437ToUtf8(s.title));
     std::string reason;
     if (!backend->open(ScreenWidth, ScreenHeight, reason)) {
         if (failure) *failure = reason.empty() ? "the display could not be opened" : reason;
@@ -286,6 +289,14 @@ void closeScreen() {
 }
 
 bool screenIsOpen() { return service().backend != nullptr; }
+
+void setWindowTitle(std::string_view title) {
+    Service& s = service();
+    s.title = title;
+    if (s.backend) s.backend->setTitle(codePage437ToUtf8(s.title));
+}
+
+const std::string& windowTitle() { return service().title; }
 
 ScreenInfo screenInfo() { return {ScreenWidth, ScreenHeight, TextRows, TextColumns}; }
 

@@ -123,6 +123,11 @@ public:
     }
     // Seconds since some fixed moment; never goes back.
     virtual double timerSeconds() = 0;
+    // Names the output (a window's title, a page's title), in UTF-8. The
+    // service calls it before open() when the program named its window, and
+    // again whenever the program renames it. Without a call a backend shows
+    // its own default. A backend without a title ignores it.
+    virtual void setTitle(const std::string& utf8Title) { (void)utf8Title; }
 };
 
 // Hands the service its backend; it takes effect at the next openScreen().
@@ -140,6 +145,17 @@ bool openScreen(std::string* failure = nullptr);
 void closeScreen();
 // True between a successful openScreen() and closeScreen().
 bool screenIsOpen();
+
+// Names the program's window, before or after openScreen(), on every backend:
+// the SDL window's title, the browser page's document.title; the headless
+// backend keeps it (HeadlessBackend::title()). Like every text of the toolkit
+// the title is code-page-437 bytes (utf8ToCodePage437 in text_encoding.hpp
+// makes them from UTF-8). A program that names nothing gets a neutral name:
+// its executable's name on the desktop ("rgui" where that is unknown), the
+// page's own title in a browser, which the build sets to the program's name.
+void setWindowTitle(std::string_view title);
+// The title the program set, in code page 437; empty when it set none.
+const std::string& windowTitle();
 
 // ScreenWidth x ScreenHeight pixels, TextColumns x TextRows cells.
 ScreenInfo screenInfo();

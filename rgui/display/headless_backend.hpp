@@ -64,6 +64,11 @@ public:
     // program sleeps, a frame carries a clock reading, or advanceClock() is called.
     double timerSeconds() override;
 
+    // Keeps the title the program gave its window (UTF-8).
+    void setTitle(const std::string& utf8Title) override { title_ = utf8Title; }
+    // That title; empty when the program named nothing.
+    const std::string& title() const { return title_; }
+
     // Moves the clock forward by `seconds` without consuming an input frame,
     // as if the program had been busy that long. Negative and NaN amounts
     // leave the clock where it is.
@@ -135,6 +140,7 @@ private:
     std::vector<PixelRect> lastChanged_;
     long long uploadedPixels_ = 0;
     int pollCount_ = 0;
+    std::string title_;
     int pauseCount_ = 0;
     int inputWaitCount_ = 0;
     bool lastPauseWaited_ = false;

@@ -160,6 +160,7 @@ public:
     }
 
     void sleepMs(int milliseconds) override { inner_->sleepMs(milliseconds); }
+    void setTitle(const std::string& utf8Title) override { inner_->setTitle(utf8Title); }
     void waitForInput(int milliseconds, int longestMs) override { inner_->waitForInput(milliseconds, longestMs); }
 
     double timerSeconds() override {

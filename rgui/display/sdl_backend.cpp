@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 // On X11 the backend waits on the X connection itself (see waitForEvents).
@@ -58,7 +60,14 @@ void setWindowHints() {
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> makeSdlBackend(const std::string& title) { return std::make_unique<SdlBackend>(title); }
+std::unique_ptr<DisplayBackend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+std::string defaultWindowTitle() {
+    std::error_code unknown;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown || program.filename().empty()) return "rgui";
+    return program.filename().string();
+}
 
 std::unique_ptr<DisplayBackend> makeDefaultBackend() { return makeSdlBackend(); }
 
@@ -69,12 +78,17 @@ int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int 
     return std::max(1, std::min(byWidth, byHeight));
 }
 
-SdlBackend::SdlBackend(std::string title) : title_(std::move(title)) {
+SdlBackend::SdlBackend() : title_(defaultWindowTitle()) {
     clockStart_ = SDL_GetPerformanceCounter();
     clockFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 SdlBackend::~SdlBackend() { shutDown(); }
+
+void SdlBackend::setTitle(const std::string& utf8Title) {
+    title_ = utf8Title;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
 
 void SdlBackend::shutDown() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);

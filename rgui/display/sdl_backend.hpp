@@ -27,11 +27,13 @@ struct SDL_MouseWheelEvent;
 
 namespace rgui {
 
-inline constexpr const char* DefaultWindowTitle = "Zahlenraten";
-
 // The window for when no backend was chosen. Its minimum size is the
 // picture at scale 1.
-std::unique_ptr<DisplayBackend> makeSdlBackend(const std::string& title = DefaultWindowTitle);
+std::unique_ptr<DisplayBackend> makeSdlBackend();
+
+// The title of a window the program did not name: the running executable's
+// file name, or "rgui" where that cannot be found out (UTF-8).
+std::string defaultWindowTitle();
 
 // The factor for a new window: the largest at which the window, together with
 // a margin for the title bar and frame, fits the usable desktop; at least 1.
@@ -39,8 +41,7 @@ int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int 
 
 class SdlBackend final : public DisplayBackend {
 public:
-    // The window opens at open() with this title (UTF-8).
-    explicit SdlBackend(std::string title = DefaultWindowTitle);
+    SdlBackend();
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -58,6 +59,8 @@ public:
     // movement included.
     void waitForInput(int milliseconds, int longestMs) override;
     double timerSeconds() override;
+    // Renames the window, or names the window open() will open.
+    void setTitle(const std::string& utf8Title) override;
 
     // The factor the picture is shown at now (0 before open()).
     int pictureScale();

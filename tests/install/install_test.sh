@@ -15,6 +15,12 @@
 #       installs the programs; the desktop entries pass desktop-file-validate,
 #       their icons exist, and the game's entry starts the game in
 #       $XDG_DATA_HOME/numberguess, made when missing
+#   install_test.sh components <source dir> <build dir>
+#       the Toolkit and Programs components install apart
+#   install_test.sh plain <source dir>
+#       a Release build without GoogleTest and Google Benchmark
+#   install_test.sh subproject <source dir>
+#       a program of another project that brings rgui in with add_subdirectory
 #   install_test.sh icons <source dir> <make_icons>
 #       desktop/icons/ holds exactly what tools/make_icons.cpp draws
 
@@ -46,7 +52,8 @@ check_headers() {
     [[ -f $prefix/include/rgui/rgui.hpp ]] || fail "the umbrella header rgui/rgui.hpp is not installed"
     while IFS= read -r header; do
         case "$header" in
-            display/font_data.hpp | display/presenter.hpp | display/rest_watch.hpp) [[ ! -e $prefix/include/rgui/$header ]] || fail "the private $header is installed" ;;
+            display/font_data.hpp | display/presenter.hpp | display/rest_watch.hpp | display/browser_backend.hpp)
+                [[ ! -e $prefix/include/rgui/$header ]] || fail "$header, not part of this build, is installed" ;;
             *) [[ -f $prefix/include/rgui/$header ]] || fail "rgui/$header is not installed" ;;
         esac
     done < <(cd "$source/rgui" && find . -name '*.hpp' | sed 's|^\./||')
@@ -127,8 +134,63 @@ case "$mode" in
             ! ldd "$prefix/bin/numberguess" | grep -q 'librgui.*not found' || fail "numberguess cannot find librgui"
         fi
         [[ -f $(find_pc_dir "$prefix")/../cmake/rgui/rguiConfig.cmake ]] || fail "no CMake package beside rgui.pc"
+        for file in LICENSE FONT-LICENSE.txt; do
+            [[ -f $prefix/share/doc/rgui/$file ]] || fail "share/doc/rgui/$file is not installed"
+        done
+        [[ -f $prefix/share/man/man6/numberguess.6 && -f $prefix/share/man/man1/rgui-gallery.1 ]] ||
+            fail "the manual pages are not installed"
         check_headers "$source" "$prefix"
         check_examples "$source" "$prefix"
+        if [[ $kind == static ]]; then
+            # A moved (or DESTDIR-staged) install: pkg-config finds the prefix
+            # from the .pc file's own place.
+            mv "$prefix" "$work/moved"
+            pc_dir="$(find_pc_dir "$work/moved")"
+            [[ $(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=includedir rgui) -ef "$work/moved/include" ]] ||
+                fail "rgui.pc does not follow its prefix"
+            run "$work/moved.log" env PKG_CONFIG_PATH="$pc_dir" bash -c \
+                'g++ -std=c++20 "$1" $(pkg-config --cflags --libs rgui) -o "$2"' \
+                _ "$source/docs/examples/counter_widget.cpp" "$work/moved-counter"
+            run "$work/moved-run.log" "$work/moved-counter"
+        fi
+        ;;
+    components)
+        # The toolkit installs apart from the programs.
+        source=$2 build=$3
+        run "$work/install.log" cmake --install "$build" --prefix "$work/toolkit" --component Toolkit
+        [[ -f $work/toolkit/include/rgui/rgui.hpp && -n $(find "$work/toolkit" -name rgui.pc) ]] ||
+            fail "the Toolkit component lacks the headers or rgui.pc"
+        [[ ! -e $work/toolkit/bin ]] || fail "the Toolkit component installs programs"
+        run "$work/install.log" cmake --install "$build" --prefix "$work/programs" --component Programs
+        [[ -x $work/programs/bin/numberguess && ! -e $work/programs/include ]] ||
+            fail "the Programs component is not the programs alone"
+        ;;
+    plain)
+        # A packager's build without GoogleTest and Google Benchmark: the
+        # library and the programs, no tests, one message.
+        source=$2
+        run "$work/configure.log" cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+        [[ $(grep -c 'not building' "$work/configure.log") == 1 ]] || fail "expected one message about what is skipped"
+        run "$work/build.log" cmake --build "$work/build" -j2
+        [[ -x $work/build/numberguess && -x $work/build/rgui-gallery ]] || fail "the programs were not built"
+        [[ ! -e $work/build/tests/rgui_tests ]] || fail "the tests were built"
+        ;;
+    subproject)
+        # Another project brings the toolkit in with add_subdirectory: only
+        # the library is built, with C++20 passed on.
+        source=$2
+        mkdir -p "$work/app"
+        cp "$source/docs/examples/counter_widget.cpp" "$work/app/"
+        printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(app LANGUAGES CXX)' \
+            "add_subdirectory(\"$source\" rgui)" 'add_executable(app counter_widget.cpp)' \
+            'target_link_libraries(app PRIVATE rgui::rgui)' >"$work/app/CMakeLists.txt"
+        run "$work/configure.log" cmake -S "$work/app" -B "$work/build" -DCMAKE_BUILD_TYPE=Release
+        ! grep -q 'not building' "$work/configure.log" || fail "a subproject speaks of tests"
+        run "$work/build.log" cmake --build "$work/build" -j2
+        (cd "$work/build" && run "$work/run.log" ./app) || fail "the program built with add_subdirectory failed"
+        [[ -z $(find "$work/build" -type f \( -name rgui_tests -o -name numberguess \)) ]] ||
+            fail "tests or programs were built for a subproject"
         ;;
     desktop)
         source=$2 build=$3

@@ -61,6 +61,8 @@ test('clicks and typing reach the widgets as in the headless gallery', async () 
   const reference = new Reference('gallery');
   const player = new Player(page);
   await waitForPicture(page, reference.picture(player), 'gallery-start');
+  // The page is named after the program until the program names its window.
+  assert.equal(await page.title(), 'rgui-Galerie');
 
   await player.click(...ClickMeButton);
   await player.click(...ClickMeButton);

@@ -61,6 +61,7 @@ test('a guess, a save, a reload and the saved game continued, as in the headless
   const reference = new Reference('game');
   let player = new Player(page);
   await waitForPicture(page, reference.picture(player), 'game-start');
+  assert.equal(await page.title(), 'Zahlenraten');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'the page has the keyboard');
 
   await player.clickBeside();

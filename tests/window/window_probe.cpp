@@ -5,7 +5,9 @@
 //   press|release|move <x> <y> <buttons>
 //   key <byte> [<byte>]
 //   bye                              after F10, which ends the probe
-// Arguments: [milliseconds between polls] [seconds before giving up].
+//   titled                           after 't', once the title is set
+// Arguments: [milliseconds between polls] [seconds before giving up]
+// [a title in code page 437, set at the key 't'].
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +59,11 @@ int main(int argc, char** argv) {
     const int pollInterval = argc > 1 ? parsed(argv[1], 5) : 5;
     const int timeoutSeconds = argc > 2 ? parsed(argv[2], 120) : 120;
 
-    auto backend = std::make_unique<rgui::SdlBackend>("rgui window probe");
+    // A title given as the third argument is set once the key 't' arrives;
+    // until then the window keeps the name it has without one.
+    const char* laterTitle = argc > 3 ? argv[3] : nullptr;
+    if (!laterTitle) rgui::setWindowTitle("rgui window probe");
+    auto backend = std::make_unique<rgui::SdlBackend>();
     rgui::SdlBackend* window = backend.get();
     rgui::useDisplayBackend(std::move(backend));
     std::string failure;
@@ -82,6 +88,10 @@ int main(int argc, char** argv) {
             if (key.size() > 1) std::printf(" %d", static_cast<unsigned char>(key[1]));
             std::printf("\n");
             if (key == std::string{rgui::ExtendedKeyPrefix, rgui::scan::F10}) finished = true;
+            if (key == "t" && laterTitle) {
+                rgui::setWindowTitle(laterTitle);
+                std::printf("titled\n");
+            }
         }
         std::fflush(stdout);
         if (!finished && rgui::timerSeconds() > deadline) {

@@ -7,6 +7,9 @@
 #   window_test.sh busy <window_probe> <send_close> <window_pixel>
 #       the same program polling only every 400 ms: taps, bursts of keys and
 #       the close button must all survive
+#   window_test.sh title <window_probe> <send_close> <window_pixel>
+#       a program that names nothing is titled after its executable; named
+#       while open (in code page 437), the window takes the name in UTF-8
 #   window_test.sh game <numberguess> <send_close> <window_pixel>
 #       a player's route: in an empty directory, click the field, type a
 #       guess, Enter, save, close (status 0); start again, continue the
@@ -14,6 +17,8 @@
 #   window_test.sh gallery <rgui-gallery> <send_close> <window_pixel>
 #       a newcomer's tour: choose the lists page from the menu, select a
 #       row of the list box, scroll the list view, quit from the menu
+#   window_test.sh options <rgui-gallery>
+#       --help and --version answer without a display; an unknown option fails
 #   window_test.sh record-game <numberguess-record> <send_close> <window_pixel> <window_capture> <rgui-replay>
 #       a recorded game at scale 1: guesses, a save, a lost game; a second
 #       session continues the save. Each recording replayed headless must
@@ -335,6 +340,27 @@ run_busy() {
     finish_probe
 }
 
+run_title() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    # "Größe °C" in code page 437.
+    "$probe" 5 240 $'Gr\x94\xE1e \xF8C' >"$out" 2>"$err" &
+    pid=$!
+    expect '^ready '
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^window_probe$' | head -n 1)
+    [[ -n $window ]] || fail "the window of a program that names nothing is not titled 'window_probe'"
+    timeout 30 xdotool windowfocus --sync "$window" || fail "the window does not take the keyboard focus"
+    xdotool type t
+    expect '^titled$'
+    local name deadline=$((SECONDS + 30))
+    until name=$(xdotool getwindowname "$window") && [[ $name == 'Größe °C' ]]; do
+        ((SECONDS < deadline)) || fail "the renamed window is titled '$name', expected 'Größe °C'"
+        sleep 0.05
+    done
+    finish_probe
+}
+
 start_game() {
     (cd "$work" && exec "$game") >"$out" 2>"$err" &
     pid=$!
@@ -628,21 +654,44 @@ run_no_display() {
     grep -q 'cannot open the window' "$err" || fail "unclear reason: $(cat "$err")"
 }
 
+# The gallery answers --help and --version at once, without a window.
+run_options() {
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    local option
+    for option in --help --version; do
+        env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" "$option" >"$out" 2>"$err" ||
+            fail "$option ended with status $?"
+        [[ ! -s $err ]] || fail "$option wrote to stderr"
+    done
+    grep -q '^rgui-gallery [0-9][0-9.]*$' "$out" || fail "--version printed '$(cat "$out")'"
+    env -u DISPLAY "$program" --help | grep -q '^Usage: rgui-gallery' || fail "--help shows no usage line"
+    local status=0
+    env -u DISPLAY "$program" --no-such-option >"$out" 2>"$err" || status=$?
+    ((status == 2)) || fail "an unknown option ended with status $status"
+    grep -q "unknown argument '--no-such-option'" "$err" || fail "an unknown option is not named: $(cat "$err")"
+}
+
 trap cleanup EXIT
 mode=${1:-}
 shift || true
 case $mode in
-session | busy | game | gallery)
+session | busy | title | game | gallery)
     [[ $# -eq 3 ]] || fail "usage: $0 $mode <program> <send_close> <window_pixel>"
     for tool in xvfb-run Xvfb xauth xdotool; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
     exec xvfb-run -a -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24 -nolisten tcp" bash "$0" "inside-$mode" "$@"
     ;;
-inside-session | inside-busy)
+inside-session | inside-busy | inside-title)
     probe=$1 send_close=$2 window_pixel=$3
     [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
-    if [[ $mode == inside-session ]]; then run_session; else run_busy; fi
+    case $mode in
+        inside-session) run_session ;;
+        inside-busy) run_busy ;;
+        *) run_title ;;
+    esac
     ;;
 inside-game)
     game=$1 send_close=$2 window_pixel=$3
@@ -679,8 +728,13 @@ no-display)
     shift
     run_no_display "$@"
     ;;
+options)
+    [[ $# -eq 1 ]] || fail "usage: $0 options <rgui-gallery>"
+    program=$1
+    run_options
+    ;;
 *)
-    fail "usage: $0 session|busy|game|gallery|record-game|record-gallery|no-display <program> [<helpers> ...]"
+    fail "usage: $0 session|busy|title|game|gallery|options|record-game|record-gallery|no-display <program> [<helpers> ...]"
     ;;
 esac
 echo "PASS: $mode"

@@ -1,0 +1,49 @@
+# Building programs that use rgui for a web browser with emscripten. rgui's
+# own build includes this whenever it is configured with emscripten's
+# toolchain (emcmake cmake, or the web preset), also when another project
+# brings rgui in with add_subdirectory or FetchContent, so that project can
+# call:
+#
+#   rgui_web_program(<target> [TITLE <page title>])
+#
+# <target> is an executable linked to rgui::rgui. It becomes a static folder
+# <build>/site/<target>/ with index.html, <target>.js and <target>.wasm that
+# any static file server can serve. The page is titled <page title> (the
+# target's name when none is given) until the program names its window with
+# setWindowTitle().
+
+set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/browser_backend.js")
+
+# Every program linking rgui in the browser: its blocking main loop stays as
+# it is, since sleepMs() gives the page its turn through an asynchronous wait,
+# which unwinds and rewinds the stack (asyncify). Every function that may be
+# on the stack then is instrumented, the virtual calls into the backend
+# included (asyncify's default for indirect calls). The page side's own
+# pause, which input ends, sleeps too.
+target_link_options(rgui INTERFACE
+  -sASYNCIFY
+  -sASYNCIFY_IMPORTS=rgui_page_wait
+  -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH
+  "SHELL:--js-library ${RGUI_BROWSER_LIBRARY}")
+set_property(TARGET rgui APPEND PROPERTY INTERFACE_LINK_DEPENDS "${RGUI_BROWSER_LIBRARY}")
+
+function(rgui_web_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 RGUI_WEB "" "TITLE" "")
+  if(NOT RGUI_WEB_TITLE)
+    set(RGUI_WEB_TITLE "${target}")
+  endif()
+  set(folder "${CMAKE_BINARY_DIR}/site/${target}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
+  # Debian's emscripten runs its JavaScript tools with Debian's node modules,
+  # which it finds only through NODE_PATH.
+  if(EXISTS /usr/share/nodejs/acorn)
+    set_target_properties(${target} PROPERTIES
+      CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+  endif()
+  set(PAGE_TITLE "${RGUI_WEB_TITLE}")
+  set(PAGE_SCRIPT "${target}.js")
+  # The page's template, found from this file wherever the toolkit lies.
+  configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web/index.html.in" "${folder}/index.html" @ONLY)
+endfunction()

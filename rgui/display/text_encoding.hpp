@@ -1,0 +1,31 @@
+#pragma once
+
+// The toolkit's texts are code-page-437 bytes, the 256 characters of the
+// built-in font. These convert them from and to UTF-8, so a program can keep
+// its texts in UTF-8 source files:
+//
+//     rgui::drawText(8, 8, rgui::utf8ToCodePage437("Größe: 20 °C"));
+//
+// (The Windows-1252 conversions of the German letters, toCodePage437 and
+// fromCodePage437, are in text_field.hpp.)
+
+#include <string>
+#include <string_view>
+
+namespace rgui {
+
+// UTF-8 to code-page-437 bytes. Every character the font shows becomes its
+// code (the PC graphic symbols ☺ … ⌂ too); the control characters U+0000 …
+// U+001F and U+007F stay the bytes they are, so "\r" or "\t" pass through.
+// Any other character, and every byte that is not part of well-formed UTF-8
+// (overlong forms, surrogates and values beyond U+10FFFF included), becomes
+// '?'.
+std::string utf8ToCodePage437(std::string_view utf8);
+
+// Code-page-437 bytes to UTF-8: every byte becomes the character the font
+// shows for it, codes 1 … 31 and 127 the PC graphic symbols (code 13 is ♪,
+// not a line end); code 0 becomes U+0000. utf8ToCodePage437 gives the bytes
+// back.
+std::string codePage437ToUtf8(std::string_view text);
+
+}  // namespace rgui

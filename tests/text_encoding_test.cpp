@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <rgui/display/font.hpp>
+#include <rgui/display/headless_backend.hpp>
+#include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
+
+namespace rgui {
+namespace {
+
+TEST(TextEncoding, EveryCodePageByteRoundTripsThroughUtf8) {
+    std::string all;
+    for (int code = 0; code < 256; ++code)
+        all.push_back(static_cast<char>(code));
+    const std::string utf8 = codePage437ToUtf8(all);
+    EXPECT_EQ(utf8ToCodePage437(utf8), all);
+    // Each byte became the character the font shows for it.
+    std::string one;
+    for (int code = 1; code < 256; ++code) {
+        one = codePage437ToUtf8(std::string(1, static_cast<char>(code)));
+        EXPECT_EQ(utf8ToCodePage437(one), std::string(1, static_cast<char>(code))) << "code " << code;
+        EXPECT_GT(one.size(), 0u);
+    }
+}
+
+TEST(TextEncoding, GermanTextsAndSymbols) {
+    struct Case {
+        std::string utf8;
+        std::string codePage;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Größe", "Gr\x94\xE1"
+                       "e"},
+             {"Ärger über Öl", "\x8Erger \x81"
+                               "ber \x99l"},
+             {"20 °C ± 1", "20 \xF8"
+                           "C \xF1 1"},
+             {"☺ ♪ ⌂ █ ╬ π ∞", "\x01 \x0D \x7F \xDB \xCE \xE3 \xEC"},
+             {"plain ASCII 0-9 ~", "plain ASCII 0-9 ~"},
+             {"line\r\nend\ttab", "line\r\nend\ttab"},
+         }) {
+        EXPECT_EQ(utf8ToCodePage437(c.utf8), c.codePage) << c.utf8;
+    }
+    EXPECT_EQ(codePage437ToUtf8("Gr\x94\xE1"
+                                "e \xF8"
+                                "C"),
+              "Größe °C");
+    EXPECT_EQ(codePage437ToUtf8(std::string(1, '\0')), std::string(1, '\0'));
+}
+
+TEST(TextEncoding, CharactersTheFontLacksAndBrokenUtf8BecomeQuestionMarks) {
+    struct Case {
+        std::string utf8;
+        std::string codePage;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"€ 5", "? 5"},                    // not in the code page
+             {"日本", "??"},                    // three-byte characters
+             {"🙂!", "?!"},                     // four bytes
+             {"a\x80z", "a?z"},                 // a lone continuation byte
+             {"\xC3", "?"},                     // cut short at the end
+             {"\xC3(", "?("},                   // lead byte without its continuation
+             {"\xC0\xAF", "??"},                // overlong '/'
+             {"\xE0\x80\xAF", "???"},           // overlong, three bytes
+             {"\xED\xA0\x80", "???"},           // a surrogate
+             {"\xF4\x90\x80\x80", "????"},      // beyond U+10FFFF
+             {"\xF8\x88\x80\x80\x80", "?????"}, // five-byte forms do not exist
+             {"\xFF\xFE", "??"},
+         }) {
+        EXPECT_EQ(utf8ToCodePage437(c.utf8), c.codePage) << "case " << ::testing::PrintToString(c.utf8);
+    }
+}
+
+TEST(TextEncoding, TheWindows1252ConversionsStayAsTheyAre) {
+    EXPECT_EQ(toCodePage437("Gr\xF6\xDF"
+                            "e"),
+              "Gr\x94\xE1"
+              "e");
+    EXPECT_EQ(fromCodePage437("Gr\x94\xE1"
+                              "e"),
+              "Gr\xF6\xDF"
+              "e");
+}
+
+}  // namespace
+}  // namespace rgui
