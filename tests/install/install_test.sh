@@ -88,14 +88,14 @@ check_examples() {
     run "$work/cmake-configure.log" cmake -S "$examples" -B "$work/examples-build" \
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release
     run "$work/cmake-build.log" cmake --build "$work/examples-build"
-    for program in hello_test hello_replay_test counter_widget; do
+    for program in hello_test hello_replay_test counter_widget widgets; do
         (cd "$work/examples-build" && run "$work/run.log" "./$program") || fail "$program (CMake build) failed"
     done
 
     local pc_dir
     pc_dir="$(find_pc_dir "$prefix")"
     mkdir "$work/pkg-config-build"
-    for program in hello hello_test hello_replay_test counter_widget; do
+    for program in hello hello_test hello_replay_test counter_widget widgets; do
         local modules=rgui flags=""
         if [[ $program == hello_test || $program == hello_replay_test ]]; then
             modules=rgui-testing
@@ -110,7 +110,7 @@ check_examples() {
     # /usr/local is, after ldconfig).
     local libdir
     libdir="$(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=libdir rgui)"
-    for program in hello_test hello_replay_test counter_widget; do
+    for program in hello_test hello_replay_test counter_widget widgets; do
         (cd "$work/pkg-config-build" && run "$work/run.log" env LD_LIBRARY_PATH="$libdir" "./$program") ||
             fail "$program (pkg-config build) failed"
     done
