@@ -1,7 +1,8 @@
 // make_icons: draws the desktop icons of numberguess and rgui-gallery with the
 // toolkit's own primitives on the headless display and writes them as
 // <out-dir>/<program>-<size>.png at 64, 128 and 256 pixels (the larger ones
-// are the 64-pixel picture enlarged pixel for pixel).
+// are the 64-pixel picture enlarged pixel for pixel), with an alpha channel:
+// the rounded corners are see-through.
 //
 //   make_icons desktop/icons
 //
@@ -58,16 +59,28 @@ void drawGalleryIcon() {
     rgui::drawArrow(44, 44, 10, rgui::ArrowDown, 0xFF000000);
 }
 
+// The corners cut round, see-through on the desktop behind the icon.
+void cutCorners(rgui::Image& picture) {
+    constexpr int Cut[] = {3, 2, 1};  // see-through pixels in the corner rows, from the edge inwards
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < Cut[row]; ++column) {
+            for (const int y : {row, IconSize - 1 - row})
+                for (const int x : {column, IconSize - 1 - column}) picture.setPixel(x, y, rgui::TransparentColour);
+        }
+    }
+}
+
 bool writeIcon(const std::string& directory, const std::string& program) {
     rgui::Image picture(IconSize, IconSize);
     rgui::captureImage(0, 0, IconSize - 1, IconSize - 1, picture);
+    cutCorners(picture);
     for (const int scale : {1, 2, 4}) {
         rgui::Image icon(IconSize * scale, IconSize * scale);
         for (int y = 0; y < icon.height(); ++y)
             for (int x = 0; x < icon.width(); ++x)
                 icon.setPixel(x, y, picture.pixel(x / scale, y / scale));
         const std::string path = directory + "/" + program + "-" + std::to_string(IconSize * scale) + ".png";
-        if (!rgui::writePng(icon, path)) {
+        if (!rgui::writePng(icon, path, rgui::PngAlpha::FromTransparentColour)) {
             std::fprintf(stderr, "make_icons: cannot write %s\n", path.c_str());
             return false;
         }

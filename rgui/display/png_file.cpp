@@ -6,21 +6,26 @@
 
 namespace rgui {
 
-bool writePng(const Image& image, const std::string& path) {
+bool writePng(const Image& image, const std::string& path, PngAlpha alpha) {
     if (image.width() <= 0 || image.height() <= 0) return false;
     png_image info{};
     info.version = PNG_IMAGE_VERSION;
     info.width = static_cast<png_uint_32>(image.width());
     info.height = static_cast<png_uint_32>(image.height());
-    info.format = PNG_FORMAT_RGB;
+    const bool withAlpha = alpha == PngAlpha::FromTransparentColour;
+    info.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     std::vector<png_byte> rgb;
-    rgb.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 3);
+    rgb.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * (withAlpha ? 4 : 3));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const Colour c = image.pixel(x, y);
+            Colour c = image.pixel(x, y);
+            // A see-through pixel is stored as transparent black.
+            const bool clear = withAlpha && c == TransparentColour;
+            if (clear) c = 0;
             rgb.push_back(static_cast<png_byte>(c >> 16));
             rgb.push_back(static_cast<png_byte>(c >> 8));
             rgb.push_back(static_cast<png_byte>(c));
+            if (withAlpha) rgb.push_back(clear ? 0 : 0xFF);
         }
     }
     const int written = png_image_write_to_file(&info, path.c_str(), 0, rgb.data(), 0, nullptr);
