@@ -9,12 +9,12 @@ namespace rgui {
 
 // What a written PNG keeps of transparency.
 enum class PngAlpha {
-    None,                   // 8-bit RGB: the alpha byte takes no part in the picture
+    Opaque,                 // 8-bit RGB: the alpha byte takes no part in the picture
     FromTransparentColour,  // 8-bit RGBA: TransparentColour pixels are see-through, all others opaque
 };
 
 // Writes the image as an 8-bit PNG. Returns false when the file cannot be written.
-bool writePng(const Image& image, const std::string& path, PngAlpha alpha = PngAlpha::None);
+bool writePng(const Image& image, const std::string& path, PngAlpha alpha = PngAlpha::Opaque);
 
 // Reads an 8-bit RGB or RGBA PNG; pixels come back with alpha 0xFF.
 // nullopt when the file is missing or not such a PNG.
