@@ -244,6 +244,12 @@ case "$mode" in
         run "$work/icons.log" "$make_icons" "$work/icons"
         diff -r "$source/desktop/icons" "$work/icons" >/dev/null ||
             fail "desktop/icons/ differs from what tools/make_icons.cpp draws; run make_icons desktop/icons and review"
+        # Byte 25 of a PNG is the colour type of its header; 6 is RGBA, so
+        # the corners outside the rounded face can be see-through.
+        for icon in "$source"/desktop/icons/*.png; do
+            [[ $(od -An -tu1 -j25 -N1 "$icon" | tr -d ' ') == 6 ]] ||
+                fail "$icon has no alpha channel: its corners would not be see-through"
+        done
         ;;
     *)
         fail "usage: install_test.sh library static|shared <source> [<build>] | desktop <source> <build> | icons <source> <make_icons>"
