@@ -8,27 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "x11_pixels.hpp"
+
 #include <rgui/display/png_file.hpp>
 
-namespace {
-
-bool parse(const char* text, unsigned long& value) {
-    char* end = nullptr;
-    value = std::strtoul(text, &end, 0);
-    return end != text && *end == '\0';
-}
-
-// One channel of a pixel value, scaled to 0-255 whatever the visual's depth.
-unsigned channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1UL) == 0)
-        ++shift;
-    const unsigned long maximum = mask >> shift;
-    return static_cast<unsigned>(((pixel & mask) >> shift) * 255UL / maximum);
-}
-
-}  // namespace
+using window_test::channel;
+using window_test::parse;
 
 int main(int argc, char** argv) {
     unsigned long window = 0, x = 0, y = 0, width = 0, height = 0;
