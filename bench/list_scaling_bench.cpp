@@ -22,12 +22,10 @@ constexpr int Columns = 40;
 constexpr int Rows = 10;
 
 rgui::HeadlessBackend* openHeadless() {
-    auto backend = std::make_unique<rgui::HeadlessBackend>();
-    rgui::HeadlessBackend* display = backend.get();
-    rgui::useDisplayBackend(std::move(backend));
+    rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
     rgui::openScreen();
     rgui::guiApplyScheme();
-    return display;
+    return &display;
 }
 
 std::size_t heapInUse() { return mallinfo2().uordblks; }

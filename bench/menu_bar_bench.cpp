@@ -14,12 +14,10 @@
 namespace {
 
 rgui::HeadlessBackend* openHeadless() {
-    auto backend = std::make_unique<rgui::HeadlessBackend>();
-    rgui::HeadlessBackend* display = backend.get();
-    rgui::useDisplayBackend(std::move(backend));
+    rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
     rgui::openScreen();
     rgui::guiApplyScheme();
-    return display;
+    return &display;
 }
 
 // Two titles; menu 1 holds ten items, the third checked, the fifth a separator.

@@ -23,12 +23,10 @@
 namespace {
 
 rgui::HeadlessBackend* openHeadless() {
-    auto backend = std::make_unique<rgui::HeadlessBackend>();
-    rgui::HeadlessBackend* display = backend.get();
-    rgui::useDisplayBackend(std::move(backend));
+    rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
     rgui::openScreen();
     rgui::guiApplyScheme();
-    return display;
+    return &display;
 }
 
 void BM_DrawPushButton(benchmark::State& state) {
