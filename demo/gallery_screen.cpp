@@ -8,6 +8,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
@@ -122,7 +123,9 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
         rgui::widgetSetPressed(*page.pressedButton, 1);  // drawn sunken, as while held
     }
     showAsDisabled(gallery, page.disabledButton);
-    showText(8, 76, 20, "Clicks: " + std::to_string(values.clicks));
+    // A label keeps its text: labelSetText erases the old one.
+    page.clicksLabel = rgui::labelCreate(root, 8, 76, "Clicks: " + std::to_string(values.clicks));
+    show(page.clicksLabel);
 
     // A text field: 40 cells, up to 60 characters, any character, and Enter
     // reports it as clicked while it keeps the focus.
@@ -158,7 +161,10 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
 void handleButtonsPage(Gallery& gallery, const Widget* clicked) {
     ButtonsPage& page = gallery.buttons;
     GalleryValues& values = gallery.values;
-    if (is(clicked, page.activeButton)) showText(8, 76, 20, "Clicks: " + std::to_string(++values.clicks));
+    if (is(clicked, page.activeButton)) {
+        ++values.clicks;
+        if (page.clicksLabel) rgui::labelSetText(*page.clicksLabel, "Clicks: " + std::to_string(values.clicks));
+    }
     if (is(clicked, page.textField)) {
         values.fieldText = rgui::textFieldText(*page.textField);
         showText(8, 144, 62, values.fieldText);

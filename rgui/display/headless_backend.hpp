@@ -79,6 +79,7 @@ public:
     void queue(const std::vector<InputFrame>& frames);
     // True once every scripted frame has been polled and every key read.
     bool scriptFinished() const { return script_.empty() && keys_.empty(); }
+    bool inputExhausted() override { return scriptFinished(); }
     // Scripted frames not yet polled.
     std::size_t framesLeft() const { return script_.size(); }
     // How often the service handed the backend a changed framebuffer.

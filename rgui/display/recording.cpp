@@ -124,6 +124,7 @@ public:
     }
 
     bool open(int width, int height, std::string& failure) override { return inner_->open(width, height, failure); }
+    bool inputExhausted() override { return inner_->inputExhausted(); }
     void present(const Image& picture) override {
         inner_->present(picture);
         shown_ = &picture;

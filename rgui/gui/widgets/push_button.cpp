@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -64,6 +65,10 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::st
     button->onDrag = dragPushButton;
     button->onRelease = releasePushButton;
     return guiFinishWidget(*button);
+}
+
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption) {
+    return buttonCreate(root, x, y, width, height, utf8ToCodePage437(caption));
 }
 
 }  // namespace rgui

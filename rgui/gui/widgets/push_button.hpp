@@ -14,5 +14,7 @@ namespace rgui {
 // Returns nullptr when memory is short. The button starts hidden; show it
 // with widgetShow().
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption);
+// The caption in UTF-8: characters the font lacks become '?'.
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption);
 
 }  // namespace rgui
