@@ -71,4 +71,12 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8
     return buttonCreate(root, x, y, width, height, utf8ToCodePage437(caption));
 }
 
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::string_view caption) {
+    return buttonCreate(root, area.x, area.y, area.width, area.height, caption);
+}
+
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::u8string_view caption) {
+    return buttonCreate(root, area.x, area.y, area.width, area.height, caption);
+}
+
 }  // namespace rgui
