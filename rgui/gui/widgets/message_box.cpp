@@ -123,6 +123,7 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
 
 int messageBoxStep(MessageBoxState& box) {
     if (box.choice >= 0) return box.choice == 0 ? -1 : box.choice;
+    if (!box.buttonRoot) return -1;  // closed already
     GuiRoot& buttons = *box.buttonRoot;
     guiUpdate(buttons, 0, 0);
     const int count = static_cast<int>(box.buttons.size());
