@@ -205,8 +205,8 @@ void Game::save() {
         return;
     }
     rgui::drawText(FailureX, FailureY, SaveFailedText);
-    announceLine(SaveFailedText);
     saveFailureShown_ = true;
+    announceLine(SaveFailedText);
 }
 
 void Game::evaluateGuess() {
