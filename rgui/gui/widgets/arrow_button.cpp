@@ -62,6 +62,7 @@ void drawArrowButton(Widget& button, const ArrowLook& look) {
             const Colour colour = active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
             drawArrow(triangleX, triangleY, look.triangleSize, dir, colour);
         }
+        widgetDrawFocusMark(button, x + 2, y + 2, w - 4, h - 4);
     }
     widgetEndDraw();
 }
@@ -104,6 +105,10 @@ int releaseArrowButton(Widget* button, Widget*) {
     return 0;
 }
 
+// Space is one step, as a press is; a held Space repeats at the keyboard's
+// own repeat rate.
+int keyArrowButton(Widget*, int keyCode, int keyExtended) { return isSpaceKey(keyCode, keyExtended) ? ReportClick : 0; }
+
 Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook& look, DrawSlot draw) {
     int width = 0, height = 0;
     if (isDirection(dir)) {
@@ -117,6 +122,7 @@ Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook&
     button->onPress = pressArrowButton;
     button->onDrag = repeatArrowButton;
     button->onRelease = releaseArrowButton;
+    button->onKey = keyArrowButton;
     return guiFinishWidget(*button);
 }
 

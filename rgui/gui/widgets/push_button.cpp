@@ -37,6 +37,7 @@ void drawPushButton(Widget* button) {
     }
     drawText(captionX, captionY, button->caption,
              active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
+    if (nearTheScreen(*button)) widgetDrawFocusMark(*button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
 }
 
@@ -53,6 +54,9 @@ int releasePushButton(Widget* button, Widget* underPointer) {
     return underPointer == button ? ReportClick : 0;
 }
 
+// Space presses the button as a click does.
+int keyPushButton(Widget*, int keyCode, int keyExtended) { return isSpaceKey(keyCode, keyExtended) ? ReportClick : 0; }
+
 }  // namespace
 
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption) {
@@ -63,6 +67,7 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::st
     button->onPress = pressPushButton;
     button->onDrag = dragPushButton;
     button->onRelease = releasePushButton;
+    button->onKey = keyPushButton;
     return guiFinishWidget(*button);
 }
 
