@@ -100,6 +100,35 @@ test('a guess, a save, a reload and the saved game continued, as in the headless
   await context.close();
 });
 
+test('the game played, saved and continued with the keyboard alone, Tab staying in the canvas', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  let player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'keys-start');
+  await player.press('Tab');
+  await player.type('0');
+  await player.press('Enter');
+  await player.press('Shift+Tab');
+  await player.press('Space');
+  await waitForPicture(page, reference.picture(player), 'keys-saved');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'Tab left the canvas');
+
+  await page.reload();
+  reference.reloaded();
+  player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'keys-offer');
+  await player.press('Tab');
+  await player.press('Tab');
+  await player.press('Space');
+  await player.press('Tab');
+  await player.type('1');
+  await player.press('Enter');
+  await waitForPicture(page, reference.picture(player), 'keys-continued');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'Tab left the canvas');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a save the browser cannot store is shown as failed', async () => {
   const { context, page } = await newGamePage();
   const reference = new Reference('game');
