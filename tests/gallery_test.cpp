@@ -282,9 +282,9 @@ TEST_F(GalleryTour, EveryPageAndWidgetByKeyboardAlone) {
     for (int page = PageButtons; page <= PageCharacters; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
         if (page != PageButtons) {
-            // F10 lights the first page not on show; Down walks on to this one.
+            // F10 lights the first page's item; Down walks on to this one.
             std::vector<std::string> keys{F10};
-            for (int other = PageButtons + 1; other < page; ++other) keys.push_back(DownArrow);
+            for (int other = PageButtons; other < page; ++other) keys.push_back(DownArrow);
             keys.push_back(Enter);
             keyFrames(keys);
         }
@@ -292,7 +292,9 @@ TEST_F(GalleryTour, EveryPageAndWidgetByKeyboardAlone) {
         std::vector<rgui::Widget*> focusable;
         for (rgui::Widget* w = gallery.root->firstWidget; w; w = w->next)
             if (rgui::widgetFocusable(*w)) focusable.push_back(w);
-        if (page != PageCharacters) EXPECT_FALSE(focusable.empty());
+        if (page != PageCharacters) {
+            EXPECT_FALSE(focusable.empty());
+        }
         for (rgui::Widget* expected : focusable) {
             keyFrames({Tab});
             rgui::Widget* focus = rgui::guiFocusWidget(*gallery.root);
