@@ -146,6 +146,9 @@ private:
     int pointerY_ = 0;
     ButtonTracker buttons_;
     WheelSteps wheel_;
+    // Shift as the key events so far left it: a wheel event is read with
+    // the Shift of its own moment, not of the moment it is handled.
+    bool shiftHeld_ = false;
     std::deque<std::string> keys_;
 
     std::uint64_t clockStart_ = 0;

@@ -115,6 +115,7 @@ void SdlBackend::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEWHEEL: handleWheel(event.wheel); break;
         case SDL_KEYDOWN: {
+            shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (isPaste(event.key.keysym)) {
                 pasteClipboard();
                 break;
@@ -128,6 +129,7 @@ void SdlBackend::handle(const SDL_Event& event) {
             break;
         }
         case SDL_KEYUP:
+            shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if ((event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) && altAlone_)
                 queueKey(extendedKey(scan::F10));
             altAlone_ = false;
@@ -176,7 +178,7 @@ void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
         down = -down;
     }
     // Shift turns the vertical wheel sideways, as elsewhere on the desktop.
-    if ((SDL_GetModState() & KMOD_SHIFT) != 0 && right == 0) std::swap(right, down);
+    if (shiftHeld_ && right == 0) std::swap(right, down);
     wheel_.add(right, down);
     if (right != 0 || down != 0) inputArrived_ = true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
@@ -200,6 +201,54 @@ Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     return guiFinishWidget(*body);
 }
 
+// The rows of a list body for readers: every entry it reaches, those in its
+// window showing where they stand on the screen.
+void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable) {
+    const int count = entryCount(body);
+    const int first = firstRow(body);
+    node.children.reserve(static_cast<std::size_t>(std::clamp(count, 0, AccessMaxPart)));
+    for (int entry = 1; entry <= count && entry <= AccessMaxPart; ++entry) {
+        AccessNode row;
+        row.id = accessPartId(node.id, entry);
+        row.role = AccessRole::ListItem;
+        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
+        row.states = node.states & access::Enabled;
+        if (selectable) row.states |= access::Selectable;
+        if (selectable && selection(body) == entry) row.states |= access::Selected;
+        if (list.state == WidgetActive || list.state == WidgetDisabled) {
+            const long long shownRow = static_cast<long long>(entry) - first;
+            if (first > 0 && shownRow >= 0 && shownRow < rows(body)) {
+                row.states |= access::Showing;
+                row.rect = {body.x + ListInset, clampPixels(body.y + ListInset + shownRow * FontHeight),
+                            columns(body) * 8, FontHeight};
+            }
+        }
+        node.children.push_back(std::move(row));
+    }
+}
+
+// A list of selectable rows; the program names the list itself.
+void describeListBox(const Widget* box, AccessNode& node) {
+    node.role = AccessRole::List;
+    if (box->group) describeRows(child(*box, BodySlot), *box, node, true);
+}
+
+// A reader's choice of a row selects it as a press on it does, scrolling it
+// into the window first when it is out of sight.
+int actOnListBox(Widget* box, const AccessAction& action, int part) {
+    if (!box->group || action.kind != AccessActionKind::Press || part < 1) return 0;
+    Widget& body = child(*box, BodySlot);
+    if (part > entryCount(body)) return 0;
+    const int first = firstRow(body);
+    if (part < first || part >= static_cast<long long>(first) + rows(body)) {
+        listBoxSelect(*box, part);
+    } else {
+        selection(body) = part;
+        widgetRedraw(body);
+    }
+    return ReportClick;
+}
+
 }  // namespace
 
 Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
@@ -217,6 +266,8 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     shownFirstRow(*box) = 1;
     box->onDraw = drawListBox;
     box->onPress = forwardToChildren;
+    box->onDescribe = describeListBox;
+    box->onAction = actOnListBox;
     box->onDrag = forwardToChildren;
     box->onRelease = forwardToChildren;
     box->onWheel = scrollWithWheel;
