@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -301,6 +302,10 @@ void drawFocusMark(int x, int y, int w, int h, Colour c) {
         if (left == x) dot(x, py);
         if (right == Coord{x} + w - 1) dot(right, py);
     }
+}
+
+void drawGroupBox(int x, int y, int w, int h, std::u8string_view caption) {
+    drawGroupBox(x, y, w, h, utf8ToCodePage437(caption));
 }
 
 }  // namespace rgui

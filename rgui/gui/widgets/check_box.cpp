@@ -7,6 +7,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -111,6 +112,10 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->onRelease = releaseCheckBox;
     box->onKey = keyCheckBox;
     return guiFinishWidget(*box);
+}
+
+Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::u8string_view caption) {
+    return checkBoxCreate(root, x, y, value, utf8ToCodePage437(caption));
 }
 
 }  // namespace rgui
