@@ -101,6 +101,16 @@ test('a guess, a save, a reload and the saved game continued, as in the headless
   await context.close();
 });
 
+// Tab must not move the page's focus away from the picture: the keys go to
+// the page's hidden text area, or to the screen-reader mirror's element of
+// the focused widget, which lies over the canvas.
+function keysStayOnThePicture(page) {
+  return page.evaluate(() => {
+    const focused = document.activeElement;
+    return focused.id === 'typing' || document.getElementById('access').contains(focused);
+  });
+}
+
 test('the game played, saved and continued with the keyboard alone, Tab staying in the canvas', async () => {
   const { context, page } = await newGamePage();
   const reference = new Reference('game');
@@ -112,7 +122,7 @@ test('the game played, saved and continued with the keyboard alone, Tab staying 
   await player.press('Shift+Tab');
   await player.press('Space');
   await waitForPicture(page, reference.picture(player), 'keys-saved');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'Tab left the canvas');
+  assert.ok(await keysStayOnThePicture(page), 'Tab left the canvas');
 
   await page.reload();
   reference.reloaded();
@@ -125,7 +135,7 @@ test('the game played, saved and continued with the keyboard alone, Tab staying 
   await player.type('1');
   await player.press('Enter');
   await waitForPicture(page, reference.picture(player), 'keys-continued');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'Tab left the canvas');
+  assert.ok(await keysStayOnThePicture(page), 'Tab left the canvas');
   assert.deepEqual(page.problems, []);
   await context.close();
 });
