@@ -48,6 +48,9 @@ void drawCheckBox(Widget* widget) {
     const int textOffset = (box.height - FontHeight) / 2;
     const int boxOffset = (box.height - BoxSize) / 2;
     const int checked = isChecked(box);
+    // The box draws no background of its own; once focus marks are shown,
+    // the screen under it is put back first, which erases a mark it lost.
+    if (box.root && box.root->focusShown != 0 && box.background) blitImage(x, y, *box.background);
     if (nearTheScreen(box)) {
         const bool active = box.state == WidgetActive;
         const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
@@ -55,6 +58,11 @@ void drawCheckBox(Widget* widget) {
                      active ? checked : 0);
         if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, active ? SchemeButtonText : disabledText);
         drawText(x + CaptionLeft, y + textOffset, box.caption, active ? SchemeText : disabledText);
+        // Around the caption, or around the box when there is none.
+        if (box.caption.empty())
+            widgetDrawFocusMark(box, x + boxOffset - 2, y + boxOffset - 2, BoxSize + 4, BoxSize + 4);
+        else
+            widgetDrawFocusMark(box, x + CaptionLeft - 2, y, box.width - CaptionLeft + 2, box.height);
     }
     widgetEndDraw();
 }
@@ -65,6 +73,13 @@ int dragCheckBox(Widget*, Widget*) { return 0; }
 
 int releaseCheckBox(Widget* box, Widget* underPointer) {
     if (!box || underPointer != box) return 0;
+    widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
+// Space ticks or clears the box as a click does.
+int keyCheckBox(Widget* box, int keyCode, int keyExtended) {
+    if (!isSpaceKey(keyCode, keyExtended)) return 0;
     widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
     return ReportClick;
 }
@@ -95,6 +110,7 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->onAction = actOnCheckBox;
     box->onDrag = dragCheckBox;
     box->onRelease = releaseCheckBox;
+    box->onKey = keyCheckBox;
     return guiFinishWidget(*box);
 }
 

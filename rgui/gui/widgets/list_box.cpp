@@ -35,6 +35,8 @@ const StringList*& entries(Widget& body) { return body.strings; }
 // The list's last index when it was set; the rows reach no further.
 int& entryCount(Widget& body) { return body.aux4; }
 int& firstRow(Widget& body) { return body.aux5; }
+// 1 while the box around the body shows the keyboard focus mark.
+int& focusMarked(Widget& body) { return body.aux8; }
 
 Widget& child(const Widget& box, int slot) { return *box.group->children[static_cast<std::size_t>(slot)]; }
 
@@ -42,7 +44,12 @@ int clampPixels(long long pixels) {
     return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
 }
 
-void drawNothing(Widget*) {}
+// The box itself has no look: the body, drawn right after it, carries the
+// box's focus mark.
+void drawListBox(Widget* box) {
+    if (box->group && box->group->children[BodySlot])
+        focusMarked(child(*box, BodySlot)) = widgetShowsFocusMark(*box) ? 1 : 0;
+}
 
 void drawListBody(Widget* widget) {
     Widget& body = *widget;
@@ -78,6 +85,7 @@ void drawListBody(Widget* widget) {
         drawText(x + ListInset, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)),
                  textColour);
     }
+    if (active && focusMarked(body) != 0) drawFocusMark(x + 1, y + 1, w - 2, h - 2, SchemeFocus);
     widgetEndDraw();
 }
 
@@ -140,6 +148,41 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
     listBodySetFirstRow(body, first);
     shownFirstRow(box) = first;
     if (first != before) widgetRedraw(body);
+}
+
+// Up, Down, Page Up, Page Down, Home and End move the selection (Down and
+// Home from no selection go to the first entry) and scroll it into view;
+// Space and Enter choose the selected entry, reported as a click on its row.
+int keyListBox(Widget* widget, int keyCode, int keyExtended) {
+    if (!widget || !widget->group) return 0;
+    Widget& box = *widget;
+    Widget& body = child(box, BodySlot);
+    const int count = entryCount(body);
+    if (keyExtended == 0) return (keyCode == ' ' || keyCode == KeyEnter) && selection(body) >= 1 ? ReportClick : 0;
+    if (count < 1) return 0;
+    const long long current = selection(body);
+    long long target = current;
+    switch (static_cast<char>(keyCode)) {
+        case scan::Up: target = current - 1; break;
+        case scan::Down: target = current + 1; break;
+        case scan::PageUp: target = current - rows(body); break;
+        case scan::PageDown: target = current + rows(body); break;
+        case scan::Home: target = 1; break;
+        case scan::End: target = count; break;
+        default: return 0;
+    }
+    target = std::clamp<long long>(target, 1, count);
+    selection(body) = static_cast<int>(target);
+    // Scrolled just far enough that the selection is in view.
+    long long first = shownFirstRow(box);
+    if (target < first) first = target;
+    if (target >= first + rows(body)) first = target - rows(body) + 1;
+    Widget& bar = child(box, BarSlot);
+    scrollBarSetValue(bar, static_cast<int>(first));
+    shownFirstRow(box) = scrollBarGetValue(bar);
+    listBodySetFirstRow(body, shownFirstRow(box));
+    widgetRedraw(body);
+    return 0;
 }
 
 Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
@@ -222,13 +265,14 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     std::unique_ptr<Widget> box(guiNewWidget(root, x, y, bodyWidth + ScrollBarThickness, bodyHeight));
     if (!box) return nullptr;
     shownFirstRow(*box) = 1;
-    box->onDraw = drawNothing;
+    box->onDraw = drawListBox;
     box->onPress = forwardToChildren;
     box->onDescribe = describeListBox;
     box->onAction = actOnListBox;
     box->onDrag = forwardToChildren;
     box->onRelease = forwardToChildren;
     box->onWheel = scrollWithWheel;
+    box->onKey = keyListBox;
     box->group = guiCreateGroup();
     if (!box->group) return nullptr;
 
