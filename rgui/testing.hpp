@@ -137,6 +137,10 @@ public:
     Player& press(std::string_view key);
     // One frame in which all these keys are waiting at its first poll.
     Player& keys(std::vector<std::string> waiting);
+    // One frame in which this text (code-page-437 bytes) arrives pasted: a
+    // run of keys, one per byte, that a text input takes at once. `before`
+    // are keys typed before the paste and still waiting in that frame.
+    Player& paste(std::string_view text, std::vector<std::string> before = {});
 
     // Frames in which nothing changes; with the button down, held frames.
     Player& idle(int frames = 1);

@@ -194,6 +194,75 @@ TEST_F(TextField, DisabledOrHiddenFieldIgnoresKeys) {
     EXPECT_EQ(root->focusWidget, &f);
 }
 
+// The focused field tells the display how many characters a paste may
+// bring: what it can still hold, 0 while it takes no keys, and NoTextRoom
+// once it has no focus.
+TEST_F(TextField, TheFocusedFieldTellsItsRoom) {
+    Widget& f = field(10, 40, "abc");
+    Widget& other = field(10, 8, "", InputAny, 0, 0, 60);
+    EXPECT_EQ(textRoom(), NoTextRoom);
+    focus(f);
+    EXPECT_EQ(textRoom(), 37);
+    EXPECT_EQ(display().textRoom(), 37);  // the backend hears it too
+    player.type("12").press(Backspace);
+    run();
+    EXPECT_EQ(textRoom(), 36);
+    textFieldSetText(f, std::string(40, 'x'));
+    EXPECT_EQ(textRoom(), 0);
+    textFieldSetText(f, "");
+    EXPECT_EQ(textRoom(), 40);
+    widgetDisable(f);
+    player.idle();
+    run();
+    EXPECT_EQ(textRoom(), 0);
+    widgetShow(f);
+    focus(other);
+    EXPECT_EQ(textRoom(), 8);
+    player.click(200, 300);  // empty screen keeps the focus
+    run();
+    EXPECT_EQ(textRoom(), 8);
+    player.press(Enter);
+    run();
+    EXPECT_EQ(textRoom(), NoTextRoom);
+    focus(other);
+    root.reset();
+    EXPECT_EQ(textRoom(), NoTextRoom);
+}
+
+// A paste is taken whole in the frame it arrives in, up to what the field
+// holds and through its filter, so the key after it is answered in the
+// next frame, however long the paste was.
+TEST_F(TextField, APasteIsTakenInOneFrameAndTheNextKeyInTheNext) {
+    Widget& f = field(28, 40, "", InputDigits, 1);
+    focus(f);
+    player.paste(std::string(4096, '7')).press(Enter);
+    const std::vector<Widget*> clicked = run();
+    EXPECT_EQ(clicked, (std::vector<Widget*>{nullptr, &f}));
+    EXPECT_EQ(textFieldText(f), std::string(40, '7'));
+    EXPECT_TRUE(display().scriptFinished());
+
+    // Keys typed before the paste come first, one a frame; the paste's own
+    // characters the filter refuses are left out.
+    textFieldSetText(f, "");
+    player.paste("a3b4", {"1", "2"}).idle(2).type("5");
+    run();
+    EXPECT_EQ(textFieldText(f), "12345");
+    EXPECT_EQ(textFieldCursor(f), 6);
+}
+
+// The same frames as typing the text key by key, once the last key is in.
+TEST_F(TextField, APasteShowsWhatTypingShows) {
+    Widget& typed = field(5, 8);
+    focus(typed);
+    player.type("abcdefghij");
+    run();
+    const Image afterTyping = screenImage();
+    textFieldSetText(typed, "");
+    player.paste("abcdefghij");
+    run();
+    EXPECT_EQ(screenImage(), afterTyping);
+}
+
 TEST_F(TextField, CursorCellBehindTheTextIsABlankInTheSelectionColour) {
     Widget& f = field(5, 10);
     focus(f);

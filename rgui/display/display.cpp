@@ -34,6 +34,7 @@ struct Service {
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
     std::string title;  // code page 437; empty: the backend's default
+    int textRoom = NoTextRoom;
     // The open backend as other threads reach it to end a wait: set and
     // cleared under the mutex, so a wake never meets a closed backend.
     std::mutex wakeMutex;
@@ -287,6 +288,7 @@ bool openScreen(std::string* failure) {
     s.presenter.attach(s.framebuffer, *s.backend, 0xFF000000u);
     s.rest.reset();
     s.presentsAtPause = 0;
+    s.textRoom = NoTextRoom;  // a new backend starts so too
     return true;
 }
 
@@ -420,6 +422,24 @@ std::string pollKey() {
     if (!key.empty()) s.rest.activity();
     return key;
 }
+
+std::string pollPastedKey() {
+    Service& s = service();
+    if (!s.backend) return {};
+    std::string key = s.backend->pollPastedKey();
+    if (!key.empty()) s.rest.activity();
+    return key;
+}
+
+void setTextRoom(int characters) {
+    Service& s = service();
+    characters = std::max(characters, NoTextRoom);
+    if (characters == s.textRoom) return;
+    s.textRoom = characters;
+    if (s.backend) s.backend->setTextRoom(characters);
+}
+
+int textRoom() { return service().textRoom; }
 
 bool inputExhausted() {
     Service& s = service();

@@ -113,6 +113,13 @@ public:
     // The next key typed: empty, one byte, or ExtendedKeyPrefix plus a
     // scan-code byte.
     virtual std::string pollKey() = 0;
+    // The next key when it came in one piece with the key read before it (a
+    // paste), else empty and nothing is taken. A backend without pastes
+    // never has one.
+    virtual std::string pollPastedKey() { return {}; }
+    // How many more characters the program's focused text input takes, or
+    // NoTextRoom; a backend with pastes cuts them to it (see setTextRoom).
+    virtual void setTextRoom(int characters) { (void)characters; }
     // Pauses the caller; the service never passes a negative time. A backend with real input may end the pause early
     // once input is waiting for the next poll.
     virtual void sleepMs(int milliseconds) = 0;
@@ -245,6 +252,20 @@ MouseState pollMouse();
 // The next key typed: empty when none is waiting, one code-page-437 byte, or
 // ExtendedKeyPrefix plus a scan-code byte (see scan::).
 std::string pollKey();
+// Text pasted into the window arrives as a run of typed keys: the first
+// comes from pollKey(), and each further one from pollPastedKey(), which
+// returns the next key only while it belongs to the same paste (empty
+// otherwise, taking nothing). A text input takes a whole paste in one frame
+// this way, so a key pressed after the paste is answered in the next frame.
+std::string pollPastedKey();
+// The focused text input tells how many more characters it takes; a paste
+// is cut to that many keys, less the typed keys still waiting, and the rest
+// of it is dropped at once. NoTextRoom when no text input has the focus:
+// a paste then gives at most PasteWithoutRoom keys. Starts as NoTextRoom.
+void setTextRoom(int characters);
+int textRoom();
+inline constexpr int NoTextRoom = -1;
+inline constexpr int PasteWithoutRoom = 64;
 // Waits the given milliseconds (negative counts as 0); on the headless
 // backend it only moves the virtual clock.
 //

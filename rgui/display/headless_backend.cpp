@@ -53,8 +53,8 @@ MouseState HeadlessBackend::pollMouse() {
     shownSincePoll_ = false;
     if (divergence_) return mouse_;
     mouse_ = {frame.mouseX, frame.mouseY, frame.buttons};
-    for (std::string& key : frame.keys)
-        keys_.push_back(std::move(key));
+    for (std::size_t i = 0; i < frame.keys.size(); ++i)
+        keys_.push_back({std::move(frame.keys[i]), i < frame.pasted.size() && frame.pasted[i]});
     if (frame.clockSeconds) clock_ = *frame.clockSeconds;
     // The wheel turns in this poll only; the pointer and buttons stay.
     MouseState polled = mouse_;
@@ -142,9 +142,14 @@ void HeadlessBackend::diverge(std::string what) {
 
 std::string HeadlessBackend::pollKey() {
     if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
+    std::string key = std::move(keys_.front().key);
     keys_.pop_front();
     return key;
+}
+
+std::string HeadlessBackend::pollPastedKey() {
+    if (keys_.empty() || !keys_.front().pastedWithPrevious) return {};
+    return pollKey();
 }
 
 void HeadlessBackend::sleepMs(int milliseconds) {

@@ -22,6 +22,12 @@ public:
     void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
+    // The frame's keys marked as pasted with the key before them
+    // (InputFrame::pasted) come one by one here as well.
+    std::string pollPastedKey() override;
+    // Kept for tests to read; the scripted keys are not cut by it.
+    void setTextRoom(int characters) override { textRoom_ = characters; }
+    int textRoom() const { return textRoom_; }
     void sleepMs(int milliseconds) override;
     // Counted, then the same as sleepMs: the virtual clock moves by
     // `milliseconds`, never by `longestMs`, so a program runs here exactly
@@ -103,7 +109,12 @@ private:
     void checkFrame(const RecordedFrame& frame);
 
     std::deque<InputFrame> script_;
-    std::deque<std::string> keys_;
+    struct QueuedKey {
+        std::string key;
+        bool pastedWithPrevious = false;
+    };
+    std::deque<QueuedKey> keys_;
+    int textRoom_ = NoTextRoom;
     MouseState mouse_;
     double clock_ = 0.0;
     std::deque<double> clockReadings_;

@@ -184,6 +184,20 @@ public:
         return key;
     }
 
+    std::string pollPastedKey() override {
+        std::string key = inner_->pollPastedKey();
+        if (!key.empty() && pending_) {
+            InputFrame& input = pending_->input;
+            input.keys.push_back(key);
+            input.pasted.resize(input.keys.size());
+            input.pasted.back() = true;
+            pendingChanged();
+        }
+        return key;
+    }
+
+    void setTextRoom(int characters) override { inner_->setTextRoom(characters); }
+
     void sleepMs(int milliseconds) override { inner_->sleepMs(milliseconds); }
     void setTitle(const std::string& utf8Title) override { inner_->setTitle(utf8Title); }
     void waitForInput(int milliseconds, int longestMs) override { inner_->waitForInput(milliseconds, longestMs); }
@@ -310,8 +324,11 @@ std::string formatRecordedFrame(const RecordedFrame& recorded) {
         std::snprintf(hex, sizeof hex, "%016" PRIx64, *recorded.picture);
         out << " picture=" << hex;
     }
-    for (const std::string& key : frame.keys) {
-        out << ' ';
+    for (std::size_t k = 0; k < frame.keys.size(); ++k) {
+        // A key pasted with the one before it joins that one's word.
+        const bool joined = k > 0 && k < frame.pasted.size() && frame.pasted[k];
+        out << (joined ? ',' : ' ');
+        const std::string& key = frame.keys[k];
         for (std::size_t i = 0; i < key.size(); ++i)
             out << (i ? "+" : "") << static_cast<int>(static_cast<unsigned char>(key[i]));
     }
@@ -411,9 +428,20 @@ std::optional<RecordedFrame> parseRecordedFrame(std::string_view line, std::stri
                 return fail(quoted(word) + " is not a picture's 16 hexadecimal digits");
             recorded.picture = fingerprint;
         } else {
-            std::string key;
-            if (!readKey(word, key)) return fail(quoted(word) + " is not a key");
-            frame.keys.push_back(std::move(key));
+            // Keys pasted together: one word, joined by ','.
+            std::string_view rest = word;
+            for (bool first = true;; first = false) {
+                const std::size_t comma = rest.find(',');
+                std::string key;
+                if (!readKey(rest.substr(0, comma), key)) return fail(quoted(word) + " is not a key");
+                frame.keys.push_back(std::move(key));
+                if (!first) {
+                    frame.pasted.resize(frame.keys.size());
+                    frame.pasted.back() = true;
+                }
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
         }
     }
     return recorded;

@@ -45,6 +45,10 @@ struct InputFrame {
     // Wheel steps reported by this poll (MouseState::wheelX, wheelY).
     int wheelX = 0;
     int wheelY = 0;
+    // For each of `keys`, true when it was pasted together with the key
+    // before it (pollPastedKey reads such keys); shorter than `keys` when
+    // the rest are false, empty when nothing was pasted.
+    std::vector<bool> pasted{};
     bool operator==(const InputFrame&) const = default;
 };
 
@@ -88,7 +92,8 @@ struct Recording {
 // The text form of an input script, one frame per line:
 //   <x> <y> <buttons> [t=<seconds>] [wx=<steps>] [wy=<steps>] [key ...]
 // keys are written as decimal byte codes joined by '+' for a two-byte
-// extended key (255+77 is the right arrow). wy=3 is the wheel turned three
+// extended key (255+77 is the right arrow); keys pasted together are one
+// word, joined by ',' (72,97,108 is "Hal" pasted). wy=3 is the wheel turned three
 // steps down (toward the user), wy=-1 one step up, wx=<steps> the same to
 // the right and left; a frame without them has no wheel steps. Lines
 // starting with '#' and empty lines are ignored. A recording

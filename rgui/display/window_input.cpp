@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 #include <rgui/display/font.hpp>
@@ -75,10 +76,12 @@ PicturePoint picturePointAt(const PictureFit& fit, int areaX, int areaY) {
     return {static_cast<int>(dx * fit.pictureWidth / fit.width), static_cast<int>(dy * fit.pictureHeight / fit.height)};
 }
 
-std::vector<std::string> keysFromText(std::string_view utf8) {
+std::vector<std::string> keysFromText(std::string_view utf8) { return keysFromText(utf8, SIZE_MAX); }
+
+std::vector<std::string> keysFromText(std::string_view utf8, std::size_t most) {
     std::vector<std::string> keys;
     std::size_t at = 0;
-    while (at < utf8.size()) {
+    while (at < utf8.size() && keys.size() < most) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
         int length = 0;
         char32_t character = 0;
@@ -113,6 +116,52 @@ std::vector<std::string> keysFromText(std::string_view utf8) {
         if (code && *code >= 32 && *code != 127) keys.emplace_back(1, static_cast<char>(*code));
     }
     return keys;
+}
+
+bool typesCharacter(std::string_view key) {
+    if (key.size() != 1) return false;
+    const auto code = static_cast<unsigned char>(key[0]);
+    return code >= 32 && code != 127;
+}
+
+void KeyQueue::add(std::string key, bool pastedWithPrevious) {
+    if (typesCharacter(key)) ++typing_;
+    entries_.push_back({std::move(key), pastedWithPrevious});
+}
+
+std::string KeyQueue::take() {
+    std::string key = std::move(entries_.front().key);
+    entries_.pop_front();
+    if (typesCharacter(key)) --typing_;
+    return key;
+}
+
+void KeyQueue::push(std::string key, bool pastedWithPrevious) {
+    if (entries_.size() < capacity_) add(std::move(key), pastedWithPrevious);
+}
+
+void KeyQueue::pushAlways(std::string key) { add(std::move(key), false); }
+
+std::size_t KeyQueue::paste(std::string_view utf8, int room) {
+    std::size_t most = PasteWithoutRoom;
+    if (room != NoTextRoom) most = static_cast<std::size_t>(std::max(room, 0));
+    // What the typed keys still waiting will fill first.
+    most -= std::min(most, typing_);
+    most = std::min(most, capacity_ - std::min(capacity_, entries_.size()));
+    std::vector<std::string> keys = keysFromText(utf8, most);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        add(std::move(keys[i]), i > 0);
+    return keys.size();
+}
+
+std::string KeyQueue::pop() {
+    if (entries_.empty()) return {};
+    return take();
+}
+
+std::string KeyQueue::popPasted() {
+    if (entries_.empty() || !entries_.front().pastedWithPrevious) return {};
+    return take();
 }
 
 void ButtonTracker::change(int buttonBit, bool down, int x, int y) {

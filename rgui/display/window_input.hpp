@@ -64,6 +64,58 @@ PicturePoint picturePointAt(const PictureFit& fit, int areaX, int areaY);
 // would be read as a control key (below 32, and 127). Broken UTF-8 is
 // skipped byte by byte.
 std::vector<std::string> keysFromText(std::string_view utf8);
+// The same, ending after the first `most` keys: the rest of the text is not
+// read at all.
+std::vector<std::string> keysFromText(std::string_view utf8, std::size_t most);
+
+// The keys a window received and the program has not read yet, in order.
+// Pasted text is one run of keys that a text input takes in one frame
+// (pollPastedKey), cut to the room the program's focused text input has
+// left (setTextRoom in display.hpp).
+class KeyQueue {
+public:
+    // At most `capacity` keys wait; more are dropped. The bound only keeps
+    // memory in check when a program stops reading keys altogether.
+    explicit KeyQueue(std::size_t capacity) : capacity_(capacity) {}
+
+    // A key typed on its own, or one pasted together with the key queued
+    // before it; dropped when the queue is full.
+    void push(std::string key, bool pastedWithPrevious = false);
+    // The same even when the queue is full (the window's close request).
+    void pushAlways(std::string key);
+    // Pasted text (UTF-8) as its keys (keysFromText), one run: at most
+    // `room` of them less the typed keys already waiting, PasteWithoutRoom
+    // when `room` is NoTextRoom. What does not fit is dropped. Returns the
+    // number of keys queued.
+    std::size_t paste(std::string_view utf8, int room);
+
+    // The next key, or empty.
+    std::string pop();
+    // The next key if it was pasted together with the key popped before it,
+    // else empty (and nothing is taken).
+    std::string popPasted();
+
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    const std::string& back() const { return entries_.back().key; }
+    // Waiting keys that type a character.
+    std::size_t typing() const { return typing_; }
+
+private:
+    struct Entry {
+        std::string key;
+        bool pastedWithPrevious = false;
+    };
+    void add(std::string key, bool pastedWithPrevious);
+    std::string take();
+
+    std::deque<Entry> entries_;
+    std::size_t capacity_;
+    std::size_t typing_ = 0;
+};
+
+// Whether a key types a character (one code-page-437 byte from 32, not 127).
+bool typesCharacter(std::string_view key);
 
 // Mouse buttons as the polls see them. Button changes are kept in the order
 // they happened and handed out at most one per button and frame, so a press

@@ -10,6 +10,8 @@
 namespace rgui {
 
 GuiRoot::~GuiRoot() {
+    // A text input with the focus goes with its root: none takes pastes now.
+    if (focusWidget) setTextRoom(NoTextRoom);
     // Iterative, so a long list cannot exhaust the stack. A widget's images
     // and group go with it; a group's destructor destroys its child root.
     Widget* widget = firstWidget;

@@ -98,6 +98,24 @@ Player& Player::keys(std::vector<std::string> waiting) {
     return *this;
 }
 
+Player& Player::paste(std::string_view text, std::vector<std::string> before) {
+    InputFrame pasted{x_, y_, buttons_, std::move(before), {}};
+    pasted.pasted.assign(pasted.keys.size(), false);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        pasted.keys.emplace_back(1, text[i]);
+        pasted.pasted.push_back(i > 0);
+    }
+    if (pace_.clockStep > 0) {
+        clock_ += pace_.clockStep;
+        pasted.clockSeconds = clock_;
+    }
+    const std::optional<double> reading = pasted.clockSeconds;
+    display_.queue(std::move(pasted));
+    for (int poll = 1; poll < pace_.pollsPerFrame; ++poll)
+        display_.queue(InputFrame{x_, y_, buttons_, {}, reading});
+    return *this;
+}
+
 Player& Player::idle(int frames) {
     for (int i = 0; i < frames; ++i)
         frame();

@@ -141,6 +141,88 @@ TEST(TextKeysTest, TypedTextGivesCodePage437Bytes) {
         EXPECT_EQ(codes(keysFromText(c.utf8)), c.expected) << c.utf8;
 }
 
+TEST(TextKeysTest, AtMostSoManyKeysAndTheRestUnread) {
+    EXPECT_EQ(codes(keysFromText("a\nbcd", 2)), (std::vector<int>{97, 98}));  // what gives no key takes no room
+    EXPECT_EQ(codes(keysFromText("ab", 0)), std::vector<int>{});
+    // Far more text than keys wanted.
+    EXPECT_EQ(keysFromText(std::string(1 << 20, 'x'), 3).size(), 3u);
+}
+
+// Keys waiting in a window, and the paste cut to the focused text input's
+// room: the typed keys already waiting come first, the rest of the paste is
+// dropped at once, and a character is never split.
+TEST(KeyQueueTest, APasteTakesNoMoreThanTheTextInputsRoom) {
+    struct Case {
+        const char* what;
+        int room;
+        std::vector<std::string> waiting;  // typed before the paste
+        std::string pasted;                // UTF-8
+        std::vector<int> expected;         // the keys of the paste that are kept
+    };
+    const std::string longText(4096, '7');
+    const Case cases[] = {
+        {"an empty field of 40", 40, {}, "123", {49, 50, 51}},
+        {"longer than the room", 40, {}, longText, std::vector<int>(40, 55)},
+        {"a field partly filled", 3, {}, "12345", {49, 50, 51}},
+        {"a full field", 0, {}, "12345", {}},
+        {"typed keys waiting fill it first", 4, {"a", "b"}, "12345", {49, 50}},
+        {"keys that type nothing take no room", 2, {std::string(1, KeyEnter), std::string{ExtendedKeyPrefix, scan::Left}},
+         "12345", {49, 50}},
+        {"more waiting than room", 1, {"a", "b"}, "12345", {}},
+        {"several bytes a character", 3, {}, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", {132, 148, 129}},
+        {"lines and missing characters", 4, {}, "a\r\n\xE2\x82\xAC" "bcde", {97, 98, 99, 100}},
+        {"no text input: a line's worth", NoTextRoom, {}, longText, std::vector<int>(PasteWithoutRoom, 55)},
+        {"a room beyond the queue", 1 << 30, {}, std::string(10000, 'x'), std::vector<int>(100, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyQueue queue(100);
+        for (const std::string& key : c.waiting)
+            queue.push(key);
+        EXPECT_EQ(queue.paste(c.pasted, c.room), c.expected.size());
+        std::vector<std::string> typed;
+        for (std::size_t i = 0; i < c.waiting.size(); ++i)
+            typed.push_back(queue.pop());
+        EXPECT_EQ(typed, c.waiting);
+        std::vector<std::string> pasted;
+        if (!queue.empty()) pasted.push_back(queue.pop());
+        for (std::string key = queue.popPasted(); !key.empty(); key = queue.popPasted())
+            pasted.push_back(key);
+        EXPECT_EQ(codes(pasted), c.expected);
+        EXPECT_TRUE(queue.empty());
+    }
+}
+
+TEST(KeyQueueTest, APasteIsOneRunBetweenTypedKeys) {
+    KeyQueue queue(100);
+    queue.push("x");
+    queue.paste("abc", 40);
+    queue.push(std::string(1, KeyEnter));
+    queue.paste("de", 40);
+    EXPECT_EQ(queue.popPasted(), "");  // "x" was typed on its own
+    EXPECT_EQ(queue.pop(), "x");
+    EXPECT_EQ(queue.popPasted(), "");  // the paste's first key comes as any key
+    EXPECT_EQ(queue.pop(), "a");
+    EXPECT_EQ(queue.popPasted(), "b");
+    EXPECT_EQ(queue.popPasted(), "c");
+    EXPECT_EQ(queue.popPasted(), "");  // Enter ends the run
+    EXPECT_EQ(queue.pop(), std::string(1, KeyEnter));
+    EXPECT_EQ(queue.pop(), "d");
+    EXPECT_EQ(queue.pop(), "e");  // read one by one, a paste is typed keys
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.typing(), 0u);
+}
+
+TEST(KeyQueueTest, FullQueueDropsAllButTheCloseRequest) {
+    KeyQueue queue(2);
+    queue.push("a");
+    EXPECT_EQ(queue.paste("bcd", 40), 1u);
+    queue.push("e");
+    queue.pushAlways(std::string{ExtendedKeyPrefix, scan::CloseWindow});
+    EXPECT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue.back(), (std::string{ExtendedKeyPrefix, scan::CloseWindow}));
+}
+
 TEST(NamedKeysTest, WebKeyNamesGiveTheWindowsKeys) {
     struct Case {
         const char* name;

@@ -60,6 +60,23 @@ void storeText(Widget& field, std::string_view newText) {
     placeCursor(field);
 }
 
+// The field with the focus tells the display how many characters it still
+// takes, so that a paste brings no more than that.
+void tellRoom(Widget& field) {
+    if (!field.root || field.root->focusWidget != &field) return;
+    setTextRoom(field.state == WidgetActive ? std::max(maxLength(field) - length(field), 0) : 0);
+}
+
+// Inserts a typed character at the cursor when there is room and the filter
+// takes it.
+void insertCharacter(Widget& field, int code) {
+    std::string& content = text(field);
+    if (length(field) >= maxLength(field) || !accepts(filter(field), code, content)) return;
+    const auto at = std::min(static_cast<std::size_t>(std::max(cursor(field) - 1, 0)), content.size());
+    content.insert(at, 1, static_cast<char>(code));
+    ++cursor(field);
+}
+
 // The frame and the two rings inside it, which show whether the field is
 // disabled, focused or neither.
 void drawFieldEdges(const Widget& field, bool focused, Colour cellColour) {
@@ -125,15 +142,20 @@ int releaseTextField(Widget* widget, Widget* other) {
     Widget& field = *other;  // focus-lost notice
     placeCursor(field);
     widgetSetPressed(field, 0);
+    setTextRoom(NoTextRoom);
     return ReportClick;
 }
 
 // Tab brought the focus: the field shows it as after a press, with the
 // cursor where it was.
-void focusTextField(Widget* field) { widgetSetPressed(*field, 1); }
+void focusTextField(Widget* field) {
+    widgetSetPressed(*field, 1);
+    tellRoom(*field);
+}
 
 int tickTextField(Widget* widget) {
     Widget& field = *widget;
+    tellRoom(field);
     if (field.state != WidgetActive) return 0;
     const int extended = field.root->keyExtended;
     const int code = field.root->keyCode;
@@ -153,14 +175,15 @@ int tickTextField(Widget* widget) {
     }
     if (cursor(field) >= 1 && cursor(field) <= length(field) && extended != 0 && code == scan::Delete)
         content.erase(static_cast<std::size_t>(cursor(field) - 1), 1);
-    if (length(field) < maxLength(field) && extended == 0 && accepts(filter(field), code, content)) {
-        const auto at = std::min(static_cast<std::size_t>(std::max(cursor(field) - 1, 0)), content.size());
-        content.insert(at, 1, static_cast<char>(code));
-        ++cursor(field);
-    }
+    if (extended == 0) insertCharacter(field, code);
+    // The rest of a paste comes in this same frame, so that the key after
+    // it is answered in the next; what does not fit is dropped.
+    for (std::string key = pollPastedKey(); !key.empty(); key = pollPastedKey())
+        if (key.size() == 1) insertCharacter(field, static_cast<unsigned char>(key[0]));
     if (cursor(field) < scroll(field) + 1) scroll(field) = cursor(field) - 1;
     if (cursor(field) > scroll(field) + visibleChars(field)) scroll(field) = cursor(field) - visibleChars(field);
     widgetRedraw(field);
+    tellRoom(field);
     return 0;
 }
 
@@ -236,6 +259,7 @@ std::string textFieldText(const Widget& field) { return field.caption; }
 void textFieldSetText(Widget& field, std::string_view newText) {
     storeText(field, newText);
     widgetRedraw(field);
+    tellRoom(field);
 }
 
 Widget& textFieldSetEnterKeepsFocus(Widget& field) {
