@@ -206,6 +206,42 @@ TEST_F(GameRecordingTest, ReplayShowsTheSamePicturesAndEndsTheSame) {
               fileText(directory / "recorded" / numberguess::SaveFileName));
 }
 
+// A paste the guess field takes in one frame is recorded as one run of keys
+// and replays as one.
+TEST_F(GameRecordingTest, APasteIsRecordedAndReplayedAsOneRun) {
+    const std::filesystem::path saveFile = directory / "recorded" / numberguess::SaveFileName;
+    HeadlessBackend scripted;
+    Player again(scripted);
+    again.click(FieldX, FieldY).paste(std::string(45, '9')).press(Enter).idle(2).press(testing::CloseButton);
+    std::vector<InputFrame> session;
+    while (scripted.framesLeft() > 0) {
+        const MouseState mouse = scripted.pollMouse();
+        InputFrame frame{mouse.x, mouse.y, mouse.buttons, {}, {}};
+        for (std::string key = scripted.pollKey(); !key.empty(); key = scripted.pollKey()) {
+            frame.keys.push_back(key);
+            for (std::string more = scripted.pollPastedKey(); !more.empty(); more = scripted.pollPastedKey()) {
+                frame.keys.push_back(more);
+                frame.pasted.resize(frame.keys.size());
+                frame.pasted.back() = true;
+            }
+        }
+        session.push_back(frame);
+    }
+    record(session, numberguess::gameRecordingNotes(Seed, saveFile), [&] {
+        game = std::make_unique<numberguess::Game>(numberguess::RandomSource(Seed), saveFile);
+        EXPECT_TRUE(game->start());
+        return [this] { return game->runPass(); };
+    });
+    const std::string text = fileText(recordingPath);
+    // Every key of the paste was read in its frame (the field kept 40).
+    std::string run = "57";
+    for (int i = 1; i < 45; ++i)
+        run += ",57";
+    EXPECT_NE(text.find(" " + run + "\n"), std::string::npos) << text;
+    Image last(1, 1);
+    EXPECT_EQ(replayGame(&last), std::nullopt);
+}
+
 TEST_F(GameRecordingTest, RecordingBeginsWithItsNotesAndReadsAsAScript) {
     recordGame("3\r\n2\r\n7\r\n1\r\n42\r\n200\r\n");
     const std::string text = fileText(recordingPath);
@@ -425,6 +461,8 @@ TEST(RecordingText, FramesAndNotesComeBackAsTheyWere) {
         {{12, 34, 5, {"a", std::string{'\xFF', 'M'}}, 1.25}, {1.25, 1.2500001}, 0x0123456789ABCDEFu},
         {{0, 0, 7, {std::string(1, '\0')}, {}}, {}, 0xFFFFFFFFFFFFFFFFu},
         {{5, 6, 0, {}, {}, -2, 3}, {}, {}},
+        // "b" and "c" pasted with "a"; "d" typed after them, "e" and "f" a paste of their own.
+        {{7, 8, 0, {"a", "b", "c", "d", "e", "f"}, {}, 0, 0, {false, true, true, false, false, true}}, {}, {}},
     };
     std::string text;
     for (const RecordedFrame& frame : frames)
@@ -432,7 +470,8 @@ TEST(RecordingText, FramesAndNotesComeBackAsTheyWere) {
     text = "@program test\n@bytes " + std::string("\\x00") + "\n" + text;
     const Recording recording = parseRecording(text);
     EXPECT_EQ(recording.frames, frames);
-    EXPECT_EQ(recording.frameLines, (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(recording.frameLines, (std::vector<int>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(formatRecordedFrame(frames.back()), "7 8 0 97,98,99 100 101,102");
     EXPECT_EQ(recording.damagedLine, 0);
     ASSERT_TRUE(recording.note("bytes"));
     EXPECT_EQ(*recording.note("bytes"), std::string(1, '\0'));
@@ -466,6 +505,9 @@ TEST(RecordingText, DamageIsReportedNeverFatal) {
         {std::string("1 2 3\n\0\0\xFF", 9), 2},
         {"1 2 0 1+\n", 1},                // a '+' must join two bytes
         {"1 2 0 +1\n", 1},
+        {"1 2 0 1,\n", 1},  // a ',' must join two keys
+        {"1 2 0 ,1\n", 1},
+        {"1 2 0 1,,2\n", 1},
         // Written as a recording (every line ended), a last line without its
         // end was cut, however whole it looks.
         {"# rgui recording: one line per poll\n1 2 0 t=1\n1 2 0 t=2.", 3},

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -22,6 +23,7 @@ void rgui_page_show(const unsigned char* rgba, int width, int height);
 int rgui_page_next_event(int* values, char* text, int textCapacity);
 void rgui_page_set_title(const char* utf8Title);
 void rgui_page_wait(int milliseconds, int mode);
+void rgui_page_pasted_text(char* text, int textCapacity);
 void rgui_page_access_tree(const char* json);
 void rgui_page_announce(const char* utf8Text);
 }
@@ -41,11 +43,9 @@ enum PageEvent {
     LayoutChanged = 7,  // the page's size or pixel density changed
     WheelTurned = 8,    // values: steps right, steps down
     AccessActionAsked = 9,  // values: the AccessActionKind; text: the node's id in decimal
+    TextPasted = 10,        // values: the text's length in UTF-8 bytes; the text from rgui_page_pasted_text
 };
 
-// Far beyond any typing speed; only bounds memory when a program stops
-// reading keys altogether.
-constexpr std::size_t MaxQueuedKeys = 4096;
 constexpr int EventTextCapacity = 256;
 // The longest a program may poll without sleeping before the page gets a turn.
 constexpr double BusyYieldMs = 100.0;
@@ -233,6 +233,14 @@ void BrowserBackend::pumpEvents() {
                 for (std::string& key : keysFromText(text))
                     queueKey(std::move(key));
                 break;
+            case TextPasted: {
+                const auto length = static_cast<std::size_t>(std::max(values[0], 0));
+                std::string pasted(length + 1, '\0');
+                rgui_page_pasted_text(pasted.data(), static_cast<int>(pasted.size()));
+                pasted.resize(std::min(length, std::strlen(pasted.c_str())));
+                keys_.paste(pasted, textRoom_);
+                break;
+            }
             case NamedKey: {
                 std::string key = keyFromKeyName(text);
                 if (!key.empty()) queueKey(std::move(key));
@@ -256,9 +264,7 @@ void BrowserBackend::pumpEvents() {
     }
 }
 
-void BrowserBackend::queueKey(std::string key) {
-    if (keys_.size() < MaxQueuedKeys) keys_.push_back(std::move(key));
-}
+void BrowserBackend::queueKey(std::string key) { keys_.push(std::move(key)); }
 
 void BrowserBackend::yieldWhenBusy() {
     if (emscripten_get_now() - lastYieldMs_ < BusyYieldMs) return;
@@ -293,11 +299,10 @@ std::string BrowserBackend::pollKey() {
     yieldWhenBusy();
     pumpEvents();
     keysPolled_ = true;
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
+
+std::string BrowserBackend::pollPastedKey() { return keys_.popPasted(); }
 
 void BrowserBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
 

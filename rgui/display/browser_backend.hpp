@@ -30,6 +30,9 @@ public:
     void present(const Image& framebuffer) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
+    // The rest of a paste, which is queued whole.
+    std::string pollPastedKey() override;
+    void setTextRoom(int characters) override { textRoom_ = characters; }
     // Short pauses are joined to the next one, and every pause hands the
     // page its turn in one wait that a press or a key ends.
     void sleepMs(int milliseconds) override;
@@ -72,7 +75,11 @@ private:
     int pointerY_ = 0;
     ButtonTracker buttons_;
     WheelSteps wheel_;
-    std::deque<std::string> keys_;
+    // Far beyond any typing speed; only bounds memory when a program stops
+    // reading keys altogether.
+    KeyQueue keys_{4096};
+    // What the program's focused text input still takes (setTextRoom).
+    int textRoom_ = NoTextRoom;
 
     double clockStartMs_ = 0.0;
     double lastYieldMs_ = 0.0;

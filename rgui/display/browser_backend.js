@@ -41,7 +41,7 @@ mergeInto(LibraryManager.library, {
     ends: function (mode, event) {
       if (mode === 2) return true;
       return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6 ||
-                             event.kind === 8 || event.kind === 9);
+                             event.kind === 8 || event.kind === 9 || event.kind === 10);
     },
     listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -116,12 +116,17 @@ mergeInto(LibraryManager.library, {
       });
       if (steps[0] !== 0 || steps[1] !== 0) rguiPage.queue({kind: 8, x: steps[0], y: steps[1]});
     },
-    // Pasted text arrives as typed keys; the program takes what it can show.
+    // Pasted text arrives whole, as one event; the program cuts it to what
+    // its text field can still hold and takes it as one run of typed keys.
+    // Beyond a million characters nothing is read.
+    maxPaste: 1 << 20,
     onPaste: function (event) {
       var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-      if (text) rguiPage.queueText(text);
+      if (text) rguiPage.queue({kind: 10, text: text.slice(0, rguiPage.maxPaste)});
       event.preventDefault();
     },
+    // The text of the paste rgui_page_next_event reported last.
+    pasted: '',
     onKeyDown: function (event) {
       if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
       // Alt pressed and let go with no other key between is F10.
@@ -538,8 +543,21 @@ mergeInto(LibraryManager.library, {
     HEAP32[values >> 2] = event.x || 0;
     HEAP32[(values >> 2) + 1] = event.y || 0;
     HEAP32[(values >> 2) + 2] = event.button || 0;
-    if (event.text) stringToUTF8(event.text, text, textCapacity);
+    if (event.kind === 10) {
+      // Too long for the buffer: its length in UTF-8 bytes, and the text
+      // itself from rgui_page_pasted_text.
+      rguiPage.pasted = event.text;
+      HEAP32[values >> 2] = lengthBytesUTF8(event.text);
+    } else if (event.text) {
+      stringToUTF8(event.text, text, textCapacity);
+    }
     return event.kind;
+  },
+
+  rgui_page_pasted_text__deps: ['$rguiPage'],
+  rgui_page_pasted_text: function (text, textCapacity) {
+    stringToUTF8(rguiPage.pasted, text, textCapacity);
+    rguiPage.pasted = '';
   },
 
   // The program's name for its window becomes the page's title.

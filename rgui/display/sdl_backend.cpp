@@ -261,11 +261,10 @@ std::string SdlBackend::pollKey() {
     pumpEventsIfStale();
     keysPolled_ = true;
     keysEverPolled_ = true;
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
+
+std::string SdlBackend::pollPastedKey() { return keys_.popPasted(); }
 
 void SdlBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
 

@@ -51,6 +51,9 @@ public:
     void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
     MouseState pollMouse() override;
     std::string pollKey() override;
+    // The rest of a paste, which is queued whole.
+    std::string pollPastedKey() override;
+    void setTextRoom(int characters) override { textRoom_ = characters; }
     // Waits for the window system's events until the time is up, and ends
     // early when input arrives, so a press is answered at once however long
     // the program pauses between polls.
@@ -149,7 +152,11 @@ private:
     // Shift as the key events so far left it: a wheel event is read with
     // the Shift of its own moment, not of the moment it is handled.
     bool shiftHeld_ = false;
-    std::deque<std::string> keys_;
+    // Far beyond any typing speed; only bounds memory when a program stops
+    // reading keys altogether. The close request is queued regardless.
+    KeyQueue keys_{4096};
+    // What the program's focused text input still takes (setTextRoom).
+    int textRoom_ = NoTextRoom;
 
     std::uint64_t clockStart_ = 0;
     double clockFrequency_ = 1.0;

@@ -13,10 +13,6 @@ namespace rgui {
 
 namespace {
 
-// Far beyond any typing speed; only bounds memory when a program stops
-// reading keys altogether. The close request is queued regardless.
-constexpr std::size_t MaxQueuedKeys = 4096;
-
 std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
 
 // The keypad's navigation keys act as such only with Num Lock off; with it on
@@ -186,14 +182,17 @@ void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
 void SdlBackend::pasteClipboard() {
     char* text = SDL_GetClipboardText();
     if (text == nullptr) return;
-    for (std::string& key : keysFromText(text))
-        queueKey(std::move(key));
+    // However long the clipboard's text, only what the text field takes is
+    // read; the rest is dropped.
+    if (keys_.paste(text, textRoom_) > 0) inputArrived_ = true;
     SDL_free(text);
 }
 
 void SdlBackend::queueKey(std::string key) {
-    if (keys_.size() >= MaxQueuedKeys && key != extendedKey(scan::CloseWindow)) return;
-    keys_.push_back(std::move(key));
+    if (key == extendedKey(scan::CloseWindow))
+        keys_.pushAlways(std::move(key));
+    else
+        keys_.push(std::move(key));
     inputArrived_ = true;
 }
 
