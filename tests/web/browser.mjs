@@ -235,7 +235,8 @@ export class Player {
     this.lines.push(`${x} ${y} 0`, `${x} ${y} 0 wy=${Math.trunc(deltaY / 50)}`);
   }
 
-  // Text pasted into the page (as Ctrl+V does); `typed` is what arrives as keys.
+  // Text pasted into the page (as Ctrl+V does); `typed` is what arrives as
+  // keys: one run, which a text field takes in one frame.
   async paste(text, typed) {
     await this.page.evaluate((pasted) => {
       const data = new DataTransfer();
@@ -243,7 +244,9 @@ export class Player {
       document.getElementById('typing').dispatchEvent(
           new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     }, text);
-    this.keys(keyCodes(typed));
+    const codes = keyCodes(typed);
+    this.lines.push(`${this.x} ${this.y} 0 ${codes.join(',')}`);
+    this.waitingKeys += codes.length;
   }
 
   // A click on the page beside the picture, which the program sees off the picture.

@@ -196,6 +196,28 @@ test('a cancelled touch on "Speichern!" ends the press without saving', async ()
   await context.close();
 });
 
+test('a long paste fills the guess field at once, and Enter right after it is answered in the next frame', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'paste-start');
+  await player.click(...GuessField);
+  await waitForPicture(page, reference.picture(player), 'paste-focused');
+  const presents = await page.evaluate(() => Module.rguiPresents);
+
+  // The field holds 40 characters: the rest of the 4,096 is dropped at once.
+  const digits = '1234567890'.repeat(410).slice(0, 4096);
+  await player.paste(digits, digits.slice(0, 40));
+  await player.press('Enter');
+  await waitForPicture(page, reference.picture(player), 'paste-answered');
+  // One picture for the filled field and one for the answer (as many again
+  // to spare), where key by key every digit showed a picture of its own.
+  const shown = await page.evaluate(() => Module.rguiPresents) - presents;
+  assert.ok(shown <= 4, `${shown} pictures between the paste and the answer`);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a damaged store of saved files never stops the game', async (t) => {
   const rubbish = [0xff, 0xfe, 0x41, 13, 10, 55, 46, 53, 13, 10, 45, 51, 13, 45, 0, 1, 10, 10, 49, 101, 57, 57];
   const cases = [
