@@ -46,7 +46,7 @@ readonly TITLE='rgui window probe'
 # Colours of window_probe's picture.
 readonly BACKGROUND=203040 MARKER=ff0000 TOP_LEFT=00ff00 BOTTOM_RIGHT=0000ff LETTERBOX=000000
 
-out='' err='' pid='' work=''
+out='' err='' pid='' work='' clipboard=''
 
 fail() {
     echo "FAIL: $*" >&2
@@ -65,6 +65,10 @@ cleanup() {
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
+    fi
+    if [[ -n $clipboard ]] && kill -0 "$clipboard" 2>/dev/null; then
+        kill "$clipboard" 2>/dev/null
+        wait "$clipboard" 2>/dev/null
     fi
     [[ -n $work ]] && rm -rf "$work"
 }
@@ -468,6 +472,38 @@ run_game() {
     xdotool key Return
     close_game
     [[ $(od -An -c "$save") == "$saved" ]] || fail "continuing by keyboard changed the save file"
+
+    # A million digits on the clipboard: Ctrl+V pastes what the guess field
+    # holds, at once, so the Enter right after it is judged before the click
+    # on "Speichern!" that follows: the save counts the move. (From 2^20
+    # bytes on, xclip hands its text over in parts, which SDL 2.26 does not
+    # read at all.)
+    command -v xclip >/dev/null || fail "xclip is not installed (tools/install-deps.sh test)"
+    rm -f "$save"
+    start_game
+    expect_pixels "60 6 0 0 $SAVE_ACTIVE"
+    head -c 1000000 /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clipboard=$!
+    deadline=$((SECONDS + 30))
+    until [[ $(timeout 10 xclip -o -selection clipboard 2>/dev/null | head -c 3) == 777 ]]; do
+        ((SECONDS < deadline)) || fail "the clipboard does not hold the million digits"
+        sleep 0.1
+    done
+    click_pixel 100 95 1
+    xdotool key ctrl+v Return
+    click_pixel 80 20 1
+    deadline=$((SECONDS + 30))
+    until [[ -s $save ]]; do
+        ((SECONDS < deadline)) || fail "clicking 'Speichern!' after the paste wrote no save file"
+        sleep 0.05
+    done
+    bytes=$(od -An -c "$save" | tr -s ' \n' ' ')
+    [[ $bytes =~ ^\ 1\ \\r\ \\n\ 1\ \\r\ \\n\ 1\ 1\ \\r\ \\n\ 1\ \\r\ \\n\ ([0-9]\ )+\\r\ \\n\ 2\ 0\ 0\ \\r\ \\n\ $ ]] ||
+        fail "the pasted guess was not judged before the save:$bytes"
+    kill "$clipboard" 2>/dev/null
+    wait "$clipboard" 2>/dev/null
+    clipboard=''
+    close_game
 }
 
 # Colours of the gallery: the push buttons' face, the list widgets' body,
