@@ -159,6 +159,9 @@ private:
     int pointerY_ = 0;
     ButtonTracker buttons_;
     WheelSteps wheel_;
+    // Shift as the key events so far left it: a wheel event is read with
+    // the Shift of its own moment, not of the moment it is handled.
+    bool shiftHeld_ = false;
     std::deque<std::string> keys_;
 
     // Other threads end a pause through this: a flag, and an event counter
