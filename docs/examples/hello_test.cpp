@@ -33,26 +33,27 @@ int main() {
     if (!rgui::openScreen()) return 1;
     rgui::guiApplyScheme();
     rgui::OwnedRoot root(rgui::guiCreateRoot());
-    // Texts are code-page-437 bytes; utf8ToCodePage437 makes them from UTF-8 source.
-    rgui::drawText(30, 40, rgui::utf8ToCodePage437("Your name (ä, ö, ü welcome):"));
-    rgui::Widget* name = rgui::textFieldCreate(*root, 30, 60, 30, 40, "", 0, rgui::InputAny, 0);
-    rgui::Widget* greet = rgui::buttonCreate(*root, 30, 100, 160, 32, "Greet");
-    rgui::widgetShow(*name);
-    rgui::widgetShow(*greet);
+    const rgui::Grid form{.x = 30, .y = 36, .width = 450, .columns = {160, 0}, .rowHeight = 28};
+    rgui::Widget* prompt = rgui::labelCreate(*root, form.cell(0, 0, 2), u8"Your name (ä, ö, ü welcome):");
+    const rgui::PixelRect field = form.cell(1, 0, 2);
+    rgui::Widget* name = rgui::textFieldCreate(*root, {.x = field.x, .y = field.y, .visibleChars = 30, .maxLength = 40});
+    rgui::Widget* greet = rgui::buttonCreate(*root, form.cell(2, 0), u8"Greet");
+    rgui::Widget* greeting = rgui::labelCreate(*root, form.cell(3, 0, 2), u8"");
+    for (rgui::Widget* widget : {prompt, name, greet, greeting}) rgui::widgetShow(*widget);
 
     // The player queues input frames; the loop below, hello.cpp's own, consumes them.
     rgui::testing::Player player(display);
-    player.click(*name).type("Ada").press(rgui::testing::Enter);
+    player.click(*name).type(u8"Ada").press(rgui::testing::Enter);
     while (!display.scriptFinished()) {
         rgui::guiUpdate(*root, 0, 1);
-        if (root->clickedWidget == greet || root->clickedWidget == name) {
-            rgui::fillRect(30, 150, 450, 16, rgui::SchemeFace);
-            rgui::drawText(30, 150, "Hello, " + rgui::textFieldText(*name) + "!");
-        }
+        if (root->clickedWidget == greet || root->clickedWidget == name)
+            rgui::labelSetText(*greeting, "Hello, " + rgui::textFieldText(*name) + "!");
         rgui::sleepMs(10);  // the clock is virtual: no real waiting
     }
     check(rgui::textFieldText(*name) == "Ada", "the typed name is the field's text");
-    check(rgui::testing::textAt(30, 150, 11, rgui::SchemeText) == "Hello, Ada!", "the greeting is shown");
+    check(rgui::labelTextUtf8(*greeting) == "Hello, Ada!", "the greeting is the label's text");
+    check(rgui::testing::textAtUtf8(greeting->x, greeting->y, 11, rgui::SchemeText) == "Hello, Ada!",
+          "the greeting is shown");
 
     // The whole screen against the reviewed picture. A missing picture fails
     // too; RGUI_UPDATE_REFERENCES=1 writes it (look at it before keeping it).

@@ -37,6 +37,13 @@ public:
     double timerSeconds() override;
     // The page's title (document.title).
     void setTitle(const std::string& utf8Title) override;
+    // Screen readers read the page: the description is mirrored there as
+    // elements with ARIA roles over the canvas, announcements go to a live
+    // region, and a reader's click or focus on an element comes back as the
+    // program's input.
+    void accessTreeChanged(const AccessTree& tree) override;
+    void accessAnnounce(const std::string& utf8Text) override;
+    void wake() override;
 
 private:
     void pause(int milliseconds, int longestMs);
@@ -75,6 +82,9 @@ private:
     int owedMs_ = 0;
     int owedLongestMs_ = 0;
     bool keysPolled_ = false;
+    // Something the program's next frame reads arrived outside the polls
+    // (a reader's action): the next wait for input does not wait.
+    bool woken_ = false;
 };
 
 }  // namespace rgui

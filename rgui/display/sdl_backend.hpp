@@ -151,6 +151,8 @@ private:
     bool keysPolled_ = false;
     // The pointer moved, or the picture under it, since the last mouse poll.
     bool pointerMoved_ = false;
+    // An Alt key is down and no other key came since: its release is F10.
+    bool altAlone_ = false;
     // The program reads keys at all: waiting keys end a wait for input.
     bool keysEverPolled_ = false;
 

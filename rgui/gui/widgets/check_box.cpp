@@ -7,6 +7,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -47,6 +48,9 @@ void drawCheckBox(Widget* widget) {
     const int textOffset = (box.height - FontHeight) / 2;
     const int boxOffset = (box.height - BoxSize) / 2;
     const int checked = isChecked(box);
+    // The box draws no background of its own; once focus marks are shown,
+    // the screen under it is put back first, which erases a mark it lost.
+    if (box.root && box.root->focusShown != 0 && box.background) blitImage(x, y, *box.background);
     if (nearTheScreen(box)) {
         const bool active = box.state == WidgetActive;
         const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
@@ -54,6 +58,11 @@ void drawCheckBox(Widget* widget) {
                      active ? checked : 0);
         if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, active ? SchemeButtonText : disabledText);
         drawText(x + CaptionLeft, y + textOffset, box.caption, active ? SchemeText : disabledText);
+        // Around the caption, or around the box when there is none.
+        if (box.caption.empty())
+            widgetDrawFocusMark(box, x + boxOffset - 2, y + boxOffset - 2, BoxSize + 4, BoxSize + 4);
+        else
+            widgetDrawFocusMark(box, x + CaptionLeft - 2, y, box.width - CaptionLeft + 2, box.height);
     }
     widgetEndDraw();
 }
@@ -64,6 +73,13 @@ int dragCheckBox(Widget*, Widget*) { return 0; }
 
 int releaseCheckBox(Widget* box, Widget* underPointer) {
     if (!box || underPointer != box) return 0;
+    widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
+// Space ticks or clears the box as a click does.
+int keyCheckBox(Widget* box, int keyCode, int keyExtended) {
+    if (!isSpaceKey(keyCode, keyExtended)) return 0;
     widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
     return ReportClick;
 }
@@ -94,7 +110,12 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->onAction = actOnCheckBox;
     box->onDrag = dragCheckBox;
     box->onRelease = releaseCheckBox;
+    box->onKey = keyCheckBox;
     return guiFinishWidget(*box);
+}
+
+Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::u8string_view caption) {
+    return checkBoxCreate(root, x, y, value, utf8ToCodePage437(caption));
 }
 
 }  // namespace rgui

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
@@ -34,6 +35,8 @@ const StringList*& entries(Widget& body) { return body.strings; }
 // The list's last index when it was set; the rows reach no further.
 int& entryCount(Widget& body) { return body.aux4; }
 int& firstRow(Widget& body) { return body.aux5; }
+// 1 while the box around the body shows the keyboard focus mark.
+int& focusMarked(Widget& body) { return body.aux8; }
 
 Widget& child(const Widget& box, int slot) { return *box.group->children[static_cast<std::size_t>(slot)]; }
 
@@ -41,7 +44,12 @@ int clampPixels(long long pixels) {
     return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
 }
 
-void drawNothing(Widget*) {}
+// The box itself has no look: the body, drawn right after it, carries the
+// box's focus mark.
+void drawListBox(Widget* box) {
+    if (box->group && box->group->children[BodySlot])
+        focusMarked(child(*box, BodySlot)) = widgetShowsFocusMark(*box) ? 1 : 0;
+}
 
 void drawListBody(Widget* widget) {
     Widget& body = *widget;
@@ -77,6 +85,7 @@ void drawListBody(Widget* widget) {
         drawText(x + ListInset, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)),
                  textColour);
     }
+    if (active && focusMarked(body) != 0) drawFocusMark(x + 1, y + 1, w - 2, h - 2, SchemeFocus);
     widgetEndDraw();
 }
 
@@ -139,6 +148,41 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
     listBodySetFirstRow(body, first);
     shownFirstRow(box) = first;
     if (first != before) widgetRedraw(body);
+}
+
+// Up, Down, Page Up, Page Down, Home and End move the selection (Down and
+// Home from no selection go to the first entry) and scroll it into view;
+// Space and Enter choose the selected entry, reported as a click on its row.
+int keyListBox(Widget* widget, int keyCode, int keyExtended) {
+    if (!widget || !widget->group) return 0;
+    Widget& box = *widget;
+    Widget& body = child(box, BodySlot);
+    const int count = entryCount(body);
+    if (keyExtended == 0) return (keyCode == ' ' || keyCode == KeyEnter) && selection(body) >= 1 ? ReportClick : 0;
+    if (count < 1) return 0;
+    const long long current = selection(body);
+    long long target = current;
+    switch (static_cast<char>(keyCode)) {
+        case scan::Up: target = current - 1; break;
+        case scan::Down: target = current + 1; break;
+        case scan::PageUp: target = current - rows(body); break;
+        case scan::PageDown: target = current + rows(body); break;
+        case scan::Home: target = 1; break;
+        case scan::End: target = count; break;
+        default: return 0;
+    }
+    target = std::clamp<long long>(target, 1, count);
+    selection(body) = static_cast<int>(target);
+    // Scrolled just far enough that the selection is in view.
+    long long first = shownFirstRow(box);
+    if (target < first) first = target;
+    if (target >= first + rows(body)) first = target - rows(body) + 1;
+    Widget& bar = child(box, BarSlot);
+    scrollBarSetValue(bar, static_cast<int>(first));
+    shownFirstRow(box) = scrollBarGetValue(bar);
+    listBodySetFirstRow(body, shownFirstRow(box));
+    widgetRedraw(body);
+    return 0;
 }
 
 Widget* listBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
@@ -221,13 +265,14 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     std::unique_ptr<Widget> box(guiNewWidget(root, x, y, bodyWidth + ScrollBarThickness, bodyHeight));
     if (!box) return nullptr;
     shownFirstRow(*box) = 1;
-    box->onDraw = drawNothing;
+    box->onDraw = drawListBox;
     box->onPress = forwardToChildren;
     box->onDescribe = describeListBox;
     box->onAction = actOnListBox;
     box->onDrag = forwardToChildren;
     box->onRelease = forwardToChildren;
     box->onWheel = scrollWithWheel;
+    box->onKey = keyListBox;
     box->group = guiCreateGroup();
     if (!box->group) return nullptr;
 
@@ -258,6 +303,80 @@ void listBoxSetList(Widget& box, const StringList* list) {
     listBodySetFirstRow(body, first);
     shownFirstRow(box) = first;
     widgetRedraw(body);
+}
+
+namespace {
+
+// Takes the list anew, keeping the selection and the top row the caller
+// asks for as far as the list now reaches.
+void relist(Widget& box, const StringList* list, int wantedSelection, int wantedFirst) {
+    Widget& body = child(box, BodySlot);
+    Widget& bar = child(box, BarSlot);
+    entries(body) = list;
+    entryCount(body) = listLastIndex(list);
+    const int count = std::max(entryCount(body), 0);
+    selection(body) = wantedSelection >= 1 && wantedSelection <= count ? wantedSelection : 0;
+    scrollBarSetRange(bar, 1, entryCount(body));
+    scrollBarSetValue(bar, wantedFirst);
+    const int first = scrollBarGetValue(bar);
+    listBodySetFirstRow(body, first);
+    shownFirstRow(box) = count != 0 ? first : 0;
+    widgetRedraw(body);
+}
+
+}  // namespace
+
+void listBoxEntriesChanged(Widget& box, const StringList* list) {
+    if (!box.group) return;
+    relist(box, list, selection(child(box, BodySlot)), shownFirstRow(box));
+}
+
+void listBoxEntryInserted(Widget& box, const StringList* list, int entry) {
+    if (!box.group) return;
+    int chosen = selection(child(box, BodySlot));
+    int first = shownFirstRow(box);
+    if (chosen != 0 && chosen >= entry && chosen < INT_MAX) ++chosen;
+    if (entry < first && first < INT_MAX) ++first;
+    relist(box, list, chosen, first);
+}
+
+void listBoxEntryRemoved(Widget& box, const StringList* list, int entry) {
+    if (!box.group) return;
+    int chosen = selection(child(box, BodySlot));
+    int first = shownFirstRow(box);
+    if (chosen == entry)
+        chosen = 0;
+    else if (chosen > entry)
+        --chosen;
+    if (entry < first && first > 1) --first;
+    relist(box, list, chosen, first);
+}
+
+void listBoxScrollTo(Widget& box, int entry) {
+    if (!box.group) return;
+    Widget& body = child(box, BodySlot);
+    if (entry < 1 || entry > entryCount(body)) return;
+    const long long first = shownFirstRow(box);
+    long long wanted = first;
+    if (entry < first) wanted = entry;
+    if (entry >= first + rows(body)) wanted = static_cast<long long>(entry) - rows(body) + 1;
+    relist(box, entries(body), selection(body), static_cast<int>(wanted));
+}
+
+std::string listBoxSelectedText(const Widget& box) {
+    if (!box.group) return {};
+    const Widget& body = child(box, BodySlot);
+    const int chosen = body.value;
+    if (chosen == 0 || !body.strings || chosen >= static_cast<long long>(body.strings->size())) return {};
+    return toCodePage437((*body.strings)[static_cast<std::size_t>(chosen)]);
+}
+
+std::string listBoxSelectedTextUtf8(const Widget& box) { return codePage437ToUtf8(listBoxSelectedText(box)); }
+
+StringList stringList(std::initializer_list<std::u8string_view> texts) {
+    StringList list{""};
+    for (std::u8string_view text : texts) list.push_back(utf8ToCodePage437(text));
+    return list;
 }
 
 int listBoxGetSelection(const Widget& box) { return box.group ? selection(child(box, BodySlot)) : 0; }

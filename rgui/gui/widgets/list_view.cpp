@@ -39,6 +39,8 @@ int& firstRow(Widget& body) { return body.aux5; }
 int& longest(Widget& body) { return body.aux6; }
 // 1-based position of the first character shown.
 int& firstColumn(Widget& body) { return body.aux7; }
+// 1 while the view around the body shows the keyboard focus mark.
+int& focusMarked(Widget& body) { return body.aux8; }
 
 Widget& child(const Widget& view, int slot) { return *view.group->children[static_cast<std::size_t>(slot)]; }
 
@@ -46,7 +48,12 @@ int clampPixels(long long pixels) {
     return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
 }
 
-void drawNothing(Widget*) {}
+// The view itself has no look: the body, drawn right after it, carries the
+// view's focus mark.
+void drawListView(Widget* view) {
+    if (view->group && view->group->children[BodySlot])
+        focusMarked(child(*view, BodySlot)) = widgetShowsFocusMark(*view) ? 1 : 0;
+}
 
 void drawViewBody(Widget* widget) {
     Widget& body = *widget;
@@ -69,6 +76,7 @@ void drawViewBody(Widget* widget) {
         drawText(x + ListInset, rowTop,
                  listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)), textColour);
     }
+    if (active && focusMarked(body) != 0) drawFocusMark(x + 1, y + 1, w - 2, h - 2, SchemeFocus);
     widgetEndDraw();
 }
 
@@ -130,6 +138,36 @@ void scrollWithWheel(Widget* widget, int stepsX, int stepsY) {
     shownFirstRow(view) = row;
     shownFirstColumn(view) = column;
     if (row != rowBefore || column != columnBefore) widgetRedraw(body);
+}
+
+// The view has no chosen row: its keys move the window over the text as
+// its arrows and bars do. Up and Down by a row, Left and Right by a
+// character, Page Up and Page Down by a page, Home and End to the first and
+// the last entry. Nothing is reported, as for the arrows.
+int keyListView(Widget* widget, int keyCode, int keyExtended) {
+    if (!widget || !widget->group || keyExtended == 0) return 0;
+    Widget& view = *widget;
+    Widget& body = child(view, BodySlot);
+    Widget& verticalBar = child(view, VerticalBarSlot);
+    Widget& horizontalBar = child(view, HorizontalBarSlot);
+    int row = shownFirstRow(view);
+    int column = shownFirstColumn(view);
+    switch (static_cast<char>(keyCode)) {
+        case scan::Up: row = scrollBarStep(verticalBar, row, -1); break;
+        case scan::Down: row = scrollBarStep(verticalBar, row, 1); break;
+        case scan::PageUp: row = scrollBarStep(verticalBar, row, -rows(body)); break;
+        case scan::PageDown: row = scrollBarStep(verticalBar, row, rows(body)); break;
+        case scan::Home: row = scrollBarStep(verticalBar, 1, 0); break;
+        case scan::End: row = scrollBarStep(verticalBar, std::max(entryCount(body), 1), 0); break;
+        case scan::Left: column = scrollBarStep(horizontalBar, column, -1); break;
+        case scan::Right: column = scrollBarStep(horizontalBar, column, 1); break;
+        default: return 0;
+    }
+    listViewSetOffsets(body, row, column);
+    shownFirstRow(view) = row;
+    shownFirstColumn(view) = column;
+    widgetRedraw(body);
+    return 0;
 }
 
 Widget* viewBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list,
@@ -217,12 +255,13 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     if (!view) return nullptr;
     shownFirstRow(*view) = 1;
     shownFirstColumn(*view) = 1;
-    view->onDraw = drawNothing;
+    view->onDraw = drawListView;
     view->onPress = forwardToChildren;
     view->onDescribe = describeListView;
     view->onDrag = forwardToChildren;
     view->onRelease = forwardToChildren;
     view->onWheel = scrollWithWheel;
+    view->onKey = keyListView;
     view->group = guiCreateGroup();
     if (!view->group) return nullptr;
 
@@ -259,6 +298,47 @@ void listViewSetList(Widget& view, const StringList* list, int row) {
     scrollBarSetRange(child(view, VerticalBarSlot), 1, entryCount(body));
     scrollBarSetRange(child(view, HorizontalBarSlot), 1, longest(body));
     scrollToRow(view, row);
+}
+
+namespace {
+
+void relist(Widget& view, const StringList* list, int wantedRow, int wantedColumn) {
+    Widget& body = child(view, BodySlot);
+    Widget& verticalBar = child(view, VerticalBarSlot);
+    Widget& horizontalBar = child(view, HorizontalBarSlot);
+    entries(body) = list;
+    entryCount(body) = listLastIndex(list);
+    longest(body) = longestEntry(list);
+    scrollBarSetRange(verticalBar, 1, entryCount(body));
+    scrollBarSetRange(horizontalBar, 1, longest(body));
+    scrollBarSetValue(verticalBar, wantedRow);
+    scrollBarSetValue(horizontalBar, wantedColumn);
+    const int row = scrollBarGetValue(verticalBar);
+    const int column = scrollBarGetValue(horizontalBar);
+    listViewSetOffsets(body, row, column);
+    shownFirstRow(view) = row;
+    shownFirstColumn(view) = column;
+    widgetRedraw(body);
+}
+
+}  // namespace
+
+void listViewEntriesChanged(Widget& view, const StringList* list) {
+    if (view.group) relist(view, list, shownFirstRow(view), shownFirstColumn(view));
+}
+
+void listViewEntryInserted(Widget& view, const StringList* list, int entry) {
+    if (!view.group) return;
+    int row = shownFirstRow(view);
+    if (entry < row && row < INT_MAX) ++row;
+    relist(view, list, row, shownFirstColumn(view));
+}
+
+void listViewEntryRemoved(Widget& view, const StringList* list, int entry) {
+    if (!view.group) return;
+    int row = shownFirstRow(view);
+    if (entry < row && row > 1) --row;
+    relist(view, list, row, shownFirstColumn(view));
 }
 
 void listViewScrollTo(Widget& view, int row) {

@@ -5,6 +5,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -38,6 +39,7 @@ void drawPushButton(Widget* button) {
     }
     drawText(captionX, captionY, button->caption,
              active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
+    if (nearTheScreen(*button)) widgetDrawFocusMark(*button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
 }
 
@@ -53,6 +55,9 @@ int releasePushButton(Widget* button, Widget* underPointer) {
     widgetSetPressed(*button, 0);
     return underPointer == button ? ReportClick : 0;
 }
+
+// Space presses the button as a click does.
+int keyPushButton(Widget*, int keyCode, int keyExtended) { return isSpaceKey(keyCode, keyExtended) ? ReportClick : 0; }
 
 void describePushButton(const Widget* button, AccessNode& node) {
     node.role = AccessRole::PushButton;
@@ -77,7 +82,20 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::st
     button->onAction = actOnPushButton;
     button->onDrag = dragPushButton;
     button->onRelease = releasePushButton;
+    button->onKey = keyPushButton;
     return guiFinishWidget(*button);
+}
+
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption) {
+    return buttonCreate(root, x, y, width, height, utf8ToCodePage437(caption));
+}
+
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::string_view caption) {
+    return buttonCreate(root, area.x, area.y, area.width, area.height, caption);
+}
+
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::u8string_view caption) {
+    return buttonCreate(root, area.x, area.y, area.width, area.height, caption);
 }
 
 }  // namespace rgui

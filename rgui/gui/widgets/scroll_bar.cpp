@@ -96,6 +96,7 @@ void drawScrollBar(Widget* widget) {
             else
                 drawKnobFace(x + thumbPos(bar), y + 1, thumbLength(bar), h - 2, face, darker);
         }
+        if (length(bar) > 2) widgetDrawFocusMark(bar, x + 1, y + 1, w - 2, h - 2);
     }
     widgetEndDraw();
 }
@@ -161,6 +162,29 @@ int releaseScrollBar(Widget* widget, Widget*) {
     return 0;
 }
 
+// Arrows step by one (Left and Up toward min), Page Up and Page Down by a
+// page, Home and End to the ends. A key that moves the value reports the bar
+// as a press beside the thumb does.
+int keyScrollBar(Widget* widget, int keyCode, int keyExtended) {
+    Widget& bar = *widget;
+    if (keyExtended == 0) return 0;
+    const Wide value = bar.value;
+    Wide target = value;
+    switch (static_cast<char>(keyCode)) {
+        case scan::Left:
+        case scan::Up: target = value - 1; break;
+        case scan::Right:
+        case scan::Down: target = value + 1; break;
+        case scan::PageUp: target = value - page(bar); break;
+        case scan::PageDown: target = value + page(bar); break;
+        case scan::Home: target = min(bar); break;
+        case scan::End: target = max(bar); break;
+        default: return 0;
+    }
+    setValue(bar, target);
+    return bar.value != value ? ReportClick : 0;
+}
+
 // The value moves over min ... max - page + 1, and so does the reader's.
 void describeScrollBar(const Widget* bar, AccessNode& node) {
     node.role = AccessRole::ScrollBar;
@@ -201,6 +225,7 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     bar->onAction = actOnScrollBar;
     bar->onDrag = dragScrollBar;
     bar->onRelease = releaseScrollBar;
+    bar->onKey = keyScrollBar;
     return guiFinishWidget(*bar);
 }
 
@@ -230,5 +255,9 @@ int scrollBarGetThumb(const Widget& bar) { return thumbPos(bar); }
 int scrollBarGetThumbLength(const Widget& bar) { return thumbLength(bar); }
 int scrollBarGetMin(const Widget& bar) { return min(bar); }
 int scrollBarGetMax(const Widget& bar) { return max(bar); }
+
+Widget* scrollBarCreate(GuiRoot& root, const ScrollBarOptions& o) {
+    return scrollBarCreate(root, o.x, o.y, o.length, o.min, o.max, o.value, o.page, o.vertical);
+}
 
 }  // namespace rgui

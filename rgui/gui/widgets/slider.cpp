@@ -96,6 +96,7 @@ void drawSlider(Widget* widget) {
             drawEtchedLine(x, y + 10, slider.width, 0);
             drawKnobFace(x + thumbPos(slider), y, ThumbLength, Thickness, face, darker);
         }
+        widgetDrawFocusMark(slider, x, y, slider.width, slider.height);
     }
     widgetEndDraw();
 }
@@ -129,6 +130,32 @@ int releaseSlider(Widget* widget, Widget*) {
     // The thumb stays where it was dropped, not where the value would put it.
     widgetSetPressed(*widget, 0);
     return 0;
+}
+
+// Arrows step by one (Right and Down toward max, Left and Up toward min on a
+// vertical slider; Up toward max on a horizontal one), Page Up and Page Down
+// by a tenth of the range, Home and End to the ends. A key that moves the
+// value reports the slider as a drag that moves it does.
+int keySlider(Widget* widget, int keyCode, int keyExtended) {
+    Widget& slider = *widget;
+    if (keyExtended == 0) return 0;
+    const long long value = slider.value;
+    const long long page = std::max((static_cast<long long>(max(slider)) - min(slider)) / 10, 1LL);
+    const long long upStep = vertical(slider) ? -1 : 1;
+    long long target = value;
+    switch (static_cast<char>(keyCode)) {
+        case scan::Left: target = value - 1; break;
+        case scan::Right: target = value + 1; break;
+        case scan::Up: target = value + upStep; break;
+        case scan::Down: target = value - upStep; break;
+        case scan::PageUp: target = value - page; break;
+        case scan::PageDown: target = value + page; break;
+        case scan::Home: target = min(slider); break;
+        case scan::End: target = max(slider); break;
+        default: return 0;
+    }
+    storeValue(slider, target);
+    return slider.value != value ? ReportClick : 0;
 }
 
 void describeSlider(const Widget* slider, AccessNode& node) {
@@ -169,6 +196,7 @@ Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int 
     slider->onAction = actOnSlider;
     slider->onDrag = dragSlider;
     slider->onRelease = releaseSlider;
+    slider->onKey = keySlider;
     return guiFinishWidget(*slider);
 }
 
@@ -179,5 +207,9 @@ void sliderSetThumb(Widget& slider, int offset) { storeThumb(slider, offset); }
 int sliderGetValue(const Widget& slider) { return slider.value; }
 
 int sliderGetThumb(const Widget& slider) { return thumbPos(slider); }
+
+Widget* sliderCreate(GuiRoot& root, const SliderOptions& o) {
+    return sliderCreate(root, o.x, o.y, o.length, o.min, o.max, o.value, o.vertical);
+}
 
 }  // namespace rgui

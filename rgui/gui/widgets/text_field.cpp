@@ -7,6 +7,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -100,6 +101,8 @@ void drawTextField(Widget* widget) {
         if (focused) cellColour = shadeColour(SchemeAccent, 2 * SchemeShadeStep);
         drawFieldEdges(field, focused, cellColour);
         drawFieldCells(field, focused, cellColour, disabled ? shadeColour(SchemeFace, -SchemeShadeStep) : SchemeText);
+        // On the inner ring, around the cells.
+        widgetDrawFocusMark(field, field.x + 2, field.y + 2, field.width - 4, field.height - 4);
     }
     widgetEndDraw();
 }
@@ -124,6 +127,10 @@ int releaseTextField(Widget* widget, Widget* other) {
     widgetSetPressed(field, 0);
     return ReportClick;
 }
+
+// Tab brought the focus: the field shows it as after a press, with the
+// cursor where it was.
+void focusTextField(Widget* field) { widgetSetPressed(*field, 1); }
 
 int tickTextField(Widget* widget) {
     Widget& field = *widget;
@@ -220,6 +227,7 @@ Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleCharCount, int m
     field->onDrag = dragTextField;
     field->onRelease = releaseTextField;
     field->onFocusTick = tickTextField;
+    field->onFocusGained = focusTextField;
     return guiFinishWidget(*field);
 }
 
@@ -240,5 +248,26 @@ int textFieldScroll(const Widget& field) { return scroll(field); }
 
 std::string toCodePage437(std::string_view text) { return convertGermanLetters<true>(text); }
 std::string fromCodePage437(std::string_view text) { return convertGermanLetters<false>(text); }
+
+Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::u8string_view text,
+                        int cursorAtEnd, int filter, int enterKeepsFocus) {
+    return textFieldCreate(root, x, y, visibleChars, maxLength, utf8ToCodePage437(text), cursorAtEnd, filter,
+                           enterKeepsFocus);
+}
+
+std::string textFieldTextUtf8(const Widget& field) { return codePage437ToUtf8(field.caption); }
+
+void textFieldSetText(Widget& field, std::u8string_view text) { textFieldSetText(field, utf8ToCodePage437(text)); }
+
+Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& o, std::string_view text) {
+    return textFieldCreate(root, o.x, o.y, o.visibleChars, o.maxLength, text, o.cursorAtEnd, o.filter,
+                           o.enterKeepsFocus);
+}
+
+Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& o, std::u8string_view text) {
+    return textFieldCreate(root, o, utf8ToCodePage437(text));
+}
+
+int textFieldCellsFor(int width) { return std::clamp((width - 6) / 8, 0, MaxVisibleChars); }
 
 }  // namespace rgui

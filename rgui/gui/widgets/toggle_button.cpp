@@ -4,6 +4,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -35,6 +36,7 @@ void drawToggleButton(Widget* widget) {
     // The on caption is drawn twice, one pixel apart, which makes it bold.
     if (on) drawText(captionX + 1, captionY, caption, text);
     drawText(captionX, captionY, caption, text);
+    if (rectangleOnScreen(x, y, w, h)) widgetDrawFocusMark(button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
 }
 
@@ -44,6 +46,13 @@ int dragToggleButton(Widget*, Widget*) { return 0; }
 
 int releaseToggleButton(Widget* button, Widget* underPointer) {
     if (!button || underPointer != button) return 0;
+    widgetSetPressed(*button, button->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
+// Space switches the button over as a click does.
+int keyToggleButton(Widget* button, int keyCode, int keyExtended) {
+    if (!isSpaceKey(keyCode, keyExtended)) return 0;
     widgetSetPressed(*button, button->pressed == 1 ? 0 : 1);
     return ReportClick;
 }
@@ -77,7 +86,24 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
     button->onAction = actOnToggleButton;
     button->onDrag = dragToggleButton;
     button->onRelease = releaseToggleButton;
+    button->onKey = keyToggleButton;
     return guiFinishWidget(*button);
+}
+
+Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value,
+                           std::u8string_view offCaption, std::u8string_view onCaption) {
+    return toggleButtonCreate(root, x, y, width, height, value, utf8ToCodePage437(offCaption),
+                              utf8ToCodePage437(onCaption));
+}
+
+Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& o, std::string_view offCaption,
+                           std::string_view onCaption) {
+    return toggleButtonCreate(root, o.x, o.y, o.width, o.height, o.value, offCaption, onCaption);
+}
+
+Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& o, std::u8string_view offCaption,
+                           std::u8string_view onCaption) {
+    return toggleButtonCreate(root, o.x, o.y, o.width, o.height, o.value, offCaption, onCaption);
 }
 
 }  // namespace rgui
