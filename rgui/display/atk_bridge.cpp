@@ -107,6 +107,8 @@ AtkStateSet* refStateSet(AtkObject* object) {
     return set;
 }
 
+AtkRelationSet* refRelationSet(AtkObject* object);
+
 void baseClassInit(gpointer klass, gpointer) {
     baseParentClass = g_type_class_peek_parent(klass);
     G_OBJECT_CLASS(klass)->finalize = finalizeObject;
@@ -116,6 +118,7 @@ void baseClassInit(gpointer klass, gpointer) {
     atk->get_index_in_parent = indexInParent;
     atk->get_parent = parentOf;
     atk->ref_state_set = refStateSet;
+    atk->ref_relation_set = refRelationSet;
 }
 
 GType baseType() {
@@ -412,6 +415,17 @@ public:
 
     AtkObject* application() { return application_; }
 
+    // On the bridge thread: the object of a node, or nullptr.
+    AtkObject* objectOf(AccessId id) const {
+        const auto found = objects_.find(id);
+        return found == objects_.end() ? nullptr : found->second;
+    }
+    // On the bridge thread: the label that names a node, or 0.
+    AccessId labelOf(AccessId id) const {
+        const auto found = labelledBy_.find(id);
+        return found == labelledBy_.end() ? 0 : found->second;
+    }
+
     // AtkUtil's global event listeners, as the AT-SPI bridge asks for them:
     // "Gtk:AtkObject:state-change" hooks the signal of that type.
     guint addListener(GSignalEmissionHook hook, const gchar* eventType) {
@@ -481,9 +495,25 @@ private:
     AtkObject* window_ = nullptr;
     AtkObject* log_ = nullptr;  // the announcements
     std::map<AccessId, AtkObject*> objects_;
+    std::map<AccessId, AccessId> labelledBy_;  // named node -> its label
     std::map<guint, Listener> listeners_;
     guint lastListener_ = 0;
 };
+
+// A label and the node it names point at each other, so a reader speaks the
+// label's text when the named node takes the focus.
+AtkRelationSet* refRelationSet(AtkObject* object) {
+    AtkRelationSet* set = atk_relation_set_new();
+    const NodeData& data = dataOf(object);
+    if (!theBridge || data.container) return set;
+    const auto relate = [&](AccessId other, AtkRelationType type) {
+        AtkObject* target = other != 0 ? theBridge->objectOf(other) : nullptr;
+        if (target) atk_relation_set_add_relation_by_type(set, type, target);
+    };
+    relate(data.node.labelFor, ATK_RELATION_LABEL_FOR);
+    relate(theBridge->labelOf(data.node.id), ATK_RELATION_LABELLED_BY);
+    return set;
+}
 
 AtkObject* utilRoot() { return theBridge ? theBridge->application() : nullptr; }
 const gchar* toolkitName() { return "rgui"; }
@@ -587,6 +617,9 @@ void Bridge::apply() {
 void Bridge::applyTree(const AccessTree& tree) {
     // The window's children are the nodes, then the announcement log.
     std::vector<AccessNode> nodes = tree.nodes;
+    labelledBy_.clear();
+    for (const AccessNode& node : nodes)
+        if (node.labelFor != 0) labelledBy_[node.labelFor] = node.id;
     NodeData& window = dataOf(window_);
     window.children.pop_back();  // the log, put back below
     sync(window_, nodes);
