@@ -6,8 +6,9 @@
 #   accessibility_test.sh game <numberguess> <reader.py>
 #       the game's tree (window, guess field by its name, buttons); a guess
 #       typed with xdotool into the field a reader focused is judged and the
-#       verdict announced; the save button pressed through its action saves
-#       and becomes unavailable
+#       verdict announced; the level played on to solved by the verdicts read
+#       alone; the save button pressed through its action saves and becomes
+#       unavailable
 #   accessibility_test.sh gallery <rgui-gallery> <reader.py>
 #       the gallery's tree with its menus; a check box toggled and a slider
 #       set through the reader change what the program shows; a page chosen
@@ -79,6 +80,28 @@ run_game() {
     reader wait numberguess entry 'Deine Zahl' "text='42' caret=2"
     xdotool key Return
     reader announced numberguess "42 ist (zu klein|zu hoch|richtig)! \| Punkte:(11|20) \| Level:1"
+
+    # Played on to the solved level by ear alone: each guess halves the range
+    # the spoken verdict leaves (the secret lies in 1..200, 12 points).
+    local low=1 high=200 guess=42 verdict
+    for _ in $(seq 1 12); do
+        verdict=$(reader announced numberguess "$guess ist [a-z ]+!" | grep -oE "$guess ist [a-z ]+!" | tail -n 1)
+        echo "heard: $verdict"
+        case $verdict in
+            *"zu klein!") low=$((guess + 1)) ;;
+            *"zu hoch!") high=$((guess - 1)) ;;
+            *"richtig!") break ;;
+            *) fail "no verdict for $guess: '$verdict'" ;;
+        esac
+        ((low <= high)) || fail "the verdicts contradict each other (low $low, high $high)"
+        guess=$(((low + high) / 2))
+        reader focus numberguess entry 'Deine Zahl' >/dev/null
+        reader wait numberguess entry 'Deine Zahl' "focused.*text='' caret=0" >/dev/null
+        xdotool type "$guess"
+        xdotool key Return
+    done
+    [[ $verdict == *"richtig!" ]] || fail "the level was not solved by the verdicts read"
+    expect_in_tree numberguess "^    push button 'N.chstes Level -->' \[enabled showing\]"
 
     reader press numberguess 'push button' 'Speichern!'
     reader wait numberguess 'push button' 'Speichern!' "\[showing\]"
