@@ -1,9 +1,21 @@
 #include <rgui/display/sdl_backend.hpp>
 
+#ifdef RGUI_HAVE_ATK_BRIDGE
+#include <rgui/display/atk_bridge.hpp>
+#else
+namespace rgui {
+class AtkBridge {};
+}  // namespace rgui
+#endif
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -79,18 +91,75 @@ int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int 
 }
 
 SdlBackend::SdlBackend() : title_(defaultWindowTitle()) {
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     clockStart_ = SDL_GetPerformanceCounter();
     clockFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-SdlBackend::~SdlBackend() { shutDown(); }
+SdlBackend::~SdlBackend() {
+    shutDown();
+    if (wakeFd_ >= 0) close(wakeFd_);
+}
 
 void SdlBackend::setTitle(const std::string& utf8Title) {
     title_ = utf8Title;
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (readers_) readers_->setTitle(title_);
+#endif
+}
+
+void SdlBackend::accessTreeChanged(const AccessTree& tree) {
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (!readers_) return;
+    placeForReaders();
+    readers_->update(tree);
+#else
+    (void)tree;
+#endif
+}
+
+void SdlBackend::accessAnnounce(const std::string& utf8Text) {
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (readers_) readers_->announce(utf8Text);
+#else
+    (void)utf8Text;
+#endif
+}
+
+void SdlBackend::placeForReaders() {
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (!readers_ || window_ == nullptr) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const PicturePlacement where = placement();
+    readers_->setPlacement({x + where.x, y + where.y, where.scale});
+#endif
+}
+
+void SdlBackend::wake() {
+    wakeRequested_.store(true);
+    if (wakeFd_ >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+    }
+    // SDL's own waiting does not watch the counter: an event ends it.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
+bool SdlBackend::takeWake() {
+    if (!wakeRequested_.exchange(false)) return false;
+    if (wakeFd_ >= 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
+    }
+    return true;
 }
 
 void SdlBackend::shutDown() {
+    readers_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     connection_ = -1;
@@ -118,6 +187,10 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     SDL_StartTextInput();
     watchConnection();
     eventsUnsure_ = true;
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    readers_ = AtkBridge::start(defaultWindowTitle());
+    if (readers_) readers_->setTitle(title_);
+#endif
     return true;
 }
 
@@ -268,7 +341,9 @@ std::string SdlBackend::pollPastedKey() { return keys_.popPasted(); }
 
 void SdlBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
 
-void SdlBackend::waitForInput(int milliseconds, int longestMs) { pause(milliseconds, longestMs); }
+// Nothing but input or a wake (wakeDisplay) ends the wait: a program at rest
+// is not woken at all.
+void SdlBackend::waitForInput(int milliseconds, int) { pause(milliseconds, INT_MAX); }
 
 void SdlBackend::pause(int milliseconds, int longestMs) {
     buttons_.paused();
@@ -297,10 +372,10 @@ void SdlBackend::takeOwedPause() {
     // answered at once; a wait for input ends for anything the program
     // would see, and never starts while such input is there.
     if (forInput) {
-        while (!inputUnread() && now() < deadline)
+        while (!inputUnread() && !takeWake() && now() < deadline)
             waitForEvents(deadline);
     } else {
-        while (!inputWaiting() && now() < deadline)
+        while (!inputWaiting() && !takeWake() && now() < deadline)
             waitForEvents(deadline);
     }
     // The pause ends for this input; what stays unread after the next polls
@@ -321,9 +396,12 @@ void SdlBackend::waitForEvents(std::uint64_t deadline) {
         timespec timeout{};
         timeout.tv_sec = static_cast<time_t>(seconds);
         timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
-        pollfd connection{connection_, POLLIN, 0};
-        const int ready = ppoll(&connection, 1, &timeout, nullptr);
-        if (ready == 0) {
+        pollfd watched[2] = {{connection_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const pollfd& connection = watched[0];
+        const int ready = ppoll(watched, wakeFd_ >= 0 ? 2 : 1, &timeout, nullptr);
+        if (ready > 0 && (connection.revents & POLLIN) == 0 && (watched[1].revents & POLLIN) != 0) {
+            // Only a wake: the loop around takes it.
+        } else if (ready == 0) {
             lastQuiet_ = now();
         } else if (ready > 0 && (connection.revents & POLLIN) != 0) {
             pumpEvents();

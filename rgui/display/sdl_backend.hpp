@@ -9,6 +9,7 @@
 // talk to SDL; the window's arithmetic and input bookkeeping live in
 // window_input.hpp so they can be checked without a display.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/window_input.hpp>
 
@@ -26,6 +28,8 @@ struct SDL_WindowEvent;
 struct SDL_MouseWheelEvent;
 
 namespace rgui {
+
+class AtkBridge;  // atk_bridge.hpp
 
 // The window for when no backend was chosen. Its minimum size is the
 // picture at scale 1.
@@ -64,6 +68,13 @@ public:
     double timerSeconds() override;
     // Renames the window, or names the window open() will open.
     void setTitle(const std::string& utf8Title) override;
+    // Screen readers: where the ATK packages were found at build time and a
+    // session bus is there, the description and the announcements go to the
+    // AT-SPI bridge (atk_bridge.hpp); otherwise they are dropped.
+    void accessTreeChanged(const AccessTree& tree) override;
+    void accessAnnounce(const std::string& utf8Text) override;
+    // Ends the pause in progress, or the next one; from any thread.
+    void wake() override;
 
     // The factor the picture is shown at now (0 before open()).
     int pictureScale();
@@ -104,6 +115,10 @@ private:
     PicturePlacement placement();
     PicturePoint picturePointAtWindow(int windowX, int windowY);
     std::uint64_t now() const;
+    // Takes a wake asked for since the last one: true when there was one.
+    bool takeWake();
+    // Tells the readers' bridge where the picture lies on the desktop.
+    void placeForReaders();
 
     std::string title_;
     int width_ = 0;
@@ -157,6 +172,13 @@ private:
     KeyQueue keys_{4096};
     // What the program's focused text input still takes (setTextRoom).
     int textRoom_ = NoTextRoom;
+
+    // Other threads end a pause through this: a flag, and an event counter
+    // the wait watches beside the window system's connection (-1 where
+    // there is none; SDL's own waiting then gets an event instead).
+    std::atomic<bool> wakeRequested_{false};
+    int wakeFd_ = -1;
+    std::unique_ptr<AtkBridge> readers_;
 
     std::uint64_t clockStart_ = 0;
     double clockFrequency_ = 1.0;
