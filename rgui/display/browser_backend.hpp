@@ -9,7 +9,6 @@
 // is: a pause hands control back to the browser until the time is up or
 // input arrives.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,11 +42,8 @@ private:
     // Takes the pause joined so far, before the program looks at its input
     // or the clock.
     void takeOwedPause();
-    // Input that the next polls would see and that the program reads.
-    bool inputUnread() const;
     void pumpEvents();
     void placeCanvas();
-    void queueKey(std::string key);
     // A program that polls without ever sleeping still lets the page live.
     void yieldWhenBusy();
 
@@ -57,24 +53,12 @@ private:
     std::vector<unsigned char> rgba_;
     PictureFit placement_;
 
-    bool pointerInside_ = false;
-    // The pointer moved (or the picture did, or the wheel turned) since the
-    // program last polled the mouse.
-    bool pointerMoved_ = false;
-    int pointerX_ = 0;  // device pixels of the page's picture area
-    int pointerY_ = 0;
-    ButtonTracker buttons_;
-    WheelSteps wheel_;
-    std::deque<std::string> keys_;
+    // The input taken from the page and not yet read, and the pause owed;
+    // the pointer in device pixels of the page's picture area.
+    WindowInput input_;
 
     double clockStartMs_ = 0.0;
     double lastYieldMs_ = 0.0;
-    // The pause asked for and not yet taken; when the latest pause was a
-    // wait for input, the longest it may last (else 0).
-    bool pauseOwed_ = false;
-    int owedMs_ = 0;
-    int owedLongestMs_ = 0;
-    bool keysPolled_ = false;
 };
 
 }  // namespace rgui

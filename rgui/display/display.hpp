@@ -44,6 +44,9 @@ inline constexpr char End = 'O', Down = 'P', PageDown = 'Q', Insert = 'R', Delet
 inline constexpr char CloseWindow = 'k';
 }  // namespace scan
 
+// The two bytes of the extended key with this scan code.
+inline std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
+
 // Ordinary key bytes with a meaning of their own.
 inline constexpr char KeyBackspace = 8;
 inline constexpr char KeyTab = 9;

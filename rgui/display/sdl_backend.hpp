@@ -10,7 +10,6 @@
 // window_input.hpp so they can be checked without a display.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,13 +85,9 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleWheel(const SDL_MouseWheelEvent& event);
     void afterEvents();
-    void queueKey(std::string key);
     // Ctrl+V: the clipboard's text as typed keys.
     void pasteClipboard();
     void keepMinimumSize(int windowWidth, int windowHeight);
-    bool inputWaiting() const;
-    // Input of any kind that the next polls would see, for a wait for input.
-    bool inputUnread() const;
     // Redraws the whole window: letterbox and picture.
     void redrawAll();
     // Enlarges one rectangle of the picture into the window's pixels and
@@ -116,10 +111,6 @@ private:
     // The window system lost what the window showed (it was covered).
     bool needsRepost_ = false;
     std::vector<std::uint32_t> scaledRow_;
-    // Pause asked for but not yet taken, in clock ticks; when the latest
-    // pause may wait for input, the longest it may last (else 0).
-    std::uint64_t owedPause_ = 0;
-    std::uint64_t owedLongest_ = 0;
     // The X connection, when waiting on it directly is possible; else -1.
     int connection_ = -1;
     std::uint64_t lastPump_ = 0;
@@ -128,23 +119,9 @@ private:
     // Talking to the window system (a present waits for its answer) may have
     // queued events that the connection no longer shows: pump before waiting.
     bool eventsUnsure_ = true;
-    // Input arrived since the last pause that ended early for it.
-    bool inputArrived_ = false;
-    // The program polled since then: input it has not read yet also ends a
-    // pause, but only for a program that reads that kind of input at all.
-    bool mousePolled_ = false;
-    bool keysPolled_ = false;
-    // The pointer moved, or the picture under it, since the last mouse poll.
-    bool pointerMoved_ = false;
-    // The program reads keys at all: waiting keys end a wait for input.
-    bool keysEverPolled_ = false;
-
-    bool pointerInside_ = false;
-    int pointerX_ = 0;  // window coordinates
-    int pointerY_ = 0;
-    ButtonTracker buttons_;
-    WheelSteps wheel_;
-    std::deque<std::string> keys_;
+    // The input taken from SDL and not yet read, and the pause owed; the
+    // pointer in window coordinates.
+    WindowInput input_;
 
     std::uint64_t clockStart_ = 0;
     double clockFrequency_ = 1.0;

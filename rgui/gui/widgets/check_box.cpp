@@ -26,18 +26,6 @@ int widthFor(std::string_view caption) {
 
 int heightFor(int fontHeight) { return fontHeight == 8 ? BoxSize : fontHeight; }
 
-// Box and caption stay within a few pixels of the widget's rectangle (the
-// 16-pixel glyphs reach below a 12-pixel widget), so a check box further off
-// the screen has nothing to draw, and skipping it keeps the sums of its
-// drawing inside the int range.
-bool nearTheScreen(const Widget& box) {
-    constexpr std::int64_t Reach = 32;
-    const ScreenInfo screen = screenInfo();
-    const std::int64_t left = box.x, top = box.y;
-    return left - Reach < screen.width && top - Reach < screen.height && left + box.width + Reach > 0 &&
-           top + box.height + Reach > 0;
-}
-
 void drawCheckBox(Widget* widget) {
     const Widget& box = *widget;
     if (!widgetBeginDraw(box)) return;
@@ -46,9 +34,11 @@ void drawCheckBox(Widget* widget) {
     const int textOffset = (box.height - FontHeight) / 2;
     const int boxOffset = (box.height - BoxSize) / 2;
     const int checked = isChecked(box);
-    if (nearTheScreen(box)) {
+    // Box and caption stay within a few pixels of the widget's rectangle (the
+    // 16-pixel glyphs reach below a 12-pixel widget).
+    if (rectangleNearScreen(x, y, box.width, box.height)) {
         const bool active = box.state == WidgetActive;
-        const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+        const Colour disabledText = disabledTextColour();
         drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, active ? SchemeAccent : SchemeFace,
                      active ? checked : 0);
         if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, active ? SchemeButtonText : disabledText);
@@ -57,15 +47,10 @@ void drawCheckBox(Widget* widget) {
     widgetEndDraw();
 }
 
+// Every kind fills all four of its slots; a check box acts only on release.
 int pressCheckBox(Widget*, Widget*) { return 0; }
 
 int dragCheckBox(Widget*, Widget*) { return 0; }
-
-int releaseCheckBox(Widget* box, Widget* underPointer) {
-    if (!box || underPointer != box) return 0;
-    widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
-    return ReportClick;
-}
 
 }  // namespace
 
@@ -77,7 +62,7 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->onDraw = drawCheckBox;
     box->onPress = pressCheckBox;
     box->onDrag = dragCheckBox;
-    box->onRelease = releaseCheckBox;
+    box->onRelease = widgetReleaseFlipsPressed;
     return guiFinishWidget(*box);
 }
 

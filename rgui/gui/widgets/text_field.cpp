@@ -156,31 +156,6 @@ int tickTextField(Widget* widget) {
     return 0;
 }
 
-constexpr std::array<std::pair<unsigned char, unsigned char>, 7> GermanLetters{{
-    {228, 132},  // ä
-    {246, 148},  // ö
-    {252, 129},  // ü
-    {196, 142},  // Ä
-    {214, 153},  // Ö
-    {220, 154},  // Ü
-    {223, 225},  // ß
-}};
-
-template <bool ToCodePage437>
-std::string convertGermanLetters(std::string_view text) {
-    std::string converted(text);
-    for (char& byte : converted) {
-        for (const auto& [windows1252, codePage437] : GermanLetters) {
-            const unsigned char from = ToCodePage437 ? windows1252 : codePage437;
-            const unsigned char to = ToCodePage437 ? codePage437 : windows1252;
-            if (static_cast<unsigned char>(byte) == from) {
-                byte = static_cast<char>(to);
-                break;
-            }
-        }
-    }
-    return converted;
-}
 
 }  // namespace
 
@@ -217,8 +192,5 @@ Widget& textFieldSetEnterKeepsFocus(Widget& field) {
 
 int textFieldCursor(const Widget& field) { return cursor(field); }
 int textFieldScroll(const Widget& field) { return scroll(field); }
-
-std::string toCodePage437(std::string_view text) { return convertGermanLetters<true>(text); }
-std::string fromCodePage437(std::string_view text) { return convertGermanLetters<false>(text); }
 
 }  // namespace rgui

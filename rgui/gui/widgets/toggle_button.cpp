@@ -24,7 +24,7 @@ void drawToggleButton(Widget* widget) {
     const double captionY = y + (h - static_cast<double>(FontHeight)) / 2.0;
     const bool active = button.state == WidgetActive;
     const Colour face = active ? SchemeAccent : SchemeFace;
-    const Colour text = active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+    const Colour text = active ? SchemeButtonText : disabledTextColour();
     // The caption may reach past the edges, so it is drawn even when the
     // button itself is off the screen.
     if (rectangleOnScreen(x, y, w, h)) {
@@ -37,15 +37,11 @@ void drawToggleButton(Widget* widget) {
     widgetEndDraw();
 }
 
+// Every kind fills all four of its slots; a toggle button acts only on
+// release.
 int pressToggleButton(Widget*, Widget*) { return 0; }
 
 int dragToggleButton(Widget*, Widget*) { return 0; }
-
-int releaseToggleButton(Widget* button, Widget* underPointer) {
-    if (!button || underPointer != button) return 0;
-    widgetSetPressed(*button, button->pressed == 1 ? 0 : 1);
-    return ReportClick;
-}
 
 }  // namespace
 
@@ -59,7 +55,7 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
     button->onDraw = drawToggleButton;
     button->onPress = pressToggleButton;
     button->onDrag = dragToggleButton;
-    button->onRelease = releaseToggleButton;
+    button->onRelease = widgetReleaseFlipsPressed;
     return guiFinishWidget(*button);
 }
 
