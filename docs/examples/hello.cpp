@@ -1,10 +1,13 @@
 // A window with a text field and a button: type a name, press the button (or
-// Enter), and the program greets you. Close the window to quit.
+// Enter), and the program greets you. Close the window to quit. The screen
+// and the loop's pass are in hello_screen.hpp, which the tests share.
 
 #include <cstdio>
 #include <string>
 
 #include <rgui/rgui.hpp>
+
+#include "hello_screen.hpp"
 
 int main(int argc, char** argv) {
     rgui::setWindowTitle("Hello");  // else the window is named after the executable
@@ -23,28 +26,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hello: %s\n", failure.c_str());
         return 1;
     }
-    rgui::guiApplyScheme();  // default colours; clears the screen
-    rgui::OwnedRoot root(rgui::guiCreateRoot());
-    if (!root) return 1;
-
-    // Texts are code-page-437 bytes; utf8ToCodePage437 makes them from UTF-8 source.
-    rgui::drawText(30, 40, rgui::utf8ToCodePage437("Your name (ä, ö, ü welcome):"));
-    // 30 visible cells, at most 40 characters, any character, Enter gives up the focus.
-    rgui::Widget* name = rgui::textFieldCreate(*root, 30, 60, 30, 40, "", 0, rgui::InputAny, 0);
-    rgui::Widget* greet = rgui::buttonCreate(*root, 30, 100, 160, 32, "Greet");
-    if (!name || !greet) return 1;
-    rgui::widgetShow(*name);  // widgets start hidden
-    rgui::widgetShow(*greet);
-
-    while (!root->quitRequested) {  // set by the window's close button
-        rgui::guiUpdate(*root, 0, 1);
-        if (root->clickedWidget == greet || root->clickedWidget == name) {
-            rgui::fillRect(30, 150, 450, 16, rgui::SchemeFace);
-            rgui::drawText(30, 150, "Hello, " + rgui::textFieldText(*name) + "!");
-        }
-        rgui::sleepMs(10);  // about a hundred frames a second
+    HelloScreen screen;
+    if (!buildHelloScreen(screen)) return 1;
+    while (runHelloPass(screen)) {
     }
-    root.reset();  // frees every widget
+    screen.root.reset();  // frees every widget
     rgui::closeScreen();
     return 0;
 }

@@ -2,6 +2,7 @@
 // <rgui/testing.hpp>: a player clicks the field, types a name and presses
 // Enter; the test reads the greeting back off the screen and compares the
 // whole screen with a reviewed picture, reference/hello_greeted.png.
+// The screen and the loop are the program's own (hello_screen.hpp).
 // Exits 0 when everything matched.
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 
 #include <rgui/rgui.hpp>
 #include <rgui/testing.hpp>
+
+#include "hello_screen.hpp"
 
 // Where the reviewed pictures are; the build passes the folder beside this file.
 #ifndef REFERENCE_DIR
@@ -31,27 +34,16 @@ void check(bool condition, const std::string& what) {
 int main() {
     rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
     if (!rgui::openScreen()) return 1;
-    rgui::guiApplyScheme();
-    rgui::OwnedRoot root(rgui::guiCreateRoot());
-    // Texts are code-page-437 bytes; utf8ToCodePage437 makes them from UTF-8 source.
-    rgui::drawText(30, 40, rgui::utf8ToCodePage437("Your name (ä, ö, ü welcome):"));
-    rgui::Widget* name = rgui::textFieldCreate(*root, 30, 60, 30, 40, "", 0, rgui::InputAny, 0);
-    rgui::Widget* greet = rgui::buttonCreate(*root, 30, 100, 160, 32, "Greet");
-    rgui::widgetShow(*name);
-    rgui::widgetShow(*greet);
+    HelloScreen screen;
+    if (!buildHelloScreen(screen)) return 1;
 
-    // The player queues input frames; the loop below, hello.cpp's own, consumes them.
+    // The player queues input frames; the program's own loop consumes them
+    // (the clock is virtual: its pauses do not really wait).
     rgui::testing::Player player(display);
-    player.click(*name).type("Ada").press(rgui::testing::Enter);
-    while (!display.scriptFinished()) {
-        rgui::guiUpdate(*root, 0, 1);
-        if (root->clickedWidget == greet || root->clickedWidget == name) {
-            rgui::fillRect(30, 150, 450, 16, rgui::SchemeFace);
-            rgui::drawText(30, 150, "Hello, " + rgui::textFieldText(*name) + "!");
-        }
-        rgui::sleepMs(10);  // the clock is virtual: no real waiting
-    }
-    check(rgui::textFieldText(*name) == "Ada", "the typed name is the field's text");
+    player.click(*screen.name).type("Ada").press(rgui::testing::Enter);
+    while (!display.scriptFinished())
+        runHelloPass(screen);
+    check(rgui::textFieldText(*screen.name) == "Ada", "the typed name is the field's text");
     check(rgui::testing::textAt(30, 150, 11, rgui::SchemeText) == "Hello, Ada!", "the greeting is shown");
 
     // The whole screen against the reviewed picture. A missing picture fails
@@ -59,7 +51,7 @@ int main() {
     const rgui::testing::Comparison same = rgui::testing::compareScreen(REFERENCE_DIR "/hello_greeted.png");
     check(bool(same), same.message);
 
-    root.reset();
+    screen.root.reset();
     rgui::closeScreen();
     return failures == 0 ? 0 : 1;
 }

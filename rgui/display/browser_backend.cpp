@@ -139,43 +139,22 @@ void BrowserBackend::yieldWhenBusy() {
     lastYieldMs_ = emscripten_get_now();
 }
 
-MouseState BrowserBackend::pollMouse() {
-    takeOwedPause();
+void BrowserBackend::readEvents() {
     yieldWhenBusy();
     pumpEvents();
-    if (!opened_) return {};
-    return input_.pollMouse([this](int x, int y) { return picturePointAt(placement_, x, y); });
 }
 
-std::string BrowserBackend::pollKey() {
-    takeOwedPause();
-    yieldWhenBusy();
-    pumpEvents();
-    return input_.pollKey();
-}
-
-void BrowserBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
-
-void BrowserBackend::waitForInput(int milliseconds, int longestMs) { pause(milliseconds, longestMs); }
-
-void BrowserBackend::pause(int milliseconds, int longestMs) {
-    // The frame update's 1 ms and the program's own pause become one turn
-    // of the page; each turn costs an unwinding and rewinding of the
-    // program's stack. A pause of 0 still gives the page its turn at once.
-    if (input_.askPause(milliseconds, longestMs)) takeOwedPause();
-}
-
-void BrowserBackend::takeOwedPause() {
-    if (!input_.pauseOwed()) return;
-    const WindowInput::Pause pause = input_.takePause();
+void BrowserBackend::wait(const WindowInput::Pause& pause) {
     // Events the page has queued meanwhile end a wait for input at once
     // (rgui_page_wait looks); so does what was taken from the page but not
     // yet read. The page ends an ordinary pause for a press or a key itself.
+    // The frame update's 1 ms and the program's own pause were joined into
+    // this one turn of the page: each turn costs an unwinding and rewinding
+    // of the program's stack. A pause of 0 still gives the page its turn.
     if (pause.forInput() && !input_.endsWaitForInput())
         rgui_page_wait(pause.upToMs(), WaitUntilInput);
     else
         rgui_page_wait(pause.milliseconds, WaitUntilPress);
-    input_.pauseTaken();
     lastYieldMs_ = emscripten_get_now();
 }
 

@@ -18,7 +18,7 @@
 
 namespace rgui {
 
-class BrowserBackend final : public DisplayBackend {
+class BrowserBackend final : public WindowBackend {
 public:
     BrowserBackend();
     ~BrowserBackend() override;
@@ -27,21 +27,17 @@ public:
 
     bool open(int width, int height, std::string& failure) override;
     void present(const Image& framebuffer) override;
-    MouseState pollMouse() override;
-    std::string pollKey() override;
-    // Short pauses are joined to the next one, and every pause hands the
-    // page its turn in one wait that a press or a key ends.
-    void sleepMs(int milliseconds) override;
-    void waitForInput(int milliseconds, int longestMs) override;
     double timerSeconds() override;
     // The page's title (document.title).
     void setTitle(const std::string& utf8Title) override;
 
 private:
-    void pause(int milliseconds, int longestMs);
-    // Takes the pause joined so far, before the program looks at its input
-    // or the clock.
-    void takeOwedPause();
+    // The page's side of the polls and pauses (WindowBackend). Every pause
+    // hands the page its turn in one wait.
+    void readEvents() override;
+    bool isOpen() const override { return opened_; }
+    PicturePoint pictureAt(int x, int y) override { return picturePointAt(placement_, x, y); }
+    void wait(const WindowInput::Pause& pause) override;
     void pumpEvents();
     void placeCanvas();
     // A program that polls without ever sleeping still lets the page live.
@@ -53,9 +49,6 @@ private:
     std::vector<unsigned char> rgba_;
     PictureFit placement_;
 
-    // The input taken from the page and not yet read, and the pause owed;
-    // the pointer in device pixels of the page's picture area.
-    WindowInput input_;
 
     double clockStartMs_ = 0.0;
     double lastYieldMs_ = 0.0;

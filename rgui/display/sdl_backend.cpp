@@ -223,23 +223,6 @@ void SdlBackend::afterEvents() {
     }
 }
 
-MouseState SdlBackend::pollMouse() {
-    takeOwedPause();
-    pumpEventsIfStale();
-    if (window_ == nullptr) return {};
-    return input_.pollMouse([this](int x, int y) { return picturePointAtWindow(x, y); });
-}
-
-std::string SdlBackend::pollKey() {
-    takeOwedPause();
-    pumpEventsIfStale();
-    return input_.pollKey();
-}
-
-void SdlBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
-
-void SdlBackend::waitForInput(int milliseconds, int longestMs) { pause(milliseconds, longestMs); }
-
 void SdlBackend::pause(int milliseconds, int longestMs) {
     if (window_ == nullptr || (milliseconds <= 0 && longestMs <= 0)) {
         input_.frameEnded();
@@ -247,17 +230,14 @@ void SdlBackend::pause(int milliseconds, int longestMs) {
         return;
     }
     // A frame's 1 ms and the program's own pause become one wait.
-    if (input_.askPause(milliseconds, longestMs)) takeOwedPause();
+    WindowBackend::pause(milliseconds, longestMs);
 }
 
-void SdlBackend::takeOwedPause() {
-    if (!input_.pauseOwed()) return;
-    const WindowInput::Pause pause = input_.takePause();
+void SdlBackend::wait(const WindowInput::Pause& pause) {
     const std::uint64_t deadline = now() + static_cast<std::uint64_t>(pause.upToMs() * clockFrequency_ / 1000.0);
     if (eventsUnsure_) pumpEvents();
     while (!input_.endsPause(pause) && now() < deadline)
         waitForEvents(deadline);
-    input_.pauseTaken();
 }
 
 void SdlBackend::waitForEvents(std::uint64_t deadline) {

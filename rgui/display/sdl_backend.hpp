@@ -38,7 +38,7 @@ std::string defaultWindowTitle();
 // a margin for the title bar and frame, fits the usable desktop; at least 1.
 int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight);
 
-class SdlBackend final : public DisplayBackend {
+class SdlBackend final : public WindowBackend {
 public:
     SdlBackend();
     ~SdlBackend() override;
@@ -48,15 +48,6 @@ public:
     bool open(int width, int height, std::string& failure) override;
     void present(const Image& picture) override;
     void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
-    MouseState pollMouse() override;
-    std::string pollKey() override;
-    // Waits for the window system's events until the time is up, and ends
-    // early when input arrives, so a press is answered at once however long
-    // the program pauses between polls.
-    void sleepMs(int milliseconds) override;
-    // The same wait, up to `longestMs`, that any input ends, the pointer's
-    // movement included.
-    void waitForInput(int milliseconds, int longestMs) override;
     double timerSeconds() override;
     // Renames the window, or names the window open() will open.
     void setTitle(const std::string& utf8Title) override;
@@ -74,8 +65,14 @@ private:
     // Reads the window system's events unless that was done a moment ago.
     void pumpEventsIfStale();
     void pumpEvents();
-    void pause(int milliseconds, int longestMs);
-    void takeOwedPause();
+    // The window's side of the polls and pauses (WindowBackend).
+    void readEvents() override { pumpEventsIfStale(); }
+    bool isOpen() const override { return window_ != nullptr; }
+    PicturePoint pictureAt(int x, int y) override { return picturePointAtWindow(x, y); }
+    void pause(int milliseconds, int longestMs) override;
+    // Waits for the window system's events until the time is up or the
+    // pause ends.
+    void wait(const WindowInput::Pause& pause) override;
     // Blocks until the window system sends something or the deadline (in
     // clock ticks) passes, and handles what it sent.
     void waitForEvents(std::uint64_t deadline);
@@ -119,9 +116,6 @@ private:
     // Talking to the window system (a present waits for its answer) may have
     // queued events that the connection no longer shows: pump before waiting.
     bool eventsUnsure_ = true;
-    // The input taken from SDL and not yet read, and the pause owed; the
-    // pointer in window coordinates.
-    WindowInput input_;
 
     std::uint64_t clockStart_ = 0;
     double clockFrequency_ = 1.0;

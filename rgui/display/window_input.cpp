@@ -244,6 +244,29 @@ void WindowInput::pauseTaken() {
     keysPolled_ = false;
 }
 
+MouseState WindowBackend::pollMouse() {
+    takeOwedPause();
+    readEvents();
+    if (!isOpen()) return {};
+    return input_.pollMouse([this](int x, int y) { return pictureAt(x, y); });
+}
+
+std::string WindowBackend::pollKey() {
+    takeOwedPause();
+    readEvents();
+    return input_.pollKey();
+}
+
+void WindowBackend::pause(int milliseconds, int longestMs) {
+    if (input_.askPause(milliseconds, longestMs)) takeOwedPause();
+}
+
+void WindowBackend::takeOwedPause() {
+    if (!input_.pauseOwed()) return;
+    wait(input_.takePause());
+    input_.pauseTaken();
+}
+
 std::string keyFromKeyName(std::string_view name) {
     struct Named {
         std::string_view name;

@@ -229,6 +229,42 @@ private:
     bool keysEverPolled_ = false;
 };
 
+// What the SDL window and the browser page do alike with the service's polls
+// and pauses: each poll first takes the pause owed and reads the platform's
+// events, and each pause is joined and ended by the rules of WindowInput.
+// A backend supplies reading its events, mapping a point to the picture and
+// waiting out a pause.
+class WindowBackend : public DisplayBackend {
+public:
+    MouseState pollMouse() final;
+    std::string pollKey() final;
+    // Short pauses are joined to the next one; a pause ends early when
+    // input arrives, so a press is answered at once however long the
+    // program pauses between polls.
+    void sleepMs(int milliseconds) final { pause(milliseconds, 0); }
+    // The same, up to `longestMs`, ended by any input, the pointer's
+    // movement included.
+    void waitForInput(int milliseconds, int longestMs) final { pause(milliseconds, longestMs); }
+
+protected:
+    // Reads the platform's events into input_.
+    virtual void readEvents() = 0;
+    // Whether there is a window at all: without one the pointer is nowhere.
+    virtual bool isOpen() const = 0;
+    // The picture pixel under a point of the window.
+    virtual PicturePoint pictureAt(int x, int y) = 0;
+    // Waits until the pause's time is up or it ends (WindowInput::endsPause).
+    virtual void wait(const WindowInput::Pause& pause) = 0;
+    // Asks for a pause and takes it when it is due.
+    virtual void pause(int milliseconds, int longestMs);
+    // Takes the pause joined so far, before the program looks at its input
+    // or the clock.
+    void takeOwedPause();
+
+    // The input taken from the platform and not yet read, and the pause owed.
+    WindowInput input_;
+};
+
 // The key for a key that types no text, by the name the web platform gives
 // it (KeyboardEvent.key: "Enter", "ArrowLeft", "F5", ...): one byte for
 // Enter, Backspace, Tab and Escape, ExtendedKeyPrefix plus the scan code for

@@ -13,11 +13,6 @@ using namespace listing;
 
 namespace {
 
-// The children's slots in the box's group (the body is in BodySlot).
-constexpr int UpArrowSlot = 1;
-constexpr int BarSlot = 2;
-constexpr int DownArrowSlot = 3;
-
 // The list body's selection.
 int& selection(Widget& body) { return body.value; }
 
@@ -74,7 +69,7 @@ int forwardToChildren(Widget* widget, Widget*) {
 
     int first = shownFirstRow(box);
     Widget& body = child(box, BodySlot);
-    Widget& bar = child(box, BarSlot);
+    Widget& bar = child(box, VerticalBarSlot);
     int result = 0;
     if (clicked == &body) {
         result = ReportClick;
@@ -99,7 +94,7 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
     Widget& box = *widget;
     Widget& body = child(box, BodySlot);
     const int before = shownFirstRow(box);
-    const int first = scrollBarStep(child(box, BarSlot), before, wheelDistance(stepsY, ListWheelRows));
+    const int first = scrollBarStep(child(box, VerticalBarSlot), before, wheelDistance(stepsY, ListWheelRows));
     listBodySetFirstRow(body, first);
     shownFirstRow(box) = first;
     if (first != before) widgetRedraw(body);
@@ -122,9 +117,9 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     const ListScroller side = listScrollerCreate(children, layout.x + layout.bodyWidth, layout.y, layout.bodyHeight,
                                                  listLastIndex(list), layout.rows, 1);
     slots[UpArrowSlot] = side.towardsStart;
-    slots[BarSlot] = side.bar;
+    slots[VerticalBarSlot] = side.bar;
     slots[DownArrowSlot] = side.towardsEnd;
-    for (int slot : {BodySlot, UpArrowSlot, BarSlot, DownArrowSlot})
+    for (int slot : {BodySlot, UpArrowSlot, VerticalBarSlot, DownArrowSlot})
         if (!slots[static_cast<std::size_t>(slot)]) return nullptr;
     return guiFinishWidget(*box.release());
 }
@@ -132,7 +127,7 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
 void listBoxSetList(Widget& box, const StringList* list) {
     if (!box.group) return;
     Widget& body = child(box, BodySlot);
-    Widget& bar = child(box, BarSlot);
+    Widget& bar = child(box, VerticalBarSlot);
     takeList(body, list);
     selection(body) = 0;
     scrollBarSetRange(bar, 1, entryCount(body));
@@ -148,7 +143,7 @@ int listBoxGetSelection(const Widget& box) { return box.group ? selection(child(
 void listBoxSelect(Widget& box, int entry) {
     if (!box.group) return;
     Widget& body = child(box, BodySlot);
-    Widget& bar = child(box, BarSlot);
+    Widget& bar = child(box, VerticalBarSlot);
     if (entry < 0 || entry > entryCount(body)) return;
     selection(body) = entry;
     listBodySetFirstRow(body, entry);

@@ -15,10 +15,8 @@ using namespace listing;
 
 namespace {
 
-// The children's slots in the view's group (the body is in BodySlot).
-constexpr int UpArrowSlot = 1;
-constexpr int VerticalBarSlot = 2;
-constexpr int DownArrowSlot = 3;
+// The children's slots in the view's group besides those of every list
+// (list_body.hpp): the arrows and the bar along its bottom.
 constexpr int LeftArrowSlot = 4;
 constexpr int HorizontalBarSlot = 5;
 constexpr int RightArrowSlot = 6;

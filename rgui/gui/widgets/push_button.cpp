@@ -34,6 +34,8 @@ int pressPushButton(Widget* button, Widget*) {
     return 0;
 }
 
+// Every kind fills all four of its slots; a held button stays sunken
+// wherever the pointer goes, so dragging has nothing to do.
 int dragPushButton(Widget*, Widget*) { return 0; }
 
 int releasePushButton(Widget* button, Widget* underPointer) {

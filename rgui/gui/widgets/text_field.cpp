@@ -114,6 +114,8 @@ int pressTextField(Widget* widget, Widget*) {
     return TakeFocus;
 }
 
+// Every kind fills all four of its slots; a field selects nothing by
+// dragging, so this one has nothing to do.
 int dragTextField(Widget*, Widget*) { return 0; }
 
 int releaseTextField(Widget* widget, Widget* other) {

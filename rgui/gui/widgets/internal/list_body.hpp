@@ -15,8 +15,13 @@
 
 namespace rgui::listing {
 
-// The body's slot in a list's group; the other slots hold its arrows and bars.
+// The slots of a list's group: the body, then the up arrow, the vertical
+// bar and the down arrow along its right side (the list view's horizontal
+// arrows and bar follow).
 inline constexpr int BodySlot = 0;
+inline constexpr int UpArrowSlot = 1;
+inline constexpr int VerticalBarSlot = 2;
+inline constexpr int DownArrowSlot = 3;
 
 // The rows of text stand this far inside the body's edges: the sunken frame
 // and a margin.
