@@ -6,6 +6,7 @@
 //                                  into FILE for a headless replay
 //     rgui-gallery --help | --version   answer without opening a window
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,13 +47,21 @@ int main(int argc, char** argv) {
     std::string failure;
 #ifndef __EMSCRIPTEN__
     std::unique_ptr<rgui::DisplayBackend> window = rgui::makeSdlBackend();
-    if (argc == 3 && std::strcmp(argv[1], "--record") == 0) {
+    std::shared_ptr<rgui::RecordingStatus> recording;
+    // The file's name must not look like an option (write ./--name for that).
+    if (argc == 3 && std::strcmp(argv[1], "--record") == 0 && argv[2][0] != '-') {
+        // A recording that cannot be written stops; the gallery goes on.
+        std::signal(SIGPIPE, SIG_IGN);
+        recording = std::make_shared<rgui::RecordingStatus>();
         window = rgui::makeRecordingBackend(std::move(window), argv[2], {{"program", gallery::GalleryProgramName}},
-                                            &failure);
+                                            &failure, recording);
         if (!window) {
             std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());
             return 1;
         }
+    } else if (argc == 3 && std::strcmp(argv[1], "--record") == 0) {
+        std::fprintf(stderr, "rgui-gallery: --record needs a file, not the option '%s'\n%s", argv[2], Usage);
+        return 2;
     } else if (argc != 1) {
         std::fprintf(stderr, "rgui-gallery: unknown argument '%s'\n%s", argv[1], Usage);
         return 2;
@@ -76,6 +85,12 @@ int main(int argc, char** argv) {
     while (gallery::galleryRunPass(gallery)) {
     }
     gallery.root.reset();
-    rgui::closeScreen();
+    rgui::closeScreen();  // writes a recording's last line
+#ifndef __EMSCRIPTEN__
+    if (recording && !recording->complete) {
+        std::fprintf(stderr, "rgui-gallery: the recording is incomplete: %s\n", recording->failure.c_str());
+        return 1;
+    }
+#endif
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <rgui/display/display.hpp>
@@ -166,12 +167,17 @@ void Game::startNewGame() {
 }
 
 void Game::save() {
+    // Under the save button, above the range line: covers no other text.
+    constexpr int FailureX = 30, FailureY = 40;
     if (saveGame(state_, saveFile_)) {
+        // A failure said earlier is no longer true.
+        if (saveFailureShown_) eraseLine(FailureX, FailureY, std::string_view(SaveFailedText).size());
+        saveFailureShown_ = false;
         rgui::widgetDisable(*widgets_.saveButton);
         return;
     }
-    // Under the save button, above the range line: covers no other text.
-    rgui::drawText(30, 40, SaveFailedText);
+    rgui::drawText(FailureX, FailureY, SaveFailedText);
+    saveFailureShown_ = true;
 }
 
 void Game::evaluateGuess() {

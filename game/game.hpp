@@ -70,6 +70,8 @@ private:
     GameState state_;
     rgui::OwnedRoot root_;
     GameWidgets widgets_;
+    // Whether "Speichern fehlgeschlagen!" was drawn since the last save that worked.
+    bool saveFailureShown_ = false;
 };
 
 }  // namespace numberguess

@@ -24,6 +24,20 @@ std::vector<rgui::RecordingNote> gameRecordingNotes(std::uint64_t seed, const st
     return notes;
 }
 
+bool isGameFile(const std::filesystem::path& target, const std::filesystem::path& saveFile) {
+    std::error_code error;
+    if (std::filesystem::equivalent(target, saveFile, error)) return true;
+    const std::filesystem::path where = std::filesystem::weakly_canonical(target, error);
+    if (error) return false;
+    const std::filesystem::path save = std::filesystem::weakly_canonical(saveFile, error);
+    if (error || where.parent_path() != save.parent_path()) return false;
+    // The save's name, or a temporary name made from it ("<name>.tmp",
+    // "<name>.2.tmp", "<name>.<pid>-<n>.tmp").
+    const std::string name = where.filename().string();
+    const std::string saveName = save.filename().string();
+    return name == saveName || (name.starts_with(saveName + ".") && name.ends_with(".tmp"));
+}
+
 std::optional<std::uint64_t> prepareGameReplay(const rgui::Recording& recording, const std::filesystem::path& saveFile,
                                                std::string& failure) {
     const std::string* program = recording.note("program");
@@ -34,9 +48,10 @@ std::optional<std::uint64_t> prepareGameReplay(const rgui::Recording& recording,
     }
     const std::string* seedText = recording.note("seed");
     std::uint64_t seed = 0;
-    if (!seedText || std::from_chars(seedText->data(), seedText->data() + seedText->size(), seed).ptr !=
-                         seedText->data() + seedText->size()) {
-        failure = "the recording's @seed note is missing or not a whole number";
+    const auto read = seedText ? std::from_chars(seedText->data(), seedText->data() + seedText->size(), seed)
+                               : std::from_chars_result{};
+    if (!seedText || read.ec != std::errc{} || read.ptr != seedText->data() + seedText->size()) {
+        failure = "the recording's @seed note is missing or not a whole number from 0 to 18446744073709551615";
         return std::nullopt;
     }
     const std::string* found = recording.note("save-file-found");

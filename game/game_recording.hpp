@@ -23,6 +23,11 @@ inline constexpr const char* GameProgramName = "numberguess";
 // first SaveReadLimit + 1 bytes, all the loader ever looks at.
 std::vector<rgui::RecordingNote> gameRecordingNotes(std::uint64_t seed, const std::filesystem::path& saveFile);
 
+// Whether `target` names a file the game writes: the save file `saveFile`
+// (under any name that leads to it) or one of its temporary files. A
+// recording there would replace the player's save, or be replaced by it.
+bool isGameFile(const std::filesystem::path& target, const std::filesystem::path& saveFile);
+
 // Puts the recorded save file at `saveFile` (or removes what is there when
 // the recording found none) and returns the recorded seed. nullopt with the
 // reason in `failure` when the recording is not one of the game's or its

@@ -3,7 +3,9 @@
 // headless (tools/replay.cpp, or a test). The game itself reads no command
 // line; recording is this separate program's job.
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <rgui/display/display.hpp>
@@ -13,15 +15,27 @@
 #include "game/save_file.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: numberguess-record FILE\n");
+    // A word starting with '-' is an option, never the file (write ./-name
+    // for a file of such a name).
+    if (argc != 2 || argv[1][0] == '-') {
+        const bool help = argc == 2 && std::string(argv[1]) == "--help";
+        std::fputs("usage: numberguess-record FILE\n", help ? stdout : stderr);
+        return help ? 0 : 2;
+    }
+    const std::string path = argv[1];
+    if (numberguess::isGameFile(path, numberguess::SaveFileName)) {
+        std::fprintf(stderr, "numberguess-record: %s is the game's own save file; record into another file\n",
+                     path.c_str());
         return 2;
     }
+    // A recording that cannot be written stops; the game goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::uint64_t seed = numberguess::RandomSource::clockSeed();
     std::string failure;
-    auto recorder = rgui::makeRecordingBackend(rgui::makeDefaultBackend(), argv[1],
+    auto status = std::make_shared<rgui::RecordingStatus>();
+    auto recorder = rgui::makeRecordingBackend(rgui::makeDefaultBackend(), path,
                                                numberguess::gameRecordingNotes(seed, numberguess::SaveFileName),
-                                               &failure);
+                                               &failure, status);
     if (!recorder) {
         std::fprintf(stderr, "numberguess-record: %s\n", failure.c_str());
         return 1;
@@ -39,6 +53,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     game.run();
-    rgui::closeScreen();
+    rgui::closeScreen();  // writes the last line
+    if (!status->complete) {
+        std::fprintf(stderr, "numberguess-record: the recording is incomplete: %s\n", status->failure.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -349,6 +349,15 @@ TEST_F(GameTest, FailedSaveSaysSoAndKeepsTheButton) {
     EXPECT_EQ(widgets().saveButton->state, WidgetActive);
     EXPECT_EQ(textAt(30, 40, 25, Black), "Speichern fehlgeschlagen!");
     EXPECT_EQ(textAt(30, 60, 30, Black), "Errate eine Zahl von 1 bis 200");
+
+    // Once the folder is there, saving again works, and the failure goes.
+    std::filesystem::create_directory(directory / "missing");
+    player.click(*widgets().saveButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(widgets().saveButton->state, WidgetDisabled);
+    EXPECT_TRUE(std::filesystem::is_regular_file(directory / "missing" / SaveFileName));
+    EXPECT_EQ(textAt(30, 40, 25, Black), std::string(25, ' '));
+    EXPECT_EQ(textAt(30, 60, 30, Black), "Errate eine Zahl von 1 bis 200");
 }
 
 TEST_F(GameTest, OfferContinuesTheSavedGameAndKeepsTheFile) {

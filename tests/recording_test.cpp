@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -384,6 +391,11 @@ TEST(RecordingText, DamageIsReportedNeverFatal) {
         {"1 2 3 256\n", 1},
         {"\n\n# comment\n1 2 3 t=1e999999\n", 4},
         {std::string("1 2 3\n\0\0\xFF", 9), 2},
+        {"1 2 0 1+\n", 1},                // a '+' must join two bytes
+        {"1 2 0 +1\n", 1},
+        // Written as a recording (every line ended), a last line without its
+        // end was cut, however whole it looks.
+        {"# rgui recording: one line per poll\n1 2 0 t=1\n1 2 0 t=2.", 3},
     };
     for (const auto& [text, line] : cases) {
         SCOPED_TRACE(text);
@@ -391,6 +403,137 @@ TEST(RecordingText, DamageIsReportedNeverFatal) {
         EXPECT_EQ(recording.damagedLine, line);
         EXPECT_FALSE(recording.damage.empty());
     }
+}
+
+TEST(RecordingText, ScriptsMayEndWithoutALineEnd) {
+    const Recording script = parseRecording("1 2 0 t=1\n1 2 0 t=2.");
+    EXPECT_EQ(script.damagedLine, 0) << script.damage;
+    EXPECT_EQ(script.frames.size(), 2u);
+    EXPECT_EQ(parseInputScript("1 2 0\n@program x\n3 4 0"), (std::vector<InputFrame>{{1, 2, 0, {}, {}}, {3, 4, 0, {}, {}}}));
+    int errorLine = 0;
+    EXPECT_EQ(parseInputScript("1 2 0\n@bad \\q\n", &errorLine), std::nullopt);
+    EXPECT_EQ(errorLine, 2);
+}
+
+TEST(RecordingText, MessagesShowTheBadWordShortAndWhole) {
+    struct Case {
+        std::string word;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {std::string(1'000'000, 'x'), "'" + std::string(40, 'x') + "...'"},
+        {std::string("a\0b", 3), "'a\\x00b'"},
+        {"t=\xFFx", "'t=\\xFFx'"},
+    };
+    for (const Case& c : cases) {
+        const Recording recording = parseRecording("1 2 0 " + c.word + "\n");
+        EXPECT_EQ(recording.damagedLine, 1);
+        EXPECT_NE(recording.damage.find(c.shown), std::string::npos) << recording.damage;
+        EXPECT_LT(recording.damage.size(), 120u);
+        EXPECT_EQ(recording.damage.find('\0'), std::string::npos);
+    }
+}
+
+TEST(GameRecordingNotes, SeedMustFitInSixtyFourBits) {
+    const auto directory = std::filesystem::temp_directory_path() / ("rgui-seed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    struct Case {
+        const char* seed;
+        std::optional<std::uint64_t> read;
+    };
+    for (const Case& c : {Case{"18446744073709551615", 18446744073709551615u}, Case{"18446744073709551616", {}},
+                          Case{"99999999999999999999999", {}}, Case{"-1", {}}, Case{"12x", {}}}) {
+        SCOPED_TRACE(c.seed);
+        const Recording recording =
+            parseRecording(std::string("@program numberguess\n@seed ") + c.seed + "\n@save-file-found no\n");
+        std::string failure;
+        EXPECT_EQ(numberguess::prepareGameReplay(recording, directory / numberguess::SaveFileName, failure), c.read);
+        if (!c.read) {
+            EXPECT_NE(failure.find("@seed"), std::string::npos) << failure;
+        }
+    }
+    std::filesystem::remove_all(directory);
+}
+
+// --- where a recording may go ---------------------------------------------------
+
+TEST_F(RecordingTest, ThePlayersSaveIsNeverARecordingsTarget) {
+    const std::filesystem::path save = directory / numberguess::SaveFileName;
+    writeFile(save, "1\r\n");
+    std::filesystem::create_symlink(save, directory / "link.rec");
+    const std::filesystem::path here = directory / "recorded";
+    struct Case {
+        std::filesystem::path target;
+        bool gameFile;
+    };
+    for (const Case& c : std::vector<Case>{
+             {save, true},
+             {here / ".." / numberguess::SaveFileName, true},
+             {directory / "link.rec", true},
+             {directory / "Savefile.sav.tmp", true},
+             {directory / "Savefile.sav.2.tmp", true},
+             {directory / "Savefile.sav.4242-1.tmp", true},
+             {directory / "session.rec", false},
+             {directory / "Savefile.sav.rec", false},
+             {here / numberguess::SaveFileName, false},
+         }) {
+        EXPECT_EQ(numberguess::isGameFile(c.target, save), c.gameFile) << c.target;
+    }
+}
+
+TEST_F(RecordingTest, APipeIsRefusedAtOnceWithOrWithoutAReader) {
+    const std::filesystem::path fifo = directory / "pipe.rec";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string failure;
+    // Nobody reads: opening must not wait for a reader.
+    EXPECT_EQ(makeRecordingBackend(std::make_unique<HeadlessBackend>(), fifo.string(), {}, &failure), nullptr);
+    EXPECT_FALSE(failure.empty());
+    // Someone reads: still refused, so the reader leaving cannot stop the program.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    failure.clear();
+    EXPECT_EQ(makeRecordingBackend(std::make_unique<HeadlessBackend>(), fifo.string(), {}, &failure), nullptr);
+    EXPECT_NE(failure.find("not a regular file"), std::string::npos) << failure;
+    ::close(reader);
+}
+
+TEST_F(RecordingTest, AFullDiskStopsTheRecordingNotTheProgram) {
+    // A file system of 16 KiB, where the machine lets the test mount one.
+    const std::filesystem::path small = directory / "small";
+    std::filesystem::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{small};
+
+    auto inner = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& display = *inner;
+    for (int i = 0; i < 2000; ++i)
+        display.queue(InputFrame{i % 500, i % 300, i % 2, {"1", "2"}, i * 0.125});
+    std::string failure;
+    auto status = std::make_shared<RecordingStatus>();
+    auto recorder = makeRecordingBackend(std::move(inner), (small / "session.rec").string(), {{"program", "test"}},
+                                         &failure, status);
+    ASSERT_TRUE(recorder) << failure;
+    useDisplayBackend(std::move(recorder));
+    ASSERT_TRUE(openScreen());
+    int polls = 0;
+    while (display.framesLeft() > 0) {
+        pollMouse();
+        while (!pollKey().empty()) {
+        }
+        ++polls;
+    }
+    closeScreen();
+    EXPECT_EQ(polls, 2000);  // the program went on to the end
+    EXPECT_FALSE(status->complete);
+    EXPECT_NE(status->failure.find("session.rec"), std::string::npos) << status->failure;
+    // What was written reads as a recording cut short.
+    const Recording recording = parseRecording(fileText(small / "session.rec"));
+    EXPECT_GT(recording.frames.size(), 0u);
+    EXPECT_LT(recording.frames.size(), 2000u);
 }
 
 // --- a crash -------------------------------------------------------------------
@@ -418,6 +561,31 @@ TEST_F(RecordingTest, CrashKeepsThePollInProgress) {
     ASSERT_EQ(recording.frames.size(), 2u);
     EXPECT_EQ(recording.frames[1].input.keys, std::vector<std::string>{"7"});
     EXPECT_EQ(recording.frames[1].clockReadings.size(), 1u);
+}
+
+TEST_F(RecordingTest, ACrashSignalFromOutsideEndsTheProgramAfterOneLine) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto inner = std::make_unique<HeadlessBackend>();
+        inner->queue({{10, 20, 0, {}, {}}, {30, 40, 1, {"7"}, {}}, {50, 60, 0, {}, {}}});
+        useDisplayBackend(makeRecordingBackend(std::move(inner), recordingPath.string(), {{"program", "test"}}));
+        openScreen();
+        pollMouse();
+        pollMouse();
+        pollKey();
+        ::kill(::getpid(), SIGSEGV);  // sent, not a fault: nothing repeats it
+        pollMouse();                  // must never run
+        closeScreen();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ran on";
+    const Recording recording = parseRecording(fileText(recordingPath));
+    EXPECT_EQ(recording.damagedLine, 0) << recording.damage;
+    ASSERT_EQ(recording.frames.size(), 2u);
+    EXPECT_EQ(recording.frames[1].input.keys, std::vector<std::string>{"7"});
 }
 
 }  // namespace

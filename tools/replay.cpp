@@ -46,12 +46,6 @@ namespace {
 
 constexpr rgui::Colour Rgb = 0x00FFFFFF;
 
-// One picture the program showed, and when (seconds on the replay's clock).
-struct ShownPicture {
-    rgui::Image picture;
-    double seconds;
-};
-
 // A program that runs pass by pass.
 class Program {
 public:
@@ -87,10 +81,16 @@ private:
 // A directory of its own for the game's save file, removed at the end.
 class TemporaryDirectory {
 public:
+    // Empty path() when it cannot be made (TMPDIR naming no folder, say).
     TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rgui-replay-XXXXXX").string();
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) return;
+        std::string pattern = (base / "rgui-replay-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
     ~TemporaryDirectory() {
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
@@ -140,21 +140,21 @@ struct Palette {
     std::map<rgui::Colour, int> index;
 };
 
-std::optional<Palette> exactPalette(const std::vector<const rgui::Image*>& pictures) {
-    Palette palette;
-    for (const rgui::Image* picture : pictures) {
-        const std::size_t count = static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height());
-        for (std::size_t i = 0; i < count; ++i) {
-            if (palette.index.emplace(picture->data()[i] & Rgb, 0).second && palette.index.size() > 256)
-                return std::nullopt;
-        }
-    }
+// Adds the pixels' colours to `palette`; false once it would hold more than 256.
+bool addColours(Palette& palette, const std::vector<rgui::Colour>& pixels) {
+    for (const rgui::Colour colour : pixels)
+        if (palette.index.emplace(colour, 0).second && palette.index.size() > 256) return false;
+    return true;
+}
+
+// Numbers the colours in ascending order.
+void numberColours(Palette& palette) {
     int next = 0;
+    palette.colours.clear();
     for (auto& [colour, index] : palette.index) {
         index = next++;
         palette.colours.push_back(colour);
     }
-    return palette;
 }
 
 ColorMapObject* makeColourMap(const std::vector<rgui::Colour>& colours) {
@@ -168,30 +168,25 @@ ColorMapObject* makeColourMap(const std::vector<rgui::Colour>& colours) {
     return GifMakeMapObject(size, entries.data());
 }
 
-// A frame's pixels as palette indices: exact where the whole animation has
-// at most 256 colours (one palette for all frames), else a palette of the
-// frame's own, exact or quantised by giflib.
-bool frameIndices(const rgui::Image& picture, const Rect& rect, const Palette* global, std::vector<GifByteType>& indices,
-                  ColorMapObject*& localMap) {
-    const std::size_t count = static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
+// A frame's pixels (the rectangle's, row by row) as palette indices: exact
+// where the whole animation has at most 256 colours (one palette for all
+// frames), else a palette of the frame's own, exact or quantised by giflib.
+bool frameIndices(const std::vector<rgui::Colour>& pixels, const Rect& rect, const Palette* global,
+                  std::vector<GifByteType>& indices, ColorMapObject*& localMap) {
+    const std::size_t count = pixels.size();
     indices.resize(count);
-    std::vector<rgui::Colour> pixels;
-    pixels.reserve(count);
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
-            pixels.push_back(picture.pixel(rect.x + x, rect.y + y) & Rgb);
     localMap = nullptr;
     if (global) {
         for (std::size_t i = 0; i < count; ++i)
             indices[i] = static_cast<GifByteType>(global->index.at(pixels[i]));
         return true;
     }
-    rgui::Image part(rect.width, rect.height);
-    std::copy(pixels.begin(), pixels.end(), part.data());
-    if (std::optional<Palette> own = exactPalette({&part})) {
+    Palette own;
+    if (addColours(own, pixels)) {
+        numberColours(own);
         for (std::size_t i = 0; i < count; ++i)
-            indices[i] = static_cast<GifByteType>(own->index.at(pixels[i]));
-        localMap = makeColourMap(own->colours);
+            indices[i] = static_cast<GifByteType>(own.index.at(pixels[i]));
+        localMap = makeColourMap(own.colours);
         return localMap != nullptr;
     }
     std::vector<GifByteType> red(count), green(count), blue(count);
@@ -209,20 +204,90 @@ bool frameIndices(const rgui::Image& picture, const Rect& rect, const Palette* g
     return localMap != nullptr;
 }
 
-// Writes the pictures as a looping GIF: the first whole, each later one as
-// the rectangle where it differs from the one before, each shown until the
-// next one's time (the last for LastFrameHold centiseconds).
-bool writeGif(const std::vector<ShownPicture>& shown, const std::string& path, std::string& failure) {
+// How long a frame shown at `from` stays until the next one at `to`, in
+// centiseconds, as a GIF can say it. Computed in floating point: recorded
+// times can be as large as the clock ever read.
+int frameDelay(double from, double to) {
+    constexpr double ShortestDelay = 2;  // browsers show 0 and 1 as a tenth of a second
+    const double delay = std::round(to * 100) - std::round(from * 100);
+    if (!(delay >= ShortestDelay)) return static_cast<int>(ShortestDelay);
+    return static_cast<int>(std::min(delay, 65535.0));
+}
+
+// The animation of every picture shown, kept on its way in a temporary file
+// rather than in memory: the palette of a GIF comes before its frames, and
+// is only known once the last picture has been shown. Each picture is kept
+// as the rectangle where it differs from the one before, and written there
+// when the next one comes (which says how long it lasted).
+class GifFrames {
+public:
+    GifFrames() : file_(std::tmpfile()) {}
+    ~GifFrames() {
+        if (file_) std::fclose(file_);
+    }
+    GifFrames(const GifFrames&) = delete;
+    GifFrames& operator=(const GifFrames&) = delete;
+
+    // A picture shown at `seconds`, `rect` where it differs from the one before.
+    void add(const rgui::Image& picture, const Rect& rect, double seconds) {
+        if (count_ == 0) {
+            width_ = picture.width();
+            height_ = picture.height();
+        }
+        if (pending_) writePending(frameDelay(pendingSeconds_, seconds));
+        pendingRect_ = rect;
+        pendingSeconds_ = seconds;
+        pixels_.clear();
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x)
+                pixels_.push_back(picture.pixel(rect.x + x, rect.y + y) & Rgb);
+        if (global_ && !addColours(*global_, pixels_)) global_.reset();
+        pending_ = true;
+        ++count_;
+    }
+
+    // Writes the looping GIF: the first picture whole, each later one as its
+    // rectangle, each shown until the next one's time (the last for
+    // LastFrameHold centiseconds).
+    bool write(const std::string& path, std::string& failure);
+
+private:
+    struct Record {
+        Rect rect;
+        int delay;
+    };
+
+    void writePending(int delay) {
+        const Record record{pendingRect_, delay};
+        if (file_ && (std::fwrite(&record, sizeof record, 1, file_) != 1 ||
+                      std::fwrite(pixels_.data(), sizeof(rgui::Colour), pixels_.size(), file_) != pixels_.size()))
+            writeFailed_ = true;
+        pending_ = false;
+    }
+
+    std::FILE* file_;
+    bool writeFailed_ = false;
+    std::size_t count_ = 0;
+    int width_ = 0, height_ = 0;
+    std::optional<Palette> global_ = Palette{};
+    bool pending_ = false;
+    Rect pendingRect_{};
+    double pendingSeconds_ = 0;
+    std::vector<rgui::Colour> pixels_;
+};
+
+bool GifFrames::write(const std::string& path, std::string& failure) {
     constexpr int LastFrameHold = 300;
-    constexpr int ShortestDelay = 2;  // browsers show 0 and 1 as a tenth of a second
-    if (shown.empty()) {
+    if (count_ == 0) {
         failure = "the program showed no picture";
         return false;
     }
-    std::vector<const rgui::Image*> pictures;
-    for (const ShownPicture& s : shown)
-        pictures.push_back(&s.picture);
-    const std::optional<Palette> global = exactPalette(pictures);
+    if (pending_) writePending(LastFrameHold);
+    if (!file_ || writeFailed_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+        failure = "cannot keep the animation's frames in a temporary file";
+        return false;
+    }
+    if (global_) numberColours(*global_);
 
     // Opened here rather than by giflib, which would make the file private.
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -238,10 +303,8 @@ bool writeGif(const std::vector<ShownPicture>& shown, const std::string& path, s
         return false;
     }
     EGifSetGifVersion(gif, true);
-    const int width = shown.front().picture.width();
-    const int height = shown.front().picture.height();
-    ColorMapObject* globalMap = global ? makeColourMap(global->colours) : nullptr;
-    bool good = EGifPutScreenDesc(gif, width, height, 8, 0, globalMap) == GIF_OK;
+    ColorMapObject* globalMap = global_ ? makeColourMap(global_->colours) : nullptr;
+    bool good = EGifPutScreenDesc(gif, width_, height_, 8, 0, globalMap) == GIF_OK;
     GifFreeMapObject(globalMap);
     // Loop for ever.
     static const GifByteType Netscape[] = "NETSCAPE2.0";
@@ -251,28 +314,28 @@ bool writeGif(const std::vector<ShownPicture>& shown, const std::string& path, s
            EGifPutExtensionTrailer(gif) == GIF_OK;
 
     std::vector<GifByteType> indices;
-    for (std::size_t i = 0; good && i < shown.size(); ++i) {
-        Rect rect{0, 0, width, height};
-        if (i > 0) {
-            const std::optional<Rect> changed = changedRect(shown[i - 1].picture, shown[i].picture);
-            if (!changed) continue;  // cannot happen: only changed pictures are kept
-            rect = *changed;
+    bool readFailed = false;
+    for (std::size_t i = 0; good && i < count_; ++i) {
+        Record record{};
+        if (std::fread(&record, sizeof record, 1, file_) != 1) {
+            readFailed = true;
+            break;
         }
-        int delay = LastFrameHold;
-        if (i + 1 < shown.size()) {
-            const long long from = std::llround(shown[i].seconds * 100);
-            const long long to = std::llround(shown[i + 1].seconds * 100);
-            delay = static_cast<int>(std::clamp(to - from, static_cast<long long>(ShortestDelay), 65535LL));
+        const Rect& rect = record.rect;
+        pixels_.resize(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+        if (std::fread(pixels_.data(), sizeof(rgui::Colour), pixels_.size(), file_) != pixels_.size()) {
+            readFailed = true;
+            break;
         }
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.UserInputFlag = false;
-        control.DelayTime = delay;
+        control.DelayTime = record.delay;
         control.TransparentColor = NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         ColorMapObject* localMap = nullptr;
-        good = frameIndices(shown[i].picture, rect, global ? &*global : nullptr, indices, localMap) &&
+        good = frameIndices(pixels_, rect, global_ ? &*global_ : nullptr, indices, localMap) &&
                EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
                EGifPutImageDesc(gif, rect.x, rect.y, rect.width, rect.height, false, localMap) == GIF_OK;
         GifFreeMapObject(localMap);
@@ -280,13 +343,66 @@ bool writeGif(const std::vector<ShownPicture>& shown, const std::string& path, s
             good = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rect.width),
                                rect.width) == GIF_OK;
     }
-    if (!good) failure = "cannot write " + path + ": " + GifErrorString(gif->Error);
+    if (readFailed) {
+        failure = "cannot read the animation's frames back from a temporary file";
+        good = false;
+    } else if (!good) {
+        failure = "cannot write " + path + ": " + GifErrorString(gif->Error);
+    }
     if (EGifCloseFile(gif, &error) == GIF_ERROR && good) {
         failure = "cannot write " + path + ": " + GifErrorString(error);
         good = false;
     }
     return good;
 }
+
+// Follows the pictures the replay shows, keeping only the latest: checks
+// the --shows pictures in order as they come, writes --pictures files and
+// GIF frames as they come.
+class ShownPictures {
+public:
+    ShownPictures(std::vector<rgui::Image> shows, std::string picturesDirectory, bool gif)
+        : shows_(std::move(shows)), picturesDirectory_(std::move(picturesDirectory)) {
+        if (gif) gif_.emplace();
+    }
+
+    // A picture shown at `seconds`; one equal to the latest adds nothing.
+    void add(const rgui::Image& picture, double seconds) {
+        std::optional<Rect> rect = Rect{0, 0, picture.width(), picture.height()};
+        if (last_) {
+            rect = changedRect(*last_, picture);
+            if (!rect) return;
+        }
+        last_ = picture;
+        ++count_;
+        while (nextShow_ < shows_.size() && samePicture(picture, shows_[nextShow_]))
+            ++nextShow_;
+        if (gif_) gif_->add(picture, *rect, seconds);
+        if (!picturesDirectory_.empty() && picturesFailure_.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%04zu.png", count_);
+            const std::string path = (std::filesystem::path(picturesDirectory_) / name).string();
+            if (!rgui::writePng(picture, path)) picturesFailure_ = "cannot write " + path;
+        }
+    }
+
+    // The latest picture; null before the first.
+    const rgui::Image* last() const { return last_ ? &*last_ : nullptr; }
+    // How many of the --shows pictures were shown, in order.
+    std::size_t showsSeen() const { return nextShow_; }
+    GifFrames* gif() { return gif_ ? &*gif_ : nullptr; }
+    // Why writing the --pictures files failed; empty when it did not.
+    const std::string& picturesFailure() const { return picturesFailure_; }
+
+private:
+    std::vector<rgui::Image> shows_;
+    std::size_t nextShow_ = 0;
+    std::string picturesDirectory_;
+    std::string picturesFailure_;
+    std::optional<rgui::Image> last_;
+    std::size_t count_ = 0;
+    std::optional<GifFrames> gif_;
+};
 
 // --- the replay -------------------------------------------------------------
 
@@ -322,13 +438,18 @@ std::optional<Options> readOptions(int argc, char** argv) {
 }
 
 int fail(const std::string& file, const std::string& what) {
-    std::fprintf(stderr, "rgui-replay: %s: %s\n", file.c_str(), what.c_str());
+    // Control bytes (a NUL would end the message early) show as '?'.
+    std::string message = "rgui-replay: " + file + ": " + what;
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    message += '\n';
+    std::fwrite(message.data(), 1, message.size(), stderr);
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int replay(int argc, char** argv) {
     const std::optional<Options> options = readOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: rgui-replay FILE [--gif OUT.gif] [--pictures DIR] [--shows PICTURE.png ...] "
@@ -339,8 +460,17 @@ int main(int argc, char** argv) {
     std::string failure;
     const std::optional<rgui::Recording> recording = rgui::readRecording(file, &failure);
     if (!recording) return fail(file, failure);
+    // A damaged line before the first frame may hide the notes the replay needs.
+    const auto damagedNotes = [&] {
+        return recording->frames.empty() && recording->damagedLine != 0
+                   ? fail(file, "line " + std::to_string(recording->damagedLine) + ": cannot be read: " + recording->damage)
+                   : 0;
+    };
     const std::string* program = recording->note("program");
-    if (!program) return fail(file, "no @program note says which program to run");
+    if (!program) {
+        if (const int status = damagedNotes()) return status;
+        return fail(file, "no @program note says which program to run");
+    }
 
     rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
     // A recording knows every picture and clock reading; a script only the input.
@@ -353,13 +483,23 @@ int main(int argc, char** argv) {
     }
     if (!rgui::openScreen(&failure)) return fail(file, failure);
 
+    std::vector<rgui::Image> shows;
+    for (const std::string& path : options->shows) {
+        std::optional<rgui::Image> expected = rgui::readPng(path);
+        if (!expected) return fail(file, "cannot read the picture " + path);
+        shows.push_back(std::move(*expected));
+    }
+
     TemporaryDirectory directory;
     std::unique_ptr<Program> running;
     if (*program == numberguess::GameProgramName) {
         if (directory.path().empty()) return fail(file, "cannot make a directory for the save file");
         const std::filesystem::path saveFile = directory.path() / numberguess::SaveFileName;
         const std::optional<std::uint64_t> seed = numberguess::prepareGameReplay(*recording, saveFile, failure);
-        if (!seed) return fail(file, failure);
+        if (!seed) {
+            if (const int status = damagedNotes()) return status;
+            return fail(file, failure);
+        }
         auto game = std::make_unique<GameProgram>(*seed, saveFile);
         if (!game->start()) return fail(file, "not enough memory to start the game");
         running = std::move(game);
@@ -368,18 +508,18 @@ int main(int argc, char** argv) {
         if (!tour->start()) return fail(file, "not enough memory to start the gallery");
         running = std::move(tour);
     } else {
-        return fail(file, "cannot replay the program \"" + *program + "\"");
+        const bool longName = program->size() > 40;
+        return fail(file, "cannot replay the program \"" + program->substr(0, 40) + (longName ? "...\"" : "\""));
     }
 
-    std::vector<ShownPicture> shown;
+    ShownPictures shown(std::move(shows), options->pictures, !options->gif.empty());
     int presents = 0;
     bool ended = false;
     while (display.framesLeft() > 0 && !ended) {
         ended = !running->runPass();
         if (display.presentCount() != presents && display.shownPicture()) {
             presents = display.presentCount();
-            if (shown.empty() || !samePicture(shown.back().picture, *display.shownPicture()))
-                shown.push_back({*display.shownPicture(), display.shownAtSeconds()});
+            shown.add(*display.shownPicture(), display.shownAtSeconds());
         }
     }
     if (!isRecording && recording->damagedLine != 0)
@@ -387,31 +527,28 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string>& divergence = display.finishReplay()) return fail(file, *divergence);
 
     // The pictures the window showed, in the order it showed them.
-    std::size_t next = 0;
-    for (const std::string& path : options->shows) {
-        const std::optional<rgui::Image> expected = rgui::readPng(path);
-        if (!expected) return fail(file, "cannot read the picture " + path);
-        while (next < shown.size() && !samePicture(shown[next].picture, *expected))
-            ++next;
-        if (next == shown.size()) return fail(file, "the replay never shows " + path + " (after the pictures before it)");
-    }
+    if (shown.showsSeen() < options->shows.size())
+        return fail(file, "the replay never shows " + options->shows[shown.showsSeen()] + " (after the pictures before it)");
     if (!options->final.empty()) {
         const std::optional<rgui::Image> expected = rgui::readPng(options->final);
         if (!expected) return fail(file, "cannot read the picture " + options->final);
-        if (shown.empty() || !samePicture(shown.back().picture, *expected)) {
-            if (!shown.empty()) rgui::writePng(shown.back().picture, options->final + ".replayed.png");
+        if (!shown.last() || !samePicture(*shown.last(), *expected)) {
+            if (shown.last()) rgui::writePng(*shown.last(), options->final + ".replayed.png");
             return fail(file, "the replay's last picture differs from " + options->final);
         }
     }
-    if (!options->gif.empty() && !writeGif(shown, options->gif, failure)) return fail(file, failure);
-    if (!options->pictures.empty()) {
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "%04zu.png", i + 1);
-            const std::string path = (std::filesystem::path(options->pictures) / name).string();
-            if (!rgui::writePng(shown[i].picture, path)) return fail(file, "cannot write " + path);
-        }
-    }
+    if (shown.gif() && !shown.gif()->write(options->gif, failure)) return fail(file, failure);
+    if (!shown.picturesFailure().empty()) return fail(file, shown.picturesFailure());
     rgui::closeScreen();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // Caught so that the stack unwinds and the temporary folder goes too.
+    try {
+        return replay(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "rgui-replay: %s\n", error.what());
+        return 1;
+    }
 }

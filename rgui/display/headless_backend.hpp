@@ -4,49 +4,15 @@
 // comes from a script of frames, and time is a virtual clock that sleepMs()
 // advances. This is the test harness of the toolkit and of programs built on it.
 
-#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/recording.hpp>
 
 namespace rgui {
-
-// What one poll delivers. pollMouse() consumes one frame: it reports the
-// frame's pointer and buttons and queues the frame's keys for pollKey().
-// A recorded session is a list of these, poll by poll, so replaying it
-// reproduces the same picture.
-struct InputFrame {
-    int mouseX = -1;
-    int mouseY = -1;
-    int buttons = 0;
-    std::vector<std::string> keys;
-    // When set, the clock reads this value from this poll on (a recording
-    // carries the time of each poll of the real session).
-    std::optional<double> clockSeconds;
-    // Wheel steps reported by this poll (MouseState::wheelX, wheelY).
-    int wheelX = 0;
-    int wheelY = 0;
-    bool operator==(const InputFrame&) const = default;
-};
-
-// One poll of a recording (recording.hpp): the input the program received,
-// and what else the recording knows of that moment.
-struct RecordedFrame {
-    InputFrame input;
-    // What the program's clock readings after this poll returned, in order;
-    // a replay returns them again.
-    std::vector<double> clockReadings;
-    // The fingerprint (pictureFingerprint) of the picture shown anew since
-    // the previous poll, where it changed; a replay checks it.
-    std::optional<std::uint64_t> picture;
-    bool operator==(const RecordedFrame&) const = default;
-};
-
-struct Recording;
 
 class HeadlessBackend final : public DisplayBackend {
 public:
@@ -155,24 +121,5 @@ private:
 //     rgui::openScreen();
 //     display.queue({{100, 150, rgui::MouseLeftBit, {}, {}}});
 HeadlessBackend& useHeadlessBackend();
-
-// The text form of an input script, one frame per line:
-//   <x> <y> <buttons> [t=<seconds>] [wx=<steps>] [wy=<steps>] [key ...]
-// keys are written as decimal byte codes joined by '+' for a two-byte
-// extended key (255+77 is the right arrow). wy=3 is the wheel turned three
-// steps down (toward the user), wy=-1 one step up, wx=<steps> the same to
-// the right and left; a frame without them has no wheel steps. Lines
-// starting with '#' and empty lines are ignored. A recording (recording.hpp)
-// is a script with more: notes on lines starting with '@', and on a frame's
-// line the words clock=<seconds> (a clock reading) and picture=<16 hex
-// digits> (a new picture's fingerprint); a script reader passes over them.
-std::string formatInputScript(const std::vector<InputFrame>& frames);
-// nullopt when a line cannot be read; `errorLine` then holds its number.
-std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, int* errorLine = nullptr);
-// One recorded frame's line, without the line end.
-std::string formatRecordedFrame(const RecordedFrame& frame);
-// Reads one frame's line; nullopt when it cannot, with the reason in `why`
-// when given.
-std::optional<RecordedFrame> parseRecordedFrame(std::string_view line, std::string* why = nullptr);
 
 }  // namespace rgui

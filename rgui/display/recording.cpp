@@ -2,16 +2,23 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <locale>
 #include <sstream>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <csignal>
-#include <unistd.h>
 #define RGUI_RECORDING_CRASH_LINE 1
 #endif
 
@@ -78,6 +85,7 @@ std::optional<std::string> unescapeValue(std::string_view text) {
     return value;
 }
 
+constexpr std::string_view RecordingHeaderStart = "# rgui recording:";
 constexpr const char* RecordingHeader =
     "# rgui recording: one line per poll of the mouse, \"x y buttons\", then t= the\n"
     "# poll's time, clock= each clock reading the program made after it, picture=\n"
@@ -92,18 +100,31 @@ class RecordingBackend;
 std::atomic<RecordingBackend*> crashingRecording{nullptr};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousActions[std::size(CrashSignals)];
-void onCrash(int signal);
+void onCrash(int signal, siginfo_t* info, void* context);
 #endif
+
+// Writes all of `bytes` to `descriptor`; false when it cannot (a full disk).
+bool writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 class RecordingBackend final : public DisplayBackend {
 public:
-    RecordingBackend(std::unique_ptr<DisplayBackend> inner, std::FILE* file)
-        : inner_(std::move(inner)), file_(file) {
+    RecordingBackend(std::unique_ptr<DisplayBackend> inner, int descriptor, std::string path,
+                     std::shared_ptr<RecordingStatus> status)
+        : inner_(std::move(inner)), descriptor_(descriptor), path_(std::move(path)), status_(std::move(status)) {
 #ifdef RGUI_RECORDING_CRASH_LINE
         RecordingBackend* none = nullptr;
         if (crashingRecording.compare_exchange_strong(none, this)) {
             struct sigaction action {};
-            action.sa_handler = onCrash;
+            action.sa_sigaction = onCrash;
+            action.sa_flags = SA_SIGINFO;
             sigemptyset(&action.sa_mask);
             for (std::size_t i = 0; i < std::size(CrashSignals); ++i)
                 sigaction(CrashSignals[i], &action, &previousActions[i]);
@@ -120,7 +141,7 @@ public:
         }
 #endif
         writePending();
-        std::fclose(file_);
+        if (::close(descriptor_) != 0 && errno != EINTR) stop();
     }
 
     bool open(int width, int height, std::string& failure) override { return inner_->open(width, height, failure); }
@@ -176,7 +197,7 @@ public:
     // Called from a signal handler: only write(2) and the prepared bytes.
     void writeCrashLine() const {
         if (crashLineLength_ == 0) return;
-        const ssize_t written = ::write(fileno(file_), crashLine_, crashLineLength_);
+        const ssize_t written = ::write(descriptor_, crashLine_, crashLineLength_);
         (void)written;
     }
 #endif
@@ -187,13 +208,25 @@ private:
         const std::string line = formatRecordedFrame(*pending_) + '\n';
         pending_.reset();
         crashLineLength_ = 0;
-        std::fputs(line.c_str(), file_);
-        std::fflush(file_);
+        if (!stopped_ && !writeAll(descriptor_, line)) stop();
+    }
+
+    // A line could not be written: the recording ends here, the program
+    // goes on, and the status says why.
+    void stop() {
+        if (stopped_) return;
+        stopped_ = true;
+        crashLineLength_ = 0;
+        if (status_) {
+            status_->complete = false;
+            status_->failure = "cannot write " + path_ + ": " + std::strerror(errno);
+        }
     }
 
     // Keeps the line of the poll in progress ready for a crash.
     void pendingChanged() {
         crashLineLength_ = 0;
+        if (stopped_) return;
         const std::string line = formatRecordedFrame(*pending_) + '\n';
         if (line.size() > sizeof crashLine_) return;  // too long to keep; the crash loses this one poll
         std::memcpy(crashLine_, line.data(), line.size());
@@ -201,7 +234,10 @@ private:
     }
 
     std::unique_ptr<DisplayBackend> inner_;
-    std::FILE* file_;
+    int descriptor_;
+    std::string path_;
+    std::shared_ptr<RecordingStatus> status_;
+    bool stopped_ = false;
     std::optional<RecordedFrame> pending_;
     const Image* shown_ = nullptr;
     char crashLine_[4096];
@@ -209,17 +245,188 @@ private:
 };
 
 #ifdef RGUI_RECORDING_CRASH_LINE
-void onCrash(int signal) {
+void onCrash(int signal, siginfo_t* info, void*) {
     if (RecordingBackend* recording = crashingRecording.exchange(nullptr)) recording->writeCrashLine();
-    // The program's earlier handler (or the default) takes over: a fault
-    // repeats at once, abort() raises again.
+    // The program's earlier handler (or the default) takes over. A fault the
+    // processor raised repeats at once when the handler returns; a signal
+    // sent by a process (kill, abort) is raised again, since returning would
+    // let the program run on past its recording's last line.
     for (std::size_t i = 0; i < std::size(CrashSignals); ++i)
         sigaction(CrashSignals[i], &previousActions[i], nullptr);
-    if (signal != SIGSEGV && signal != SIGBUS && signal != SIGFPE && signal != SIGILL) raise(signal);
+    const bool fault = signal != SIGABRT && info != nullptr && info->si_code > 0;
+    if (!fault) raise(signal);
 }
 #endif
 
 }  // namespace
+
+namespace {
+
+// Clock readings are written and read in the C locale whatever the program's
+// locale, with iostreams, which every supported standard library converts
+// correctly (not all of them convert floating-point numbers with
+// to_chars/from_chars).
+bool readSeconds(std::string_view word, double& seconds) {
+    constexpr std::size_t Longest = 64;  // far more digits than a double holds
+    if (word.empty() || word.size() > Longest || word.front() == '+' || word.front() == ' ') return false;
+    std::istringstream in{std::string(word)};
+    in.imbue(std::locale::classic());
+    in >> seconds;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof();
+}
+
+// The fewest significant digits that read back as the same value.
+std::string shortestText(double value) {
+    std::string text;
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(precision);
+        out << value;
+        text = out.str();
+        double back = 0.0;
+        if (readSeconds(text, back) && back == value) break;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string formatRecordedFrame(const RecordedFrame& recorded) {
+    const InputFrame& frame = recorded.input;
+    std::ostringstream out;
+    out << frame.mouseX << ' ' << frame.mouseY << ' ' << frame.buttons;
+    if (frame.clockSeconds) out << " t=" << shortestText(*frame.clockSeconds);
+    if (frame.wheelX != 0) out << " wx=" << frame.wheelX;
+    if (frame.wheelY != 0) out << " wy=" << frame.wheelY;
+    for (double reading : recorded.clockReadings)
+        out << " clock=" << shortestText(reading);
+    if (recorded.picture) {
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%016" PRIx64, *recorded.picture);
+        out << " picture=" << hex;
+    }
+    for (const std::string& key : frame.keys) {
+        out << ' ';
+        for (std::size_t i = 0; i < key.size(); ++i)
+            out << (i ? "+" : "") << static_cast<int>(static_cast<unsigned char>(key[i]));
+    }
+    return out.str();
+}
+
+std::string formatInputScript(const std::vector<InputFrame>& frames) {
+    std::string text;
+    for (const InputFrame& frame : frames) {
+        text += formatRecordedFrame({frame, {}, {}});
+        text += '\n';
+    }
+    return text;
+}
+
+namespace {
+
+template <typename Number>
+bool readNumber(std::string_view word, Number& number) {
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), number);
+    return result.ec == std::errc{} && result.ptr == word.data() + word.size();
+}
+
+bool readKey(std::string_view word, std::string& key) {
+    key.clear();
+    while (!word.empty()) {
+        const std::size_t plus = word.find('+');
+        int code = 0;
+        if (!readNumber(word.substr(0, plus), code) || code < 0 || code > 255) return false;
+        key.push_back(static_cast<char>(code));
+        if (plus == std::string_view::npos) break;
+        word.remove_prefix(plus + 1);
+        if (word.empty()) return false;  // "1+" names no second byte
+    }
+    return !key.empty() && key.size() <= 2;
+}
+
+bool readFingerprint(std::string_view word, std::uint64_t& value) {
+    if (word.size() != 16) return false;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+    return result.ec == std::errc{} && result.ptr == word.data() + word.size();
+}
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r'))
+            ++at;
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r')
+            ++at;
+        if (at > start) words.push_back(line.substr(start, at - start));
+    }
+    return words;
+}
+
+// A word of the text for a message: escaped as note values are, so that
+// any byte shows, and cut after a few dozen characters.
+std::string quoted(std::string_view word) {
+    constexpr std::size_t Longest = 40;
+    const bool cut = word.size() > Longest;
+    std::string text(1, '\'');
+    text += escapeValue(word.substr(0, Longest));
+    text += cut ? "...'" : "'";
+    return text;
+}
+
+}  // namespace
+
+std::optional<RecordedFrame> parseRecordedFrame(std::string_view line, std::string* why) {
+    const std::vector<std::string_view> words = splitWords(line);
+    RecordedFrame recorded;
+    InputFrame& frame = recorded.input;
+    const auto fail = [&](std::string reason) -> std::optional<RecordedFrame> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (words.size() < 3 || !readNumber(words[0], frame.mouseX) || !readNumber(words[1], frame.mouseY) ||
+        !readNumber(words[2], frame.buttons))
+        return fail("a frame starts with the pointer's x, y and the buttons, three whole numbers");
+    for (std::size_t i = 3; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        double seconds = 0;
+        if (word.starts_with("t=")) {
+            if (!readSeconds(word.substr(2), seconds)) return fail(quoted(word) + " is not a time");
+            frame.clockSeconds = seconds;
+        } else if (word.starts_with("wx=") || word.starts_with("wy=")) {
+            int& steps = word[1] == 'x' ? frame.wheelX : frame.wheelY;
+            if (!readNumber(word.substr(3), steps)) return fail(quoted(word) + " is not a number of wheel steps");
+        } else if (word.starts_with("clock=")) {
+            if (!readSeconds(word.substr(6), seconds)) return fail(quoted(word) + " is not a time");
+            recorded.clockReadings.push_back(seconds);
+        } else if (word.starts_with("picture=")) {
+            std::uint64_t fingerprint = 0;
+            if (!readFingerprint(word.substr(8), fingerprint))
+                return fail(quoted(word) + " is not a picture's 16 hexadecimal digits");
+            recorded.picture = fingerprint;
+        } else {
+            std::string key;
+            if (!readKey(word, key)) return fail(quoted(word) + " is not a key");
+            frame.keys.push_back(std::move(key));
+        }
+    }
+    return recorded;
+}
+
+std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, int* errorLine) {
+    Recording script = parseRecording(text);
+    if (script.damagedLine != 0) {
+        if (errorLine) *errorLine = script.damagedLine;
+        return std::nullopt;
+    }
+    std::vector<InputFrame> frames;
+    frames.reserve(script.frames.size());
+    for (RecordedFrame& frame : script.frames)
+        frames.push_back(std::move(frame.input));
+    return frames;
+}
 
 const std::string* Recording::note(std::string_view name) const {
     for (const RecordingNote& note : notes)
@@ -229,17 +436,30 @@ const std::string* Recording::note(std::string_view name) const {
 
 Recording parseRecording(std::string_view text) {
     Recording recording;
+    // A recording's every line is ended as it is written; where its last
+    // one has no end, the program stopped in the middle of writing it.
+    const bool writtenAsRecording = text.starts_with(RecordingHeaderStart);
     int lineNumber = 0;
     while (!text.empty()) {
+        if (lineNumber == std::numeric_limits<int>::max()) {
+            recording.damagedLine = lineNumber;
+            recording.damage = "the text goes on for too many lines";
+            break;
+        }
         ++lineNumber;
         const std::size_t end = text.find('\n');
         const bool lastLineCut = end == std::string_view::npos;
         std::string_view line = text.substr(0, end);
         text.remove_prefix(lastLineCut ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::size_t first = line.find_first_not_of(" \t");
+        const std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string_view::npos || line[first] == '#') continue;
         std::string why;
+        if (lastLineCut && writtenAsRecording) {
+            recording.damagedLine = lineNumber;
+            recording.damage = "the recording ends in the middle of this line";
+            break;
+        }
         if (line[first] == '@') {
             const std::string_view rest = line.substr(first + 1);
             const std::size_t space = rest.find(' ');
@@ -292,25 +512,40 @@ std::uint64_t pictureFingerprint(const Image& picture) {
 }
 
 std::unique_ptr<DisplayBackend> makeRecordingBackend(std::unique_ptr<DisplayBackend> inner, const std::string& path,
-                                                     const std::vector<RecordingNote>& notes, std::string* failure) {
+                                                     const std::vector<RecordingNote>& notes, std::string* failure,
+                                                     std::shared_ptr<RecordingStatus> status) {
     if (!inner) {
         if (failure) *failure = "no backend to record";
         return nullptr;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    // Opened without waiting (a pipe nobody reads would hold the program
+    // before its window opened) and only when it is a regular file: a
+    // recording into a pipe would stop the program when the reader lags or
+    // leaves. Emptied only once that is known.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
         if (failure) *failure = "cannot create " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    struct stat info {};
+    const auto refuse = [&](const std::string& why) -> std::unique_ptr<DisplayBackend> {
+        ::close(descriptor);
+        if (failure) *failure = why;
+        return nullptr;
+    };
+    if (::fstat(descriptor, &info) != 0) return refuse("cannot create " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return refuse("cannot record into " + path + ": not a regular file");
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(descriptor, 0) != 0)
+        return refuse("cannot create " + path + ": " + std::strerror(errno));
     std::string head = RecordingHeader;
     for (const RecordingNote& note : notes) {
         head += '@' + note.name;
         if (!note.value.empty()) head += ' ' + escapeValue(note.value);
         head += '\n';
     }
-    std::fputs(head.c_str(), file);
-    std::fflush(file);
-    return std::make_unique<RecordingBackend>(std::move(inner), file);
+    if (!writeAll(descriptor, head)) return refuse("cannot write " + path + ": " + std::strerror(errno));
+    return std::make_unique<RecordingBackend>(std::move(inner), descriptor, path, std::move(status));
 }
 
 }  // namespace rgui

@@ -27,9 +27,39 @@
 #include <vector>
 
 #include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
 
 namespace rgui {
+
+// What one poll delivers. pollMouse() consumes one frame: it reports the
+// frame's pointer and buttons and queues the frame's keys for pollKey().
+// A recorded session is a list of these, poll by poll, so replaying it
+// reproduces the same picture.
+struct InputFrame {
+    int mouseX = -1;
+    int mouseY = -1;
+    int buttons = 0;
+    std::vector<std::string> keys;
+    // When set, the clock reads this value from this poll on (a recording
+    // carries the time of each poll of the real session).
+    std::optional<double> clockSeconds;
+    // Wheel steps reported by this poll (MouseState::wheelX, wheelY).
+    int wheelX = 0;
+    int wheelY = 0;
+    bool operator==(const InputFrame&) const = default;
+};
+
+// One poll of a recording: the input the program received,
+// and what else the recording knows of that moment.
+struct RecordedFrame {
+    InputFrame input;
+    // What the program's clock readings after this poll returned, in order;
+    // a replay returns them again.
+    std::vector<double> clockReadings;
+    // The fingerprint (pictureFingerprint) of the picture shown anew since
+    // the previous poll, where it changed; a replay checks it.
+    std::optional<std::uint64_t> picture;
+    bool operator==(const RecordedFrame&) const = default;
+};
 
 // What else a replay needs to know, written as "@name value" at the top of
 // the recording: the program's name, a random seed, a file it found. Names
@@ -55,6 +85,25 @@ struct Recording {
     const std::string* note(std::string_view name) const;
 };
 
+// The text form of an input script, one frame per line:
+//   <x> <y> <buttons> [t=<seconds>] [wx=<steps>] [wy=<steps>] [key ...]
+// keys are written as decimal byte codes joined by '+' for a two-byte
+// extended key (255+77 is the right arrow). wy=3 is the wheel turned three
+// steps down (toward the user), wy=-1 one step up, wx=<steps> the same to
+// the right and left; a frame without them has no wheel steps. Lines
+// starting with '#' and empty lines are ignored. A recording
+// is a script with more: notes on lines starting with '@', and on a frame's
+// line the words clock=<seconds> (a clock reading) and picture=<16 hex
+// digits> (a new picture's fingerprint); a script reader passes over them.
+std::string formatInputScript(const std::vector<InputFrame>& frames);
+// nullopt when a line cannot be read; `errorLine` then holds its number.
+std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, int* errorLine = nullptr);
+// One recorded frame's line, without the line end.
+std::string formatRecordedFrame(const RecordedFrame& frame);
+// Reads one frame's line; nullopt when it cannot, with the reason in `why`
+// when given.
+std::optional<RecordedFrame> parseRecordedFrame(std::string_view line, std::string* why = nullptr);
+
 // Reads a recording (or any input script). Never fails as a whole: what
 // cannot be read is reported in damagedLine and damage.
 Recording parseRecording(std::string_view text);
@@ -65,14 +114,24 @@ std::optional<Recording> readRecording(const std::string& path, std::string* fai
 // pictures have equal fingerprints, and two different ones practically never.
 std::uint64_t pictureFingerprint(const Image& picture);
 
+// How a recording went. A recording that cannot be written (a full disk)
+// stops there while the program goes on; complete is then false and
+// failure says why, for the program to tell its user.
+struct RecordingStatus {
+    bool complete = true;
+    std::string failure;
+};
+
 // A backend that passes everything to `inner` and records what the program
 // received into the file at `path`, beginning with the notes. Each poll's
-// line is written and flushed when the next poll comes, and the line of the
-// poll in progress is written too if the program crashes, so a recording
-// ends where the program did. Null with a reason when the file cannot be
-// created or `inner` is null.
+// line is written when the next poll comes, and the line of the poll in
+// progress is written too if the program crashes, so a recording ends where
+// the program did. Null with a reason when the file cannot be created, is
+// not a regular file (a pipe, a device), or `inner` is null; `status`, when
+// given, learns whether every line was written.
 std::unique_ptr<DisplayBackend> makeRecordingBackend(std::unique_ptr<DisplayBackend> inner, const std::string& path,
                                                      const std::vector<RecordingNote>& notes,
-                                                     std::string* failure = nullptr);
+                                                     std::string* failure = nullptr,
+                                                     std::shared_ptr<RecordingStatus> status = nullptr);
 
 }  // namespace rgui
