@@ -22,14 +22,12 @@ class BrowserBackend final : public WindowBackend {
 public:
     BrowserBackend();
     ~BrowserBackend() override;
-    BrowserBackend(const BrowserBackend&) = delete;
-    BrowserBackend& operator=(const BrowserBackend&) = delete;
 
+    // The page's title (document.title).
+    void setTitle(const std::string& utf8Title) override;
     bool open(int width, int height, std::string& failure) override;
     void present(const Image& framebuffer) override;
     double timerSeconds() override;
-    // The page's title (document.title).
-    void setTitle(const std::string& utf8Title) override;
 
 private:
     // The page's side of the polls and pauses (WindowBackend). Every pause

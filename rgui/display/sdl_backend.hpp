@@ -42,8 +42,6 @@ class SdlBackend final : public WindowBackend {
 public:
     SdlBackend();
     ~SdlBackend() override;
-    SdlBackend(const SdlBackend&) = delete;
-    SdlBackend& operator=(const SdlBackend&) = delete;
 
     bool open(int width, int height, std::string& failure) override;
     void present(const Image& picture) override;

@@ -236,6 +236,11 @@ private:
 // waiting out a pause.
 class WindowBackend : public DisplayBackend {
 public:
+    WindowBackend() = default;
+    // A window is one of a kind.
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
     MouseState pollMouse() final;
     std::string pollKey() final;
     // Short pauses are joined to the next one; a pause ends early when

@@ -62,11 +62,9 @@ int pressListBody(Widget* widget, Widget*) {
 // root (see runChildrenFrame) and turns what its children reported into the
 // box's answer. Only a selected row is reported.
 int forwardToChildren(Widget* widget, Widget*) {
-    if (!widget || !widget->group) return 0;
-    Widget& box = *widget;
-    const Widget* clicked = runChildrenFrame(box);
+    const Widget* clicked = runChildrenFrame(widget);
     if (!clicked) return 0;
-
+    Widget& box = *widget;
     int first = shownFirstRow(box);
     Widget& body = child(box, BodySlot);
     Widget& bar = child(box, VerticalBarSlot);

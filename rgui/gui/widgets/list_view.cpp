@@ -49,11 +49,9 @@ void drawViewBody(Widget* widget) {
 // root (see runChildrenFrame) and follows whatever arrow or bar moved. The
 // view itself is never reported.
 int forwardToChildren(Widget* widget, Widget*) {
-    if (!widget || !widget->group) return 0;
-    Widget& view = *widget;
-    const Widget* clicked = runChildrenFrame(view);
+    const Widget* clicked = runChildrenFrame(widget);
     if (!clicked) return 0;
-
+    Widget& view = *widget;
     int row = shownFirstRow(view);
     int column = shownFirstColumn(view);
     Widget& body = child(view, BodySlot);

@@ -53,9 +53,10 @@ std::unique_ptr<Widget> createListWidget(GuiRoot& root, const ListLayout& layout
     return list;
 }
 
-const Widget* runChildrenFrame(Widget& list) {
-    GuiRoot& children = *list.group->childRoot;
-    guiUpdateChildren(children, *list.root);
+const Widget* runChildrenFrame(Widget* list) {
+    if (!list || !list->group) return nullptr;
+    GuiRoot& children = *list->group->childRoot;
+    guiUpdateChildren(children, *list->root);
     return children.clickedWidget;
 }
 

@@ -67,8 +67,9 @@ struct ListLayout {
 // Runs one frame of the list's children in their own root, inside the
 // caller's frame. The children poll the pointer again themselves, as every
 // root's frame does; it reads the same press the caller's frame saw. The
-// child that reported a click, or nullptr.
-[[gnu::visibility("hidden")]] const Widget* runChildrenFrame(Widget& list);
+// child that reported a click, or nullptr (also for no list, or a list
+// without its group).
+[[gnu::visibility("hidden")]] const Widget* runChildrenFrame(Widget* list);
 
 // A body in `root` with the layout's size, showing `list` from entry 1,
 // drawn by `draw` and pressed by `press`; its drag and release do nothing.
