@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/display.hpp>
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
@@ -49,6 +51,12 @@ void showAsDisabled(Gallery& gallery, Widget* widget) {
 }
 
 bool is(const Widget* clicked, const Widget* widget) { return clicked && clicked == widget; }
+
+// The name a screen reader speaks for a widget without a caption of its own:
+// the text drawn beside it on the screen.
+void name(Widget* widget, const char* utf8Name) {
+    if (widget) rgui::widgetSetAccessibleName(*widget, utf8Name);
+}
 
 // --- The menu bar -----------------------------------------------------------
 
@@ -128,6 +136,7 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
     // reports it as clicked while it keeps the focus.
     rgui::drawText(8, 100, "Text field (Enter copies it below):");
     page.textField = rgui::textFieldCreate(root, 8, 118, 40, 60, values.fieldText, 0, rgui::InputAny, 1);
+    name(page.textField, "Text field");
     show(page.textField);
     showText(8, 144, 62, values.fieldText);
 
@@ -158,7 +167,11 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
 void handleButtonsPage(Gallery& gallery, const Widget* clicked) {
     ButtonsPage& page = gallery.buttons;
     GalleryValues& values = gallery.values;
-    if (is(clicked, page.activeButton)) showText(8, 76, 20, "Clicks: " + std::to_string(++values.clicks));
+    if (is(clicked, page.activeButton)) {
+        const std::string clicks = "Clicks: " + std::to_string(++values.clicks);
+        showText(8, 76, 20, clicks);
+        rgui::announce(clicks);
+    }
     if (is(clicked, page.textField)) {
         values.fieldText = rgui::textFieldText(*page.textField);
         showText(8, 144, 62, values.fieldText);
@@ -198,6 +211,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.smallRight = rgui::smallArrowButtonCreate(root, 140, 47, rgui::ArrowRight);
     page.disabledLeft = rgui::arrowButtonCreate(root, 176, 44, rgui::ArrowLeft);
     page.disabledRight = rgui::arrowButtonCreate(root, 194, 44, rgui::ArrowRight);
+    for (Widget* arrow : {page.left, page.down, page.smallLeft, page.disabledLeft}) name(arrow, "Step down");
+    for (Widget* arrow : {page.right, page.up, page.smallRight, page.disabledRight}) name(arrow, "Step up");
     for (Widget* arrow : {page.left, page.right, page.up, page.down, page.smallLeft, page.smallRight})
         show(arrow);
     showAsDisabled(gallery, page.disabledLeft);
@@ -208,6 +223,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     rgui::drawText(8, 76, "Slider, 0 to 100:");
     page.horizontalSlider = rgui::sliderCreate(root, 8, 96, 220, SliderMin, SliderMax, values.horizontalSlider, 0);
     page.disabledHorizontalSlider = rgui::sliderCreate(root, 8, 124, 220, SliderMin, SliderMax, 60, 0);
+    name(page.horizontalSlider, "Slider, 0 to 100");
+    name(page.disabledHorizontalSlider, "Slider, 0 to 100");
     show(page.horizontalSlider);
     showAsDisabled(gallery, page.disabledHorizontalSlider);
     showBeside(page.horizontalSlider, 3, std::to_string(values.horizontalSlider));
@@ -215,6 +232,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     rgui::drawText(300, 76, "Vertical slider and bar:");
     page.verticalSlider = rgui::sliderCreate(root, 300, 96, 200, SliderMin, SliderMax, values.verticalSlider, 1);
     page.disabledVerticalSlider = rgui::sliderCreate(root, 356, 96, 200, SliderMin, SliderMax, 40, 1);
+    name(page.verticalSlider, "Vertical slider");
+    name(page.disabledVerticalSlider, "Vertical slider");
     show(page.verticalSlider);
     showAsDisabled(gallery, page.disabledVerticalSlider);
     showBeside(page.verticalSlider, 3, std::to_string(values.verticalSlider));
@@ -225,6 +244,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.horizontalBar =
         rgui::scrollBarCreate(root, 8, 184, 220, ScrollMin, ScrollMax, values.horizontalScroll, ScrollPage, 0);
     page.disabledHorizontalBar = rgui::scrollBarCreate(root, 8, 208, 220, ScrollMin, ScrollMax, 46, ScrollPage, 0);
+    name(page.horizontalBar, "Scroll bar, 1 to 100, page 10");
+    name(page.disabledHorizontalBar, "Scroll bar, 1 to 100, page 10");
     show(page.horizontalBar);
     showAsDisabled(gallery, page.disabledHorizontalBar);
     showBeside(page.horizontalBar, 3, std::to_string(values.horizontalScroll));
@@ -232,6 +253,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.verticalBar =
         rgui::scrollBarCreate(root, 400, 96, 200, ScrollMin, ScrollMax, values.verticalScroll, ScrollPage, 1);
     page.disabledVerticalBar = rgui::scrollBarCreate(root, 452, 96, 200, ScrollMin, ScrollMax, 1, ScrollPage, 1);
+    name(page.verticalBar, "Vertical scroll bar");
+    name(page.disabledVerticalBar, "Vertical scroll bar");
     show(page.verticalBar);
     showAsDisabled(gallery, page.disabledVerticalBar);
     showBeside(page.verticalBar, 3, std::to_string(values.verticalScroll));
@@ -246,6 +269,7 @@ void handleValuesPage(Gallery& gallery, const Widget* clicked) {
     if (step) {
         values.stepper = std::clamp(values.stepper + step, StepperMin, StepperMax);
         showStepper(values.stepper);
+        rgui::announce(std::to_string(values.stepper));
     }
     if (is(clicked, page.horizontalSlider)) {
         values.horizontalSlider = rgui::sliderGetValue(*page.horizontalSlider);
@@ -381,6 +405,7 @@ void buildListsPage(Gallery& gallery, rgui::GuiRoot& root) {
 
     rgui::drawText(8, 24, "List box:");
     page.listBox = rgui::listBoxCreate(root, 8, 44, 18, 16, &gallery.words);
+    name(page.listBox, "List box");
     if (page.listBox) {
         rgui::widgetShow(*page.listBox);
         rgui::listBoxSelect(*page.listBox, gallery.values.listSelection);
@@ -389,6 +414,7 @@ void buildListsPage(Gallery& gallery, rgui::GuiRoot& root) {
 
     rgui::drawText(190, 24, "List view, scrolled both ways:");
     page.listView = rgui::listViewCreate(root, 190, 44, 37, 15, &gallery.text);
+    name(page.listView, "List view");
     if (page.listView) {
         rgui::widgetShow(*page.listView);
         showViewPosition(page);

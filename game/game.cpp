@@ -6,7 +6,10 @@
 #include <string_view>
 #include <utility>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/display.hpp>
+#include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
@@ -54,6 +57,24 @@ void eraseLine(int x, int y, long long blocks) {
     rgui::drawText(x, y, std::string(static_cast<std::size_t>(count), '\xDB'), GameBackground);
 }
 
+// Has screen readers speak a line the game draws (code page 437).
+void announceLine(std::string_view line) { rgui::announce(rgui::codePage437ToUtf8(line)); }
+
+std::string rangeLine(const GameState& s) { return "Errate eine Zahl von 1 bis " + formatNumber(s.upperBound); }
+
+// The line that judges the latest guess; empty when there is none.
+std::string verdictLine(const GameState& s) {
+    if (s.guessText.empty()) return {};
+    const double guess = numericValue(s.guessText);
+    const long long bound = s.upperBound;
+    if (guess > s.upperBound)
+        return "Lesen Hilft wirklich!! 'Eine Zahl von 1 bis " + formatNumber(s.upperBound) + " ...'";
+    if (guess < s.secretNumber) return s.guessText + " ist zu klein!";
+    if (guess > s.secretNumber && guess < bound + 1) return s.guessText + " ist zu hoch!";
+    if (guess == s.secretNumber) return s.guessText + " ist richtig!";
+    return {};
+}
+
 // Holds back what is drawn until the whole screen is redrawn, so a change of
 // screen shows at once and not widget by widget.
 class ScreenUpdate {
@@ -98,6 +119,8 @@ bool Game::createWidgets() {
     w.saveButton = rgui::buttonCreate(root, 30, 5, 100, 30, "Speichern!");
     w.newGameButton = rgui::buttonCreate(root, 30, 100, 447, 40, "Neues Spiel!");
     w.continueButton = rgui::buttonCreate(root, 30, 150, 447, 40, "Letzes Spiel Fortsetzen!");
+    // The field has no caption of its own to be read by.
+    if (w.guessField) rgui::widgetSetAccessibleName(*w.guessField, "Deine Zahl");
     return w.guessField && w.okButton && w.nextLevelButton && w.quitButton && w.againButton && w.saveButton &&
            w.newGameButton && w.continueButton;
 }
@@ -111,6 +134,8 @@ void Game::showOffer() {
     rgui::widgetShow(*w.continueButton);
     rgui::drawText(30, 20, OfferFoundText);
     rgui::drawText(30, 50, OfferQuestionText);
+    announceLine(OfferFoundText);
+    announceLine(OfferQuestionText);
 }
 
 void Game::newSecret() { state_.secretNumber = drawSecret(random_, state_.upperBound); }
@@ -126,6 +151,7 @@ void Game::enterPlaying() {
     rgui::widgetShow(*w.okButton);
     rgui::widgetShow(*w.guessField);
     drawStatus();
+    announceLine(rangeLine(state_));
 }
 
 void Game::showPlayControls() {
@@ -137,6 +163,8 @@ void Game::showPlayControls() {
 void Game::showLostScreen() {
     GameWidgets& w = widgets_;
     const ScreenUpdate update;
+    // The screen is drawn anew in every pass; it is told once, on the way in.
+    if (w.againButton->state == rgui::WidgetHidden) announceLine(LostText);
     for (Widget* widget : {w.saveButton, w.okButton, w.nextLevelButton, w.guessField})
         rgui::widgetHide(*widget);
     rgui::clearScreen();
@@ -178,6 +206,7 @@ void Game::save() {
     }
     rgui::drawText(FailureX, FailureY, SaveFailedText);
     saveFailureShown_ = true;
+    announceLine(SaveFailedText);
 }
 
 void Game::evaluateGuess() {
@@ -191,7 +220,10 @@ void Game::evaluateGuess() {
     if (state_.guessText.empty()) {
         // The lost screen is drawn anew in every pass and would wipe the
         // text at once: it stays as it is.
-        if (state_.points > 0) rgui::drawText(30, 180, NoInputText);
+        if (state_.points > 0) {
+            rgui::drawText(30, 180, NoInputText);
+            announceLine(NoInputText);
+        }
         return;
     }
     state_.levelMoves = saturatingAdd(state_.levelMoves, 1);
@@ -211,6 +243,9 @@ void Game::evaluateGuess() {
         showPlayControls();
     }
     drawStatus();
+    announceLine(verdictLine(state_));
+    announceLine("Punkte:" + formatNumber(state_.points));
+    announceLine("Level:" + formatNumber(state_.level));
 }
 
 void Game::nextLevel() {
@@ -228,6 +263,8 @@ void Game::nextLevel() {
     rgui::widgetShow(*w.guessField);
     rgui::widgetShow(*w.saveButton);
     drawStatus();
+    announceLine("Level:" + formatNumber(state_.level));
+    announceLine(rangeLine(state_));
 }
 
 void Game::restart() {
@@ -249,6 +286,7 @@ void Game::restart() {
     rgui::widgetHide(*w.nextLevelButton);
     rgui::widgetHide(*w.quitButton);
     drawStatus();
+    announceLine(rangeLine(state_));
 }
 
 void Game::drawStatus() {
@@ -266,19 +304,8 @@ void Game::drawStatus() {
     rgui::drawText(30, 240, "Insgesamt haben Sie " + formatNumber(s.totalMoves) + MovesWord);
     rgui::drawText(320, 10, "Level:" + formatNumber(s.level));
     rgui::drawText(400, 10, "Punkte:" + formatNumber(s.points));
-    rgui::drawText(30, 60, "Errate eine Zahl von 1 bis " + formatNumber(s.upperBound));
-    if (s.guessText.empty()) return;
-
-    const double guess = numericValue(s.guessText);
-    std::string verdict;
-    if (guess > s.upperBound)
-        verdict = "Lesen Hilft wirklich!! 'Eine Zahl von 1 bis " + formatNumber(s.upperBound) + " ...'";
-    else if (guess < s.secretNumber)
-        verdict = s.guessText + " ist zu klein!";
-    else if (guess > s.secretNumber && guess < bound + 1)
-        verdict = s.guessText + " ist zu hoch!";
-    else if (guess == s.secretNumber)
-        verdict = s.guessText + " ist richtig!";
+    rgui::drawText(30, 60, rangeLine(s));
+    const std::string verdict = verdictLine(s);
     if (!verdict.empty()) rgui::drawText(30, 180, verdict);
 }
 

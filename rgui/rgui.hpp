@@ -4,6 +4,7 @@
 // its backends and PNG files, the toolkit core and its look, and every widget
 // kind.
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/colour.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
@@ -13,6 +14,7 @@
 #include <rgui/display/recording.hpp>
 #include <rgui/display/sdl_backend.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/rounding.hpp>

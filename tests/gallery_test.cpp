@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 #include <string>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/image.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
@@ -257,6 +260,48 @@ TEST_F(GalleryTour, TheFocusDoesNotOutliveItsPage) {
 TEST_F(GalleryTour, TheWindowsCloseButtonEnds) {
     player.press(rgui::testing::CloseButton);
     EXPECT_FALSE(play());
+}
+
+// Every control on every page is read with a name, and the menus with it; a
+// reader turns the page through the menu's action.
+TEST_F(GalleryTour, EveryControlOnEveryPageHasANameAndTheMenusAreRead) {
+    const std::function<void(const rgui::AccessNode&, int, std::vector<std::string>&)> collect =
+        [&](const rgui::AccessNode& node, int page, std::vector<std::string>& unnamed) {
+            if (node.role != rgui::AccessRole::Separator && node.role != rgui::AccessRole::MenuBar &&
+                node.name.empty())
+                unnamed.push_back("page " + std::to_string(page) + ": " + rgui::accessRoleName(node.role));
+            for (const rgui::AccessNode& child : node.children) collect(child, page, unnamed);
+        };
+    int described[PageCount + 1] = {};
+    std::vector<std::string> unnamed;
+    for (int page = PageButtons; page <= PageCount; ++page) {
+        showPage(page);
+        player.idle();
+        ASSERT_TRUE(play());
+        for (const rgui::AccessNode& node : rgui::accessTree().nodes) collect(node, page, unnamed);
+        described[page] = static_cast<int>(rgui::accessTree().nodes.size());
+        const rgui::AccessNode* pages = rgui::accessTree().find(rgui::AccessRole::Menu, "Seite");
+        ASSERT_NE(pages, nullptr) << "page " << page;
+        EXPECT_NE(rgui::accessTree().find(rgui::AccessRole::Menu, "Ansicht"), nullptr);
+        EXPECT_TRUE(pages->children.at(static_cast<std::size_t>(page - 1)).has(rgui::access::Checked));
+    }
+    EXPECT_EQ(unnamed, std::vector<std::string>{});
+    // Four widgets of each kind on the first page, their disabled ones too.
+    EXPECT_EQ(described[PageButtons], 10 + 1);
+    EXPECT_EQ(described[PageValues], 16 + 1);
+    EXPECT_EQ(described[PageLists], 2 + 1);
+    EXPECT_EQ(described[PageCharacters], 0 + 1);
+    EXPECT_NE(rgui::accessTree().find(rgui::AccessRole::MenuItem, "\xC3\x9C" "ber rgui"), nullptr);
+
+    const rgui::AccessNode* lists = rgui::accessTree().find(rgui::AccessRole::MenuItem, "Listen");
+    ASSERT_NE(lists, nullptr);
+    rgui::postAccessAction({lists->id, rgui::AccessActionKind::Press, 0});
+    player.idle(2);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(gallery.page, PageLists);
+    const rgui::AccessNode* box = rgui::accessTree().find(rgui::AccessRole::List, "List box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->children.at(1).name, "\xC3\x84pfel");
 }
 
 }  // namespace

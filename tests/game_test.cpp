@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include "game/game.hpp"
@@ -439,6 +440,80 @@ TEST_F(GameTest, CloseButtonEndsTheGameAfterThePass) {
     player.press(CloseButton).idle(3);
     EXPECT_FALSE(play());
     EXPECT_EQ(display().framesLeft(), 3u);
+}
+
+// What a screen reader hears: the controls of each screen by their names,
+// and every line the game draws to tell what happened.
+TEST_F(GameTest, ScreenReadersHearTheControlsVerdictsAndStatus) {
+    using rgui::AccessRole;
+    namespace access = rgui::access;
+    const auto names = [] {
+        std::vector<std::string> shown;
+        for (const rgui::AccessNode& node : rgui::accessTree().nodes)
+            shown.push_back(std::string(rgui::accessRoleName(node.role)) + " " + node.name +
+                            (node.has(access::Enabled) ? "" : " (disabled)"));
+        return shown;
+    };
+    Game& g = start();
+    g.state().secretNumber = 57;
+    EXPECT_EQ(display().announcements(), (std::vector<std::string>{"Errate eine Zahl von 1 bis 200"}));
+    player.idle();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(names(), (std::vector<std::string>{"text field Deine Zahl", "push button OK", "push button Speichern!"}));
+
+    display().clearAnnouncements();
+    guess("30");
+    EXPECT_EQ(display().announcements(), (std::vector<std::string>{"30 ist zu klein!", "Punkte:11", "Level:1"}));
+    // The screen the pass changed is described in the next pass.
+    player.idle();
+    ASSERT_TRUE(play());
+    const rgui::AccessNode* field = rgui::accessTree().find(AccessRole::TextField, "Deine Zahl");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text, "");
+
+    // A reader presses OK through its action, after typing into the field.
+    display().clearAnnouncements();
+    player.click(*widgets().guessField).type("57");
+    ASSERT_TRUE(play());
+    rgui::postAccessAction({widgets().okButton->accessId, rgui::AccessActionKind::Press, 0});
+    player.idle(2);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(display().announcements(), (std::vector<std::string>{"57 ist richtig!", "Punkte:18", "Level:1"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"text field Deine Zahl (disabled)", "push button OK (disabled)",
+                                                 "push button N\xC3\xA4" "chstes Level -->", "push button Beenden",
+                                                 "push button Speichern!"}));
+
+    display().clearAnnouncements();
+    player.click(*widgets().nextLevelButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(display().announcements(), (std::vector<std::string>{"Level:2", "Errate eine Zahl von 1 bis 400"}));
+
+    // Losing is told once, though the lost screen is drawn in every pass.
+    display().clearAnnouncements();
+    g.state().points = 1;
+    guess("1");
+    player.idle(3);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(display().announcements(),
+              (std::vector<std::string>{"1 ist zu klein!", "Punkte:0", "Level:2", "Du hast Verloren!!"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"push button Beenden", "push button Nochmal!"}));
+}
+
+TEST_F(GameTest, TheOfferOfASavedGameIsAnnounced) {
+    Game& saved = start();
+    saved.state().secretNumber = 57;
+    player.click(*widgets().saveButton);
+    ASSERT_TRUE(play());
+    game.reset();
+    display().clearAnnouncements();
+    start();
+    EXPECT_EQ(display().announcements(),
+              (std::vector<std::string>{"Es wurde ein Gespeichertes Spiel gefunden!",
+                                        "Wollen sie das Letze Spiel fortsetzen?"}));
+    player.idle();
+    ASSERT_TRUE(play());
+    EXPECT_NE(rgui::accessTree().find(rgui::AccessRole::PushButton, "Letzes Spiel Fortsetzen!"), nullptr);
+    EXPECT_NE(rgui::accessTree().find(rgui::AccessRole::PushButton, "Neues Spiel!"), nullptr);
 }
 
 }  // namespace

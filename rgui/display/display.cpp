@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -36,6 +37,10 @@ struct Service {
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
     std::string title;  // code page 437; empty: the backend's default
+    // The open backend as other threads reach it to end a wait: set and
+    // cleared under the mutex, so a wake never meets a closed backend.
+    std::mutex wakeMutex;
+    DisplayBackend* wakeTarget = nullptr;
 };
 
 Service& service() {
@@ -80,6 +85,10 @@ bool openScreen(std::string* failure) {
         return false;
     }
     s.backend = std::move(backend);
+    {
+        const std::lock_guard lock(s.wakeMutex);
+        s.wakeTarget = s.backend.get();
+    }
     s.framebuffer = Image(ScreenWidth, ScreenHeight, 0xFF000000u);
     s.presenter.attach(s.framebuffer, *s.backend, 0xFF000000u);
     s.rest.reset();
@@ -89,11 +98,19 @@ bool openScreen(std::string* failure) {
 void closeScreen() {
     Service& s = service();
     s.presenter.detach();
+    {
+        const std::lock_guard lock(s.wakeMutex);
+        s.wakeTarget = nullptr;
+    }
     s.backend.reset();
     s.framebuffer = Image(0, 0);
 }
 
 bool screenIsOpen() { return service().backend != nullptr; }
+
+namespace detail {
+DisplayBackend* openBackend() { return service().backend.get(); }
+}  // namespace detail
 
 void setWindowTitle(std::string_view title) {
     Service& s = service();
@@ -209,6 +226,12 @@ void sleepMs(int milliseconds) {
         s.backend->waitForInput(pause, LongestInputWaitMs);
     else
         s.backend->sleepMs(pause);
+}
+
+void wakeDisplay() {
+    Service& s = service();
+    const std::lock_guard lock(s.wakeMutex);
+    if (s.wakeTarget) s.wakeTarget->wake();
 }
 
 double timerSeconds() {

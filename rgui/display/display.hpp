@@ -20,6 +20,8 @@
 
 namespace rgui {
 
+struct AccessTree;  // accessibility.hpp
+
 // The framebuffer's size in pixels, and in 8 x 16 character cells.
 inline constexpr int ScreenWidth = 512;
 inline constexpr int ScreenHeight = 384;
@@ -131,6 +133,17 @@ public:
     // again whenever the program renames it. Without a call a backend shows
     // its own default. A backend without a title ignores it.
     virtual void setTitle(const std::string& utf8Title) { (void)utf8Title; }
+    // The description of the screen for screen readers changed
+    // (accessibility.hpp); called on the program's thread after open(). A
+    // backend that serves readers keeps its own copy and answers them from
+    // it; the others ignore it.
+    virtual void accessTreeChanged(const AccessTree& tree) { (void)tree; }
+    // The program announced a text (UTF-8) for readers to speak.
+    virtual void accessAnnounce(const std::string& utf8Text) { (void)utf8Text; }
+    // Ends the pause or wait for input in progress at once, or the next one
+    // to begin if none is in progress. Called from any thread; a backend
+    // without real waits ignores it.
+    virtual void wake() {}
 };
 
 // Hands the service its backend; it takes effect at the next openScreen().
@@ -237,6 +250,11 @@ std::string pollKey();
 // once either way, and the clock always tells the true time.
 void sleepMs(int milliseconds);
 inline constexpr int QuietBeforeInputWaitMs = 500;
+// Ends the program's pause in progress (or the next one) at once. Safe to
+// call from any thread: a program whose pictures change on a thread of its
+// own calls it after drawing, and a screen reader's thread after queuing an
+// action. Does nothing while no screen is open.
+void wakeDisplay();
 inline constexpr int LongestInputWaitMs = 2000;
 // Seconds on the backend's clock, with fractions; 0 before openScreen().
 double timerSeconds();

@@ -35,6 +35,15 @@ public:
     // That title; empty when the program named nothing.
     const std::string& title() const { return title_; }
 
+    // Keeps what the program announced for screen readers, in order, and
+    // counts the descriptions it was handed (the description itself is the
+    // service's accessTree()).
+    void accessAnnounce(const std::string& utf8Text) override { announcements_.push_back(utf8Text); }
+    void accessTreeChanged(const AccessTree&) override { ++accessTreeCount_; }
+    const std::vector<std::string>& announcements() const { return announcements_; }
+    void clearAnnouncements() { announcements_.clear(); }
+    int accessTreeCount() const { return accessTreeCount_; }
+
     // Moves the clock forward by `seconds` without consuming an input frame,
     // as if the program had been busy that long. Negative and NaN amounts
     // leave the clock where it is.
@@ -107,6 +116,8 @@ private:
     long long uploadedPixels_ = 0;
     int pollCount_ = 0;
     std::string title_;
+    std::vector<std::string> announcements_;
+    int accessTreeCount_ = 0;
     int pauseCount_ = 0;
     int inputWaitCount_ = 0;
     bool lastPauseWaited_ = false;

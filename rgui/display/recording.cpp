@@ -145,6 +145,9 @@ public:
     }
 
     bool open(int width, int height, std::string& failure) override { return inner_->open(width, height, failure); }
+    void accessTreeChanged(const AccessTree& tree) override { inner_->accessTreeChanged(tree); }
+    void accessAnnounce(const std::string& utf8Text) override { inner_->accessAnnounce(utf8Text); }
+    void wake() override { inner_->wake(); }
     void present(const Image& picture) override {
         inner_->present(picture);
         shown_ = &picture;

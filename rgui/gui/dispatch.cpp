@@ -1,5 +1,7 @@
 #include <rgui/gui/gui.hpp>
 
+#include <rgui/gui/accessibility.hpp>
+
 namespace rgui {
 namespace {
 
@@ -115,7 +117,13 @@ bool isCloseRequest(const GuiRoot& root) {
 
 }  // namespace
 
-void guiUpdate(GuiRoot& root, int wait, int closeAllowed) {
+namespace {
+
+// A top-level update also tells screen readers what changed on the screen
+// and takes their actions as input; a composite's children, updated within
+// their caller's frame, leave both to it.
+void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
+    if (topLevel) guiPublishDescription(root);
     root.closeAllowed = closeAllowed;
     root.key.clear();
     root.keyCode = -1;
@@ -160,14 +168,22 @@ void guiUpdate(GuiRoot& root, int wait, int closeAllowed) {
 
         if (root.menuBarShown != 0 && root.menuDispatch) root.menuDispatch(&root);
         if (!root.openMenu) widgetDispatch(root);
+        if (topLevel) {
+            if (AccessAction action; pollAccessAction(action) && guiApplyAccessAction(root, action)) wait = 0;
+            guiPublishDescription(root);
+        }
         if (root.clickedWidget || root.chosenItem) wait = 0;
 
         sleepMs(1);
     } while (wait != 0);
 }
 
+}  // namespace
+
+void guiUpdate(GuiRoot& root, int wait, int closeAllowed) { update(root, wait, closeAllowed, true); }
+
 void guiUpdateChildren(GuiRoot& children, GuiRoot& caller) {
-    guiUpdate(children, 0, 0);
+    update(children, 0, 0, false);
     if (isCloseRequest(children) && caller.closeAllowed != 0) caller.quitRequested = 1;
 }
 

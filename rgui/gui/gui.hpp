@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/display.hpp>
 
 namespace rgui {
@@ -55,6 +56,15 @@ using FocusTickSlot = int (*)(Widget* widget);
 // down, wheelX > 0 right). Its result is not read: a wheel never reports
 // a click.
 using WheelSlot = void (*)(Widget* widget, int stepsX, int stepsY);
+// Describes the widget for screen readers (rgui/gui/accessibility.hpp): the
+// core has filled in the node's id, rectangle and the states it knows
+// (enabled, showing, focused); the kind adds its role, name, own states,
+// value and children.
+using DescribeSlot = void (*)(const Widget* widget, AccessNode& node);
+// Carries out a reader's action on the widget, or on its part `part` (a
+// list's row; 0 is the widget itself). The result is read as onPress's:
+// nonzero reports the widget as clicked, TakeFocus gives it the focus.
+using ActionSlot = int (*)(Widget* widget, const AccessAction& action, int part);
 
 struct Widget {
     GuiRoot* root = nullptr;
@@ -87,6 +97,14 @@ struct Widget {
     // Optional, for kinds that scroll: called by the frame update when the
     // wheel turns over the widget.
     WheelSlot onWheel = nullptr;
+    // For screen readers: how the kind describes itself and acts on a
+    // reader's request; a widget without onDescribe is not described.
+    DescribeSlot onDescribe = nullptr;
+    ActionSlot onAction = nullptr;
+    // The name the program gave it for readers (UTF-8); empty: the kind's own.
+    std::string accessName;
+    // Its number in the descriptions, given when first described.
+    AccessId accessId = 0;
 };
 
 struct GuiRoot {
@@ -149,6 +167,12 @@ struct GuiRoot {
     std::unique_ptr<Image> barBackground;  // the screen strip under the shown bar
     // Installed by the menu bar, so the core needs to know nothing of it.
     void (*menuDispatch)(GuiRoot* root) = nullptr;
+    // The menu bar's description for readers, and its answer to a reader's
+    // action on a menu or item (`part` as the bar's ids number them).
+    void (*menuDescribe)(const GuiRoot* root, AccessId barId, AccessNode& bar) = nullptr;
+    void (*menuAction)(GuiRoot* root, const AccessAction& action, int part) = nullptr;
+    // The number of the root's own nodes (its menu bar), given when first described.
+    AccessId accessId = 0;
 };
 
 // A composite widget's children stand in their own root, so the outer

@@ -1,5 +1,6 @@
 #include <rgui/gui/widgets/arrow_button.hpp>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -8,6 +9,7 @@ namespace {
 // The arrow button's use of the widget's general-purpose fields. `pressed`
 // is 1 while the button is held.
 int& direction(Widget& button) { return button.aux1; }
+int direction(const Widget& button) { return button.aux1; }
 int& repeatPhase(Widget& button) { return button.aux2; }
 
 // Phases of the auto-repeat while the button is held.
@@ -104,6 +106,24 @@ int releaseArrowButton(Widget* button, Widget*) {
     return 0;
 }
 
+// Named by the way it points, in a sign every reader speaks alike.
+void describeArrowButton(const Widget* button, AccessNode& node) {
+    node.role = AccessRole::PushButton;
+    switch (direction(*button)) {
+        case ArrowUp: node.name = "\u25B2"; break;     // ▲
+        case ArrowDown: node.name = "\u25BC"; break;   // ▼
+        case ArrowLeft: node.name = "\u25C0"; break;   // ◀
+        case ArrowRight: node.name = "\u25B6"; break;  // ▶
+        default: break;
+    }
+    if (button->pressed) node.states |= access::Pressed;
+}
+
+// A reader's click is one step, as the press's first report.
+int actOnArrowButton(Widget*, const AccessAction& action, int) {
+    return action.kind == AccessActionKind::Press ? ReportClick : 0;
+}
+
 Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook& look, DrawSlot draw) {
     int width = 0, height = 0;
     if (isDirection(dir)) {
@@ -115,6 +135,8 @@ Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook&
     direction(*button) = dir;
     button->onDraw = draw;
     button->onPress = pressArrowButton;
+    button->onDescribe = describeArrowButton;
+    button->onAction = actOnArrowButton;
     button->onDrag = repeatArrowButton;
     button->onRelease = releaseArrowButton;
     return guiFinishWidget(*button);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -52,6 +53,19 @@ int pressCheckBox(Widget*, Widget*) { return 0; }
 
 int dragCheckBox(Widget*, Widget*) { return 0; }
 
+void describeCheckBox(const Widget* box, AccessNode& node) {
+    node.role = AccessRole::CheckBox;
+    node.name = accessText(box->caption);
+    node.states |= access::Checkable;
+    if (isChecked(*box)) node.states |= access::Checked;
+}
+
+// A reader's click flips it as a completed click does.
+int actOnCheckBox(Widget* box, const AccessAction& action, int) {
+    if (action.kind != AccessActionKind::Press) return 0;
+    return widgetReleaseFlipsPressed(box, box);
+}
+
 }  // namespace
 
 Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view caption) {
@@ -61,6 +75,8 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->caption = caption;
     box->onDraw = drawCheckBox;
     box->onPress = pressCheckBox;
+    box->onDescribe = describeCheckBox;
+    box->onAction = actOnCheckBox;
     box->onDrag = dragCheckBox;
     box->onRelease = widgetReleaseFlipsPressed;
     return guiFinishWidget(*box);

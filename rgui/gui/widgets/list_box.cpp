@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/internal/list_body.hpp>
@@ -98,6 +99,54 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
     if (first != before) widgetRedraw(body);
 }
 
+// The rows of a list body for readers: every entry it reaches, those in its
+// window showing where they stand on the screen.
+void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable) {
+    const int count = entryCount(body);
+    const int first = firstRow(body);
+    node.children.reserve(static_cast<std::size_t>(std::clamp(count, 0, AccessMaxPart)));
+    for (int entry = 1; entry <= count && entry <= AccessMaxPart; ++entry) {
+        AccessNode row;
+        row.id = accessPartId(node.id, entry);
+        row.role = AccessRole::ListItem;
+        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
+        row.states = node.states & access::Enabled;
+        if (selectable) row.states |= access::Selectable;
+        if (selectable && selection(body) == entry) row.states |= access::Selected;
+        if (list.state == WidgetActive || list.state == WidgetDisabled) {
+            const long long shownRow = static_cast<long long>(entry) - first;
+            if (first > 0 && shownRow >= 0 && shownRow < rows(body)) {
+                row.states |= access::Showing;
+                row.rect = {body.x + ListInset, static_cast<int>(std::clamp<long long>(body.y + ListInset + shownRow * FontHeight, -MaxListPixels, MaxListPixels)),
+                            columns(body) * 8, FontHeight};
+            }
+        }
+        node.children.push_back(std::move(row));
+    }
+}
+
+// A list of selectable rows; the program names the list itself.
+void describeListBox(const Widget* box, AccessNode& node) {
+    node.role = AccessRole::List;
+    if (box->group) describeRows(child(*box, BodySlot), *box, node, true);
+}
+
+// A reader's choice of a row selects it as a press on it does, scrolling it
+// into the window first when it is out of sight.
+int actOnListBox(Widget* box, const AccessAction& action, int part) {
+    if (!box->group || action.kind != AccessActionKind::Press || part < 1) return 0;
+    Widget& body = child(*box, BodySlot);
+    if (part > entryCount(body)) return 0;
+    const int first = firstRow(body);
+    if (part < first || part >= static_cast<long long>(first) + rows(body)) {
+        listBoxSelect(*box, part);
+    } else {
+        selection(body) = part;
+        widgetRedraw(body);
+    }
+    return ReportClick;
+}
+
 }  // namespace
 
 Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
@@ -107,6 +156,8 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     std::unique_ptr<Widget> box = createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
                                                    layout.bodyHeight, forwardToChildren, scrollWithWheel);
     if (!box) return nullptr;
+    box->onDescribe = describeListBox;
+    box->onAction = actOnListBox;
 
     GuiRoot& children = *box->group->childRoot;
     auto& slots = box->group->children;

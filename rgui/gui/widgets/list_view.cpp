@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/internal/list_body.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
@@ -115,6 +116,37 @@ void scrollToRow(Widget& view, int row) {
     widgetRedraw(body);
 }
 
+// The rows of a list body for readers: every entry it reaches, those in its
+// window showing where they stand on the screen.
+void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable) {
+    const int count = entryCount(body);
+    const int first = firstRow(body);
+    node.children.reserve(static_cast<std::size_t>(std::clamp(count, 0, AccessMaxPart)));
+    for (int entry = 1; entry <= count && entry <= AccessMaxPart; ++entry) {
+        AccessNode row;
+        row.id = accessPartId(node.id, entry);
+        row.role = AccessRole::ListItem;
+        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
+        row.states = node.states & access::Enabled;
+        if (selectable) row.states |= access::Selectable;
+                if (list.state == WidgetActive || list.state == WidgetDisabled) {
+            const long long shownRow = static_cast<long long>(entry) - first;
+            if (first > 0 && shownRow >= 0 && shownRow < rows(body)) {
+                row.states |= access::Showing;
+                row.rect = {body.x + ListInset, clampPixels(body.y + ListInset + shownRow * FontHeight),
+                            columns(body) * 8, FontHeight};
+            }
+        }
+        node.children.push_back(std::move(row));
+    }
+}
+
+// A read-only list: rows without a choice.
+void describeListView(const Widget* view, AccessNode& node) {
+    node.role = AccessRole::List;
+    if (view->group) describeRows(child(*view, BodySlot), *view, node, false);
+}
+
 }  // namespace
 
 Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
@@ -127,6 +159,7 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
                          layout.bodyHeight + ScrollBarThickness, forwardToChildren, scrollWithWheel);
     if (!view) return nullptr;
     shownFirstColumn(*view) = 1;
+    view->onDescribe = describeListView;
 
     GuiRoot& children = *view->group->childRoot;
     auto& slots = view->group->children;

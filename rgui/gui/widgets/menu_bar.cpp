@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <new>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -331,11 +332,83 @@ void dispatchIdle(GuiRoot& root) {
     root.chosenItemNumber = 0;
 }
 
+// --- Screen readers -----------------------------------------------------------
+
+// The bar's parts are numbered menu * ItemsPerMenuPart + item, item 0 being
+// the menu's title.
+constexpr int ItemsPerMenuPart = 512;
+static_assert(MaxMenuItems < ItemsPerMenuPart && (MaxMenus + 1) * ItemsPerMenuPart <= AccessMaxPart);
+
+AccessNode describeItem(const GuiRoot& root, const Menu& menu, const MenuItem& item, AccessId barId) {
+    AccessNode node;
+    node.id = accessPartId(barId, menu.number * ItemsPerMenuPart + item.number);
+    node.role = item.kind == ItemSeparator ? AccessRole::Separator
+                : item.kind == ItemChecked ? AccessRole::CheckMenuItem
+                                           : AccessRole::MenuItem;
+    node.name = accessText(item.caption);
+    if (isEnabled(item.enabled) && isEnabled(menu.enabled)) node.states |= access::Enabled;
+    if (item.kind == ItemChecked) node.states |= access::Checkable | access::Checked;
+    if (root.openMenu == &menu) {
+        node.states |= access::Showing;
+        node.rect = {item.x, item.y, item.width, item.height};
+    }
+    if (root.highlightedItem == &item) node.states |= access::Highlighted;
+    return node;
+}
+
+// The bar with its titles; each menu holds its items, showing while its
+// drop-down is open.
+void describeBar(const GuiRoot* root, AccessId barId, AccessNode& bar) {
+    bar.rect = {0, 0, screenInfo().width, barHeight()};
+    for (const Menu* menu = root->firstMenu; menu; menu = menu->next) {
+        if (menu->titleHeight <= 0 || menu->caption.empty()) continue;
+        AccessNode node;
+        node.id = accessPartId(barId, menu->number * ItemsPerMenuPart);
+        node.role = AccessRole::Menu;
+        node.name = accessText(menu->caption);
+        node.states = access::Showing;
+        if (isEnabled(menu->enabled)) node.states |= access::Enabled;
+        if (root->openMenu == menu) node.states |= access::Expanded;
+        if (root->highlightedTitle == menu) node.states |= access::Highlighted;
+        node.rect = {menu->x, 0, menu->titleWidth, menu->titleHeight};
+        for (const MenuItem* item = menu->firstItem; item; item = item->next)
+            if (item->kind != 0) node.children.push_back(describeItem(*root, *menu, *item, barId));
+        bar.children.push_back(std::move(node));
+    }
+}
+
+// A reader's click on a title opens its drop-down or closes it again; on an
+// enabled item it chooses the item as a release over it does.
+void actOnBar(GuiRoot* root, const AccessAction& action, int part) {
+    if (action.kind != AccessActionKind::Press) return;
+    Menu* menu = menuNumbered(*root, part / ItemsPerMenuPart);
+    if (!menu || menu->titleHeight <= 0) return;
+    const int itemNumber = part % ItemsPerMenuPart;
+    if (itemNumber == 0) {
+        const bool wasOpen = root->openMenu == menu;
+        menuCloseAll(*root);
+        if (!wasOpen && isEnabled(menu->enabled)) openMenu(*root, *menu);
+        return;
+    }
+    MenuItem* item = itemNumbered(*menu, itemNumber);
+    if (!item || !isEnabled(item->enabled) || !isEnabled(menu->enabled)) return;
+    menuCloseAll(*root);
+    root->chosenItem = item;
+    root->chosenMenuNumber = item->menuNumber;
+    root->chosenItemNumber = item->number;
+}
+
+void installHooks(GuiRoot& root) {
+    root.menuDispatch = dispatchHook;
+    root.menuDescribe = describeBar;
+    root.menuAction = actOnBar;
+}
+
 }  // namespace
 
 MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::string_view caption) {
     if (menuNumber < 1 || menuNumber > MaxMenus || itemNumber < 0 || itemNumber > MaxMenuItems) return {};
-    root.menuDispatch = dispatchHook;
+    installHooks(root);
     if (!appendMissingMenus(root, menuNumber)) return {};
     Menu& menu = *menuNumbered(root, menuNumber);
 
@@ -377,7 +450,7 @@ int menuItemIsChecked(const GuiRoot& root, int menuNumber, int itemNumber) {
 }
 
 void menuBarShow(GuiRoot& root) {
-    root.menuDispatch = dispatchHook;
+    installHooks(root);
     if (root.menuBarShown == 0) {
         const int width = screenInfo().width;
         root.barBackground = createImage(width, barHeight());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -44,6 +45,17 @@ int releasePushButton(Widget* button, Widget* underPointer) {
     return underPointer == button ? ReportClick : 0;
 }
 
+void describePushButton(const Widget* button, AccessNode& node) {
+    node.role = AccessRole::PushButton;
+    node.name = accessText(button->caption);
+    if (button->pressed) node.states |= access::Pressed;
+}
+
+// A reader's click is a completed click: reported at once.
+int actOnPushButton(Widget*, const AccessAction& action, int) {
+    return action.kind == AccessActionKind::Press ? ReportClick : 0;
+}
+
 }  // namespace
 
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption) {
@@ -52,6 +64,8 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::st
     button->caption = caption;
     button->onDraw = drawPushButton;
     button->onPress = pressPushButton;
+    button->onDescribe = describePushButton;
+    button->onAction = actOnPushButton;
     button->onDrag = dragPushButton;
     button->onRelease = releasePushButton;
     return guiFinishWidget(*button);

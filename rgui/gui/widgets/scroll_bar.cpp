@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/internal/thumb_track.hpp>
 
@@ -128,6 +129,23 @@ int dragScrollBar(Widget* widget, Widget*) {
     return ReportClick;
 }
 
+// The value moves over min ... max - page + 1, and so does the reader's.
+void describeScrollBar(const Widget* bar, AccessNode& node) {
+    node.role = AccessRole::ScrollBar;
+    node.hasValue = true;
+    node.value = bar->value;
+    node.minimum = min(*bar);
+    node.maximum = static_cast<double>(clampValue(std::numeric_limits<Wide>::max(), min(*bar), span(*bar)));
+    if (vertical(*bar)) node.states |= access::Vertical;
+}
+
+// A reader's new value moves the bar as dragging the thumb there does.
+int actOnScrollBar(Widget* bar, const AccessAction& action, int) {
+    if (action.kind != AccessActionKind::SetValue || !(action.value == action.value)) return 0;
+    setValue(*bar, static_cast<Wide>(std::clamp(action.value, -9.0e15, 9.0e15)));
+    return ReportClick;
+}
+
 }  // namespace
 
 Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int page, int vertical) {
@@ -147,6 +165,8 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     thumbPos(*bar) = thumbPosFor(*bar, value);
     bar->onDraw = drawScrollBar;
     bar->onPress = pressScrollBar;
+    bar->onDescribe = describeScrollBar;
+    bar->onAction = actOnScrollBar;
     bar->onDrag = dragScrollBar;
     bar->onRelease = release;
     return guiFinishWidget(*bar);

@@ -1,7 +1,9 @@
 #include <rgui/gui/widgets/slider.hpp>
 
 #include <algorithm>
+#include <cmath>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/rounding.hpp>
 #include <rgui/gui/widgets/internal/thumb_track.hpp>
@@ -90,6 +92,24 @@ int dragSlider(Widget* widget, Widget*) {
     return slider.value != before ? ReportClick : 0;
 }
 
+void describeSlider(const Widget* slider, AccessNode& node) {
+    node.role = AccessRole::Slider;
+    node.hasValue = true;
+    node.value = slider->value;
+    node.minimum = min(*slider);
+    node.maximum = max(*slider);
+    if (vertical(*slider)) node.states |= access::Vertical;
+}
+
+// A reader's new value moves the slider as a drag to it does.
+int actOnSlider(Widget* slider, const AccessAction& action, int) {
+    if (action.kind != AccessActionKind::SetValue || !(action.value == action.value)) return 0;
+    const double rounded = std::round(std::clamp(action.value, -4.0e9, 4.0e9));
+    if (static_cast<long long>(rounded) == slider->value) return 0;
+    storeValue(*slider, static_cast<long long>(rounded));
+    return ReportClick;
+}
+
 }  // namespace
 
 Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int maxValue, int value, int verticalFlag) {
@@ -106,6 +126,8 @@ Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int 
     thumbPos(*slider) = thumbFor(*slider, value);
     slider->onDraw = drawSlider;
     slider->onPress = pressSlider;
+    slider->onDescribe = describeSlider;
+    slider->onAction = actOnSlider;
     slider->onDrag = dragSlider;
     // The thumb stays where it was dropped, not where the value would put it.
     slider->onRelease = release;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -159,6 +160,23 @@ int tickTextField(Widget* widget) {
 }
 
 
+// A field has no caption: the program names it (widgetSetAccessibleName).
+void describeTextField(const Widget* field, AccessNode& node) {
+    node.role = AccessRole::TextField;
+    node.states |= access::Focusable | access::Editable;
+    node.hasText = true;
+    node.text = accessText(field->caption);
+    node.cursor = std::max(cursor(*field) - 1, 0);
+}
+
+// A reader's click or focus takes the focus as a press does, the cursor
+// staying where it was.
+int actOnTextField(Widget* field, const AccessAction& action, int) {
+    if (action.kind == AccessActionKind::SetValue) return 0;
+    widgetSetPressed(*field, 1);
+    return TakeFocus;
+}
+
 }  // namespace
 
 Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleCharCount, int maxLengthLimit, std::string_view text,
@@ -174,6 +192,8 @@ Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleCharCount, int m
     storeText(*field, text);
     field->onDraw = drawTextField;
     field->onPress = pressTextField;
+    field->onDescribe = describeTextField;
+    field->onAction = actOnTextField;
     field->onDrag = dragTextField;
     field->onRelease = releaseTextField;
     field->onFocusTick = tickTextField;

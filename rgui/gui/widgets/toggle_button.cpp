@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -43,6 +44,20 @@ int pressToggleButton(Widget*, Widget*) { return 0; }
 
 int dragToggleButton(Widget*, Widget*) { return 0; }
 
+// Named by the caption it shows: the on caption while on.
+void describeToggleButton(const Widget* button, AccessNode& node) {
+    node.role = AccessRole::ToggleButton;
+    node.name = accessText(isOn(*button) ? onCaption(*button) : offCaption(*button));
+    node.states |= access::Checkable;
+    if (isOn(*button)) node.states |= access::Checked | access::Pressed;
+}
+
+// A reader's click flips it as a completed click does.
+int actOnToggleButton(Widget* button, const AccessAction& action, int) {
+    if (action.kind != AccessActionKind::Press) return 0;
+    return widgetReleaseFlipsPressed(button, button);
+}
+
 }  // namespace
 
 Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offText,
@@ -54,6 +69,8 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
     button->caption2 = onText.empty() ? offText : onText;
     button->onDraw = drawToggleButton;
     button->onPress = pressToggleButton;
+    button->onDescribe = describeToggleButton;
+    button->onAction = actOnToggleButton;
     button->onDrag = dragToggleButton;
     button->onRelease = widgetReleaseFlipsPressed;
     return guiFinishWidget(*button);

@@ -1,0 +1,431 @@
+// What screen readers learn of the screen: the description each kind gives of
+// itself in each of its states (one table; a new kind joins by adding rows),
+// the focus, the publishing of changes, and readers' actions arriving as the
+// mouse's reports.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <rgui/display/accessibility.hpp>
+#include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/arrow_button.hpp>
+#include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/list_box.hpp>
+#include <rgui/gui/widgets/list_view.hpp>
+#include <rgui/gui/widgets/menu_bar.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+#include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
+#include <rgui/gui/widgets/toggle_button.hpp>
+#include <rgui/testing/gtest.hpp>
+
+namespace rgui {
+namespace {
+
+using testing::HeadlessTest;
+using testing::Player;
+namespace a = access;
+
+const StringList Entries{"", "Eins", "Zwei", "Gr\xFC\xDF" "e", "Vier"};
+
+struct Value {
+    double value, minimum, maximum;
+};
+struct Text {
+    std::string text;
+    int cursor;
+};
+
+// A widget made and brought into a state, and what its description says.
+struct Case {
+    const char* what;
+    Widget* (*make)(GuiRoot& root);
+    AccessRole role;
+    std::string name;
+    std::uint32_t has;     // states it must have
+    std::uint32_t hasNot;  // states it must not have
+    std::optional<Value> value = std::nullopt;
+    std::optional<Text> text = std::nullopt;
+    // For lists: the rows' names, and which are selected and showing.
+    std::vector<std::string> rows = {};
+    std::string selectedRows = {};  // one letter per row: 's' selected, '-' not
+    std::string showingRows = {};   // 'v' showing, '-' scrolled out
+};
+
+Widget* shown(Widget* widget) {
+    widgetShow(*widget);
+    return widget;
+}
+
+const Case Cases[] = {
+    {"push button", [](GuiRoot& r) { return shown(buttonCreate(r, 10, 10, 100, 30, "OK")); }, AccessRole::PushButton,
+     "OK", a::Enabled | a::Showing, a::Pressed | a::Focused | a::Checkable},
+    {"push button held down",
+     [](GuiRoot& r) {
+         Widget* b = shown(buttonCreate(r, 10, 10, 100, 30, "OK"));
+         widgetSetPressed(*b, 1);
+         return b;
+     },
+     AccessRole::PushButton, "OK", a::Enabled | a::Pressed, 0},
+    {"disabled push button",
+     [](GuiRoot& r) {
+         Widget* b = buttonCreate(r, 10, 10, 100, 30, "OK");
+         widgetDisable(*b);
+         return b;
+     },
+     AccessRole::PushButton, "OK", a::Showing, a::Enabled},
+    {"push button's caption in UTF-8",
+     [](GuiRoot& r) { return shown(buttonCreate(r, 10, 10, 200, 30, "N\x84" "chstes Level -->")); },
+     AccessRole::PushButton, "N\xC3\xA4" "chstes Level -->", a::Enabled, 0},
+    {"push button named by the program",
+     [](GuiRoot& r) {
+         Widget* b = shown(buttonCreate(r, 10, 10, 100, 30, "X"));
+         widgetSetAccessibleName(*b, "Schlie\xC3\x9F" "en");
+         return b;
+     },
+     AccessRole::PushButton, "Schlie\xC3\x9F" "en", a::Enabled, 0},
+    {"toggle button off", [](GuiRoot& r) { return shown(toggleButtonCreate(r, 10, 10, 100, 30, 0, "Aus", "An")); },
+     AccessRole::ToggleButton, "Aus", a::Enabled | a::Checkable, a::Checked | a::Pressed},
+    {"toggle button on", [](GuiRoot& r) { return shown(toggleButtonCreate(r, 10, 10, 100, 30, 1, "Aus", "An")); },
+     AccessRole::ToggleButton, "An", a::Enabled | a::Checkable | a::Checked | a::Pressed, 0},
+    {"toggle button on with one caption",
+     [](GuiRoot& r) { return shown(toggleButtonCreate(r, 10, 10, 100, 30, 1, "Ton", "")); },
+     AccessRole::ToggleButton, "Ton", a::Checked, 0},
+    {"check box unchecked", [](GuiRoot& r) { return shown(checkBoxCreate(r, 10, 10, 0, "Ton")); },
+     AccessRole::CheckBox, "Ton", a::Enabled | a::Checkable, a::Checked},
+    {"check box checked", [](GuiRoot& r) { return shown(checkBoxCreate(r, 10, 10, 1, "Ton")); },
+     AccessRole::CheckBox, "Ton", a::Enabled | a::Checkable | a::Checked, 0},
+    {"text field", [](GuiRoot& r) { return shown(textFieldCreate(r, 10, 10, 10, 20, "57", 0, InputAny, 0)); },
+     AccessRole::TextField, "", a::Enabled | a::Focusable | a::Editable, a::Focused, std::nullopt, Text{"57", 0}},
+    {"text field named, German text, cursor behind it",
+     [](GuiRoot& r) {
+         Widget* f = shown(textFieldCreate(r, 10, 10, 5, 20, "Gr\x81\xE1" "e", 1, InputAny, 0));
+         widgetSetAccessibleName(*f, "Deine Zahl");
+         return f;
+     },
+     AccessRole::TextField, "Deine Zahl", a::Editable, 0, std::nullopt, Text{"Gr\xC3\xBC\xC3\x9F" "e", 5}},
+    {"horizontal slider", [](GuiRoot& r) { return shown(sliderCreate(r, 10, 10, 111, 0, 10, 3, 0)); },
+     AccessRole::Slider, "", a::Enabled, a::Vertical, Value{3, 0, 10}},
+    {"vertical slider", [](GuiRoot& r) { return shown(sliderCreate(r, 10, 10, 111, -5, 5, 5, 1)); },
+     AccessRole::Slider, "", a::Enabled | a::Vertical, 0, Value{5, -5, 5}},
+    {"scroll bar: the value reaches max - page + 1",
+     [](GuiRoot& r) { return shown(scrollBarCreate(r, 10, 10, 100, 1, 20, 12, 5, 1)); }, AccessRole::ScrollBar, "",
+     a::Enabled | a::Vertical, 0, Value{12, 1, 16}},
+    {"scroll bar with everything visible",
+     [](GuiRoot& r) { return shown(scrollBarCreate(r, 10, 10, 100, 1, 3, 1, 5, 0)); }, AccessRole::ScrollBar, "",
+     a::Enabled, a::Vertical, Value{1, 1, 1}},
+    {"arrow button", [](GuiRoot& r) { return shown(arrowButtonCreate(r, 10, 10, ArrowRight)); },
+     AccessRole::PushButton, "\xE2\x96\xB6", a::Enabled, 0},
+    {"small arrow button", [](GuiRoot& r) { return shown(smallArrowButtonCreate(r, 10, 10, ArrowUp)); },
+     AccessRole::PushButton, "\xE2\x96\xB2", a::Enabled, 0},
+    {"list box", [](GuiRoot& r) { return shown(listBoxCreate(r, 10, 10, 6, 2, &Entries)); }, AccessRole::List, "",
+     a::Enabled, 0, std::nullopt, std::nullopt, {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vv--"},
+    {"list box with a row chosen",
+     [](GuiRoot& r) {
+         Widget* box = shown(listBoxCreate(r, 10, 10, 6, 2, &Entries));
+         listBoxSelect(*box, 3);
+         return box;
+     },
+     AccessRole::List, "", a::Enabled, 0, std::nullopt, std::nullopt, {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"},
+     "--s-", "--vv"},
+    {"list view scrolled", [](GuiRoot& r) {
+         Widget* view = shown(listViewCreate(r, 10, 10, 6, 3, &Entries));
+         listViewScrollTo(*view, 2);
+         return view;
+     },
+     AccessRole::List, "", a::Enabled, 0, std::nullopt, std::nullopt, {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"},
+     "----", "-vvv"},
+    {"disabled list box",
+     [](GuiRoot& r) {
+         Widget* box = listBoxCreate(r, 10, 10, 6, 4, &Entries);
+         widgetDisable(*box);
+         return box;
+     },
+     AccessRole::List, "", a::Showing, a::Enabled, std::nullopt, std::nullopt,
+     {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vvvv"},
+};
+
+std::string describeStates(std::uint32_t states) {
+    static const std::pair<std::uint32_t, const char*> Names[] = {
+        {a::Enabled, "enabled"},   {a::Showing, "showing"},       {a::Focusable, "focusable"},
+        {a::Focused, "focused"},   {a::Pressed, "pressed"},       {a::Checkable, "checkable"},
+        {a::Checked, "checked"},   {a::Selectable, "selectable"}, {a::Selected, "selected"},
+        {a::Editable, "editable"}, {a::Vertical, "vertical"},     {a::Expanded, "expanded"},
+        {a::Highlighted, "highlighted"}};
+    std::string text;
+    for (const auto& [bit, name] : Names)
+        if (states & bit) text += std::string(text.empty() ? "" : " ") + name;
+    return text;
+}
+
+class Accessibility : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        applyDefaultScheme();
+        root.reset(guiCreateRoot());
+        AccessAction stale;
+        while (pollAccessAction(stale)) {
+        }
+    }
+
+    OwnedRoot root;
+};
+
+TEST_F(Accessibility, EveryKindDescribesItsRoleNameStatesAndValue) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.what);
+        root.reset(guiCreateRoot());
+        Widget* widget = c.make(*root);
+        ASSERT_NE(widget, nullptr);
+        const AccessTree tree = guiDescribe(*root);
+        ASSERT_EQ(tree.nodes.size(), 1u);
+        const AccessNode& node = tree.nodes[0];
+        EXPECT_EQ(accessRoleName(node.role), std::string(accessRoleName(c.role)));
+        EXPECT_EQ(node.name, c.name);
+        EXPECT_EQ(node.states & c.has, c.has) << "states: " << describeStates(node.states);
+        EXPECT_EQ(node.states & c.hasNot, 0u) << "states: " << describeStates(node.states);
+        EXPECT_EQ(node.rect, (PixelRect{widget->x, widget->y, widget->width, widget->height}));
+        EXPECT_NE(node.id, 0u);
+        EXPECT_EQ(node.hasValue, c.value.has_value());
+        if (c.value) {
+            EXPECT_EQ(node.value, c.value->value);
+            EXPECT_EQ(node.minimum, c.value->minimum);
+            EXPECT_EQ(node.maximum, c.value->maximum);
+        }
+        EXPECT_EQ(node.hasText, c.text.has_value());
+        if (c.text) {
+            EXPECT_EQ(node.text, c.text->text);
+            EXPECT_EQ(node.cursor, c.text->cursor);
+        }
+        std::vector<std::string> rows;
+        std::string selected, showing;
+        for (const AccessNode& row : node.children) {
+            EXPECT_EQ(row.role, AccessRole::ListItem);
+            rows.push_back(row.name);
+            selected += row.has(a::Selected) ? 's' : '-';
+            showing += row.has(a::Showing) ? 'v' : '-';
+            EXPECT_EQ(row.has(a::Showing), row.rect.width > 0) << row.name;
+            EXPECT_EQ(row.has(a::Enabled), node.has(a::Enabled)) << row.name;
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(selected, c.selectedRows);
+        EXPECT_EQ(showing, c.showingRows);
+    }
+}
+
+TEST_F(Accessibility, ListRowsStandWhereTheyAreDrawn) {
+    Widget* box = shown(listBoxCreate(*root, 10, 20, 6, 3, &Entries));
+    listBoxSelect(*box, 2);
+    const AccessNode& list = guiDescribe(*root).nodes.at(0);
+    EXPECT_EQ(list.children.at(1).rect, (PixelRect{10 + ListInset, 20 + ListInset, 48, FontHeight}));
+    EXPECT_EQ(list.children.at(2).rect, (PixelRect{10 + ListInset, 20 + ListInset + FontHeight, 48, FontHeight}));
+    EXPECT_TRUE(list.children.at(0).has(a::Selectable));
+}
+
+TEST_F(Accessibility, HiddenWidgetsAreLeftOutAndOrderIsCreationOrder) {
+    Widget* first = shown(buttonCreate(*root, 10, 10, 100, 30, "Eins"));
+    Widget* hidden = buttonCreate(*root, 10, 50, 100, 30, "Versteckt");
+    Widget* third = shown(checkBoxCreate(*root, 10, 90, 0, "Drei"));
+    AccessTree tree = guiDescribe(*root);
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    EXPECT_EQ(tree.nodes[0].name, "Eins");
+    EXPECT_EQ(tree.nodes[1].name, "Drei");
+    widgetShow(*hidden);
+    widgetHide(*first);
+    tree = guiDescribe(*root);
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    EXPECT_EQ(tree.nodes[0].name, "Versteckt");
+    EXPECT_EQ(tree.nodes[1].id, accessPartId(third->accessId, 0));
+}
+
+TEST_F(Accessibility, IdsStayWhileTheWidgetLivesAndNeverRepeat) {
+    Widget* button = shown(buttonCreate(*root, 10, 10, 100, 30, "OK"));
+    const AccessId id = guiDescribe(*root).nodes.at(0).id;
+    widgetHide(*button);
+    guiDescribe(*root);
+    widgetShow(*button);
+    EXPECT_EQ(guiDescribe(*root).nodes.at(0).id, id);
+    OwnedRoot other(guiCreateRoot());
+    shown(buttonCreate(*other, 10, 10, 100, 30, "OK"));
+    EXPECT_NE(guiDescribe(*other).nodes.at(0).id, id);
+}
+
+TEST_F(Accessibility, FocusFollowsTheRootsFocusWidget) {
+    Widget* field = shown(textFieldCreate(*root, 10, 10, 10, 20, "", 0, InputAny, 1));
+    Widget* ok = shown(buttonCreate(*root, 10, 50, 100, 30, "OK"));
+    Player player(display());
+    player.click(*field);
+    player.run(*root);
+    AccessTree tree = accessTree();
+    EXPECT_EQ(tree.focus, field->accessId);
+    EXPECT_TRUE(tree.find(field->accessId)->has(a::Focused));
+    player.type("42");
+    player.run(*root);
+    EXPECT_EQ(accessTree().find(field->accessId)->text, "42");
+    EXPECT_EQ(accessTree().find(field->accessId)->cursor, 2);
+    player.click(*ok);
+    player.run(*root);
+    tree = accessTree();
+    EXPECT_EQ(tree.focus, 0u);
+    EXPECT_FALSE(tree.find(field->accessId)->has(a::Focused));
+}
+
+TEST_F(Accessibility, ADescriptionIsPublishedOnlyWhenItChanged) {
+    Widget* box = shown(checkBoxCreate(*root, 10, 10, 0, "Ton"));
+    guiUpdate(*root, 0, 1);
+    const int published = display().accessTreeCount();
+    ASSERT_EQ(accessTree().nodes.size(), 1u);
+    for (int i = 0; i < 5; ++i) guiUpdate(*root, 0, 1);
+    EXPECT_EQ(display().accessTreeCount(), published);
+    widgetSetPressed(*box, 1);
+    guiUpdate(*root, 0, 1);
+    EXPECT_EQ(display().accessTreeCount(), published + 1);
+    EXPECT_TRUE(accessTree().nodes.at(0).has(a::Checked));
+}
+
+TEST_F(Accessibility, AnnouncementsReachTheBackendInOrder) {
+    announce("42 ist zu klein!");
+    announce("");
+    announce("Punkte:9");
+    EXPECT_EQ(display().announcements(), (std::vector<std::string>{"42 ist zu klein!", "Punkte:9"}));
+}
+
+// A reader's action on the node, then one frame: what the frame reported.
+class ReaderActions : public Accessibility {
+protected:
+    Widget* act(Widget& widget, AccessActionKind kind, double value = 0, int part = 0) {
+        guiUpdate(*root, 0, 1);  // describes, so the widget has its id
+        postAccessAction({accessPartId(widget.accessId, part), kind, value});
+        guiUpdate(*root, 0, 1);
+        return root->clickedWidget;
+    }
+};
+
+TEST_F(ReaderActions, ActAsTheMouseReports) {
+    Widget* ok = shown(buttonCreate(*root, 10, 10, 100, 30, "OK"));
+    Widget* toggle = shown(toggleButtonCreate(*root, 10, 50, 100, 30, 0, "Aus", "An"));
+    Widget* box = shown(checkBoxCreate(*root, 10, 90, 0, "Ton"));
+    Widget* slider = shown(sliderCreate(*root, 10, 110, 111, 0, 10, 3, 0));
+    Widget* bar = shown(scrollBarCreate(*root, 200, 10, 100, 1, 20, 1, 5, 1));
+    Widget* list = shown(listBoxCreate(*root, 300, 10, 6, 2, &Entries));
+    Widget* arrow = shown(arrowButtonCreate(*root, 10, 150, ArrowDown));
+
+    EXPECT_EQ(act(*ok, AccessActionKind::Press), ok);
+    guiUpdate(*root, 0, 1);
+    EXPECT_EQ(root->clickedWidget, nullptr) << "one report per action";
+    EXPECT_EQ(act(*toggle, AccessActionKind::Press), toggle);
+    EXPECT_EQ(widgetPressed(*toggle), 1);
+    EXPECT_EQ(act(*box, AccessActionKind::Press), box);
+    EXPECT_EQ(widgetPressed(*box), 1);
+    EXPECT_EQ(act(*box, AccessActionKind::Press), box);
+    EXPECT_EQ(widgetPressed(*box), 0);
+    EXPECT_EQ(act(*slider, AccessActionKind::SetValue, 7.4), slider);
+    EXPECT_EQ(sliderGetValue(*slider), 7);
+    EXPECT_EQ(act(*slider, AccessActionKind::SetValue, 99), slider);
+    EXPECT_EQ(sliderGetValue(*slider), 10);
+    EXPECT_EQ(act(*bar, AccessActionKind::SetValue, 40), bar);
+    EXPECT_EQ(scrollBarGetValue(*bar), 16);
+    EXPECT_EQ(act(*list, AccessActionKind::Press, 0, 4), list);
+    EXPECT_EQ(listBoxGetSelection(*list), 4);
+    EXPECT_TRUE(accessTree().find(accessPartId(list->accessId, 4))->has(a::Selected | a::Showing));
+    EXPECT_EQ(act(*arrow, AccessActionKind::Press), arrow);
+}
+
+TEST_F(ReaderActions, ATextFieldTakesTheFocusAndAPressElsewhereEndsIt) {
+    Widget* field = shown(textFieldCreate(*root, 10, 10, 10, 20, "57", 0, InputAny, 1));
+    Widget* ok = shown(buttonCreate(*root, 10, 50, 100, 30, "OK"));
+    EXPECT_EQ(act(*field, AccessActionKind::Focus), nullptr);
+    EXPECT_EQ(root->focusWidget, field);
+    EXPECT_EQ(accessTree().focus, field->accessId);
+    EXPECT_EQ(act(*ok, AccessActionKind::Press), ok);
+    EXPECT_EQ(root->focusWidget, nullptr);
+}
+
+TEST_F(ReaderActions, DisabledHiddenUnknownAndWrongActionsDoNothing) {
+    Widget* ok = shown(buttonCreate(*root, 10, 10, 100, 30, "OK"));
+    Widget* slider = shown(sliderCreate(*root, 10, 110, 111, 0, 10, 3, 0));
+    Widget* list = shown(listBoxCreate(*root, 300, 10, 6, 2, &Entries));
+    guiUpdate(*root, 0, 1);
+    widgetDisable(*ok);
+    EXPECT_EQ(act(*ok, AccessActionKind::Press), nullptr);
+    widgetHide(*ok);
+    EXPECT_EQ(act(*ok, AccessActionKind::Press), nullptr);
+    EXPECT_EQ(act(*slider, AccessActionKind::SetValue, std::numeric_limits<double>::quiet_NaN()), nullptr);
+    EXPECT_EQ(act(*slider, AccessActionKind::SetValue, -1e300), slider);
+    EXPECT_EQ(sliderGetValue(*slider), 0);
+    EXPECT_EQ(act(*list, AccessActionKind::Press, 0, 9), nullptr);
+    EXPECT_EQ(act(*list, AccessActionKind::Press, 0, 0), nullptr);
+    postAccessAction({0xDEADull << 40, AccessActionKind::Press, 0});
+    guiUpdate(*root, 0, 1);
+    EXPECT_EQ(root->clickedWidget, nullptr);
+    EXPECT_EQ(listBoxGetSelection(*list), 0);
+}
+
+TEST_F(ReaderActions, MenusAreDescribedAndChosenAsByTheMouse) {
+    menuSet(*root, 1, 0, MenuEnabled, "Datei");
+    menuSet(*root, 1, 1, MenuEnabled, "Neu");
+    menuSet(*root, 1, 2, MenuSeparator, "");
+    menuSet(*root, 1, 3, MenuEnabled | MenuChecked, "Gitter");
+    menuSet(*root, 1, 4, 0, "Gesperrt");
+    menuSet(*root, 2, 0, 0, "Hilfe");
+    menuBarShow(*root);
+    guiUpdate(*root, 0, 1);
+    const AccessNode* bar = accessTree().find(AccessRole::MenuBar, "");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->children.size(), 2u);
+    const AccessNode& datei = bar->children[0];
+    EXPECT_EQ(datei.name, "Datei");
+    EXPECT_TRUE(datei.has(a::Enabled));
+    EXPECT_FALSE(bar->children[1].has(a::Enabled));
+    ASSERT_EQ(datei.children.size(), 4u);
+    EXPECT_EQ(datei.children[0].role, AccessRole::MenuItem);
+    EXPECT_EQ(datei.children[1].role, AccessRole::Separator);
+    EXPECT_EQ(datei.children[2].role, AccessRole::CheckMenuItem);
+    EXPECT_TRUE(datei.children[2].has(a::Checked));
+    EXPECT_FALSE(datei.children[3].has(a::Enabled));
+    EXPECT_FALSE(datei.children[0].has(a::Showing));
+
+    // A press on the title opens the drop-down; its items are then showing.
+    postAccessAction({datei.id, AccessActionKind::Press, 0});
+    guiUpdate(*root, 0, 1);
+    const AccessNode* open = accessTree().find(AccessRole::Menu, "Datei");
+    EXPECT_TRUE(open->has(a::Expanded));
+    EXPECT_TRUE(open->children[0].has(a::Showing));
+    EXPECT_GT(open->children[0].rect.height, 0);
+
+    const AccessId neu = open->children[0].id;
+    postAccessAction({open->children[3].id, AccessActionKind::Press, 0});
+    guiUpdate(*root, 0, 1);
+    EXPECT_EQ(root->chosenItem, nullptr) << "a disabled item is never chosen";
+    postAccessAction({neu, AccessActionKind::Press, 0});
+    guiUpdate(*root, 0, 1);
+    ASSERT_NE(root->chosenItem, nullptr);
+    EXPECT_EQ(root->chosenMenuNumber, 1);
+    EXPECT_EQ(root->chosenItemNumber, 1);
+    EXPECT_EQ(root->openMenu, nullptr);
+    guiUpdate(*root, 0, 1);
+    EXPECT_EQ(root->chosenItem, nullptr) << "reported for one frame";
+
+    menuBarHide(*root);
+    guiUpdate(*root, 0, 1);
+    EXPECT_EQ(accessTree().find(AccessRole::MenuBar, ""), nullptr);
+}
+
+TEST_F(ReaderActions, AWaitingUpdateEndsAtAnAction) {
+    Widget* ok = shown(buttonCreate(*root, 10, 10, 100, 30, "OK"));
+    guiUpdate(*root, 0, 1);
+    postAccessAction({ok->accessId, AccessActionKind::Press, 0});
+    guiUpdate(*root, 1, 1);
+    EXPECT_EQ(root->clickedWidget, ok);
+}
+
+}  // namespace
+}  // namespace rgui
