@@ -99,32 +99,6 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
     if (first != before) widgetRedraw(body);
 }
 
-// The rows of a list body for readers: every entry it reaches, those in its
-// window showing where they stand on the screen.
-void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable) {
-    const int count = entryCount(body);
-    const int first = firstRow(body);
-    node.children.reserve(static_cast<std::size_t>(std::clamp(count, 0, AccessMaxPart)));
-    for (int entry = 1; entry <= count && entry <= AccessMaxPart; ++entry) {
-        AccessNode row;
-        row.id = accessPartId(node.id, entry);
-        row.role = AccessRole::ListItem;
-        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
-        row.states = node.states & access::Enabled;
-        if (selectable) row.states |= access::Selectable;
-        if (selectable && selection(body) == entry) row.states |= access::Selected;
-        if (list.state == WidgetActive || list.state == WidgetDisabled) {
-            const long long shownRow = static_cast<long long>(entry) - first;
-            if (first > 0 && shownRow >= 0 && shownRow < rows(body)) {
-                row.states |= access::Showing;
-                row.rect = {body.x + ListInset, static_cast<int>(std::clamp<long long>(body.y + ListInset + shownRow * FontHeight, -MaxListPixels, MaxListPixels)),
-                            columns(body) * 8, FontHeight};
-            }
-        }
-        node.children.push_back(std::move(row));
-    }
-}
-
 // A list of selectable rows; the program names the list itself.
 void describeListBox(const Widget* box, AccessNode& node) {
     node.role = AccessRole::List;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
@@ -97,6 +98,32 @@ bool beginBody(Widget& body) {
     fillRect(body.x + 1, body.y + 1, body.width - 2, body.height - 2,
              body.state == WidgetActive ? 0x00FFFFFF : SchemeFace);
     return true;
+}
+
+// The rows of a list body for readers: every entry it reaches, those in its
+// window showing where they stand on the screen.
+void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable) {
+    const int count = entryCount(body);
+    const int first = firstRow(body);
+    node.children.reserve(static_cast<std::size_t>(std::clamp(count, 0, AccessMaxPart)));
+    for (int entry = 1; entry <= count && entry <= AccessMaxPart; ++entry) {
+        AccessNode row;
+        row.id = accessPartId(node.id, entry);
+        row.role = AccessRole::ListItem;
+        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
+        row.states = node.states & access::Enabled;
+        if (selectable) row.states |= access::Selectable;
+        if (selectable && body.value == entry) row.states |= access::Selected;
+        if (list.state == WidgetActive || list.state == WidgetDisabled) {
+            const long long shownRow = static_cast<long long>(entry) - first;
+            if (first > 0 && shownRow >= 0 && shownRow < rows(body)) {
+                row.states |= access::Showing;
+                row.rect = {body.x + ListInset, clampPixels(body.y + ListInset + shownRow * FontHeight),
+                            columns(body) * 8, FontHeight};
+            }
+        }
+        node.children.push_back(std::move(row));
+    }
 }
 
 int listLastIndex(const StringList* list) {

@@ -13,6 +13,10 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 
+namespace rgui {
+struct AccessNode;
+}
+
 namespace rgui::listing {
 
 // The slots of a list's group: the body, then the up arrow, the vertical
@@ -105,6 +109,11 @@ void forEachRowOnScreen(Widget& body, DrawRow drawRow) {
 
 // Whether an entry number lies in the list.
 inline bool inList(Widget& body, long long entry) { return entry >= 1 && entry <= entryCount(body); }
+
+// The rows of a list body for screen readers: every entry it reaches, those
+// in its window showing where they stand on the screen; with `selectable`,
+// the entry in the body's `value` is the selected one.
+[[gnu::visibility("hidden")]] void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable);
 
 // The caller's list as the rows read it: its last index (-1 for no list),
 // and entry n as a row shows it: at most `width` characters from character
