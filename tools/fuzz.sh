@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Fuzzes the number reader, the save loader, the input-script parser, the
-# game and the gallery (both run frame by frame, their rules checked after
-# every pass) with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+# replay of what it parses (rgui-replay, GIF included), the game and the
+# gallery (both run frame by frame, their rules checked after every pass)
+# with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 # Usage: tools/fuzz.sh [seconds per target] [target ...]
 #   seconds  how long each target runs (default 120)
-#   target   number_text, save_file, input_script, game, gallery (default: all five)
+#   target   number_text, save_file, input_script, replay, game, gallery (default: all six)
 #
 # Each target's corpus grows in build/fuzz/corpus/<target>, starting from the
 # seeds in fuzz/corpus/<target>; an input that breaks a rule or crashes is
@@ -19,7 +20,7 @@ tools/install-deps.sh fuzz
 seconds="${1:-120}"
 [[ $# -gt 0 ]] && shift
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(number_text save_file input_script game gallery)
+[[ ${#targets[@]} -eq 0 ]] && targets=(number_text save_file input_script replay game gallery)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -38,6 +39,7 @@ for target in "${targets[@]}"; do
   # from the start. With libFuzzer's default limit the gallery's inputs stayed
   # under two dozen bytes, a handful of frames.
   [[ $target == game || $target == gallery ]] && options=(-len_control=0 -max_len=1024)
+  [[ $target == replay ]] && options=(-max_len=8192)
   echo "=== $target: ${seconds} s ==="
   if ! "build/fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
       -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$target"; then

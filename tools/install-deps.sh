@@ -16,7 +16,7 @@ case "${1:-build}" in
     # Any Node.js with npm will do; Debian's comes only where there is none.
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
-  fuzz) packages+=(clang libclang-rt-14-dev) ;; # libFuzzer and the sanitizer runtimes of clang 14
+  fuzz) packages+=(clang libclang-rt-14-dev libgif-dev) ;; # libFuzzer and the sanitizer runtimes of clang 14; giflib for the replay
 esac
 
 missing=()

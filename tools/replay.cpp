@@ -38,6 +38,7 @@
 #include <rgui/display/recording.hpp>
 #include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
+#include "tools/replay.hpp"
 #include "game/game.hpp"
 #include "game/game_recording.hpp"
 #include "game/save_file.hpp"
@@ -437,22 +438,23 @@ std::optional<Options> readOptions(int argc, char** argv) {
     return options;
 }
 
+// Where messages go (standard error in the tool).
+std::FILE* messages = stderr;
+
 int fail(const std::string& file, const std::string& what) {
     // Control bytes (a NUL would end the message early) show as '?'.
     std::string message = "rgui-replay: " + file + ": " + what;
     for (char& c : message)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     message += '\n';
-    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fwrite(message.data(), 1, message.size(), messages);
     return 1;
 }
 
-}  // namespace
-
-static int replay(int argc, char** argv) {
+int replay(int argc, char** argv) {
     const std::optional<Options> options = readOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: rgui-replay FILE [--gif OUT.gif] [--pictures DIR] [--shows PICTURE.png ...] "
+        std::fprintf(messages, "usage: rgui-replay FILE [--gif OUT.gif] [--pictures DIR] [--shows PICTURE.png ...] "
                              "[--final PICTURE.png]\n");
         return 2;
     }
@@ -543,12 +545,17 @@ static int replay(int argc, char** argv) {
     return 0;
 }
 
-int main(int argc, char** argv) {
+}  // namespace
+
+int replaytool::runReplay(int argc, char** argv, std::FILE* messagesTo) {
+    messages = messagesTo;
+    int status = 1;
     // Caught so that the stack unwinds and the temporary folder goes too.
     try {
-        return replay(argc, argv);
+        status = replay(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "rgui-replay: %s\n", error.what());
-        return 1;
+        std::fprintf(messages, "rgui-replay: %s\n", error.what());
     }
+    if (rgui::screenIsOpen()) rgui::closeScreen();
+    return status;
 }

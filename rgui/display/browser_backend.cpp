@@ -3,8 +3,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdio>
+#include <string_view>
 #include <utility>
+
+#include <rgui/display/accessibility.hpp>
 
 // The page side, in browser_backend.js.
 extern "C" {
@@ -17,6 +22,8 @@ void rgui_page_show(const unsigned char* rgba, int width, int height);
 int rgui_page_next_event(int* values, char* text, int textCapacity);
 void rgui_page_set_title(const char* utf8Title);
 void rgui_page_wait(int milliseconds, int mode);
+void rgui_page_access_tree(const char* json);
+void rgui_page_announce(const char* utf8Text);
 }
 
 namespace rgui {
@@ -33,6 +40,7 @@ enum PageEvent {
     NamedKey = 6,       // text: the key's name
     LayoutChanged = 7,  // the page's size or pixel density changed
     WheelTurned = 8,    // values: steps right, steps down
+    AccessActionAsked = 9,  // values: the AccessActionKind; text: the node's id in decimal
 };
 
 constexpr int EventTextCapacity = 256;
@@ -45,6 +53,73 @@ enum WaitMode {
     WaitUntilInput = 2,   // until any event, at most the time
 };
 
+// The description as the page side reads it: JSON, ids as decimal strings
+// (they may not fit a JavaScript number), roles and states as numbers.
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendJsonNumber(std::string& out, double value) {
+    char digits[32];
+    // JSON has no infinity or NaN.
+    if (!(value == value) || value > 1e300 || value < -1e300) value = 0;
+    std::snprintf(digits, sizeof digits, "%.17g", value);
+    out += digits;
+}
+
+void appendJsonNode(std::string& out, const AccessNode& node) {
+    out += "{\"id\":\"";
+    out += std::to_string(node.id);
+    out += "\",\"role\":";
+    out += std::to_string(static_cast<int>(node.role));
+    out += ",\"name\":";
+    appendJsonString(out, node.name);
+    out += ",\"states\":";
+    out += std::to_string(node.states);
+    if (node.hasValue) {
+        out += ",\"value\":[";
+        appendJsonNumber(out, node.value);
+        out += ',';
+        appendJsonNumber(out, node.minimum);
+        out += ',';
+        appendJsonNumber(out, node.maximum);
+        out += ']';
+    }
+    if (node.hasText) {
+        out += ",\"text\":";
+        appendJsonString(out, node.text);
+        out += ",\"cursor\":";
+        out += std::to_string(node.cursor);
+    }
+    out += ",\"rect\":[";
+    out += std::to_string(node.rect.x) + ',' + std::to_string(node.rect.y) + ',' + std::to_string(node.rect.width) +
+           ',' + std::to_string(node.rect.height) + ']';
+    if (node.labelFor != 0) out += ",\"labelFor\":\"" + std::to_string(node.labelFor) + '"';
+    if (!node.children.empty()) {
+        out += ",\"children\":[";
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            if (i > 0) out += ',';
+            appendJsonNode(out, node.children[i]);
+        }
+        out += ']';
+    }
+    out += '}';
+}
+
 }  // namespace
 
 std::unique_ptr<DisplayBackend> makeDefaultBackend() { return std::make_unique<BrowserBackend>(); }
@@ -55,6 +130,23 @@ BrowserBackend::BrowserBackend() {
 }
 
 void BrowserBackend::setTitle(const std::string& utf8Title) { rgui_page_set_title(utf8Title.c_str()); }
+
+void BrowserBackend::accessTreeChanged(const AccessTree& tree) {
+    if (!opened_) return;
+    std::string json = "{\"focus\":\"" + std::to_string(tree.focus) + "\",\"nodes\":[";
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        if (i > 0) json += ',';
+        appendJsonNode(json, tree.nodes[i]);
+    }
+    json += "]}";
+    rgui_page_access_tree(json.c_str());
+}
+
+void BrowserBackend::accessAnnounce(const std::string& utf8Text) {
+    if (opened_) rgui_page_announce(utf8Text.c_str());
+}
+
+void BrowserBackend::wake() { woken_ = true; }
 
 BrowserBackend::~BrowserBackend() {
     if (opened_) rgui_page_close();
@@ -123,6 +215,15 @@ void BrowserBackend::pumpEvents() {
                 if (!key.empty()) input_.queueKey(std::move(key));
                 break;
             }
+            case AccessActionAsked: {
+                AccessAction action;
+                const std::string_view id(text);
+                const auto parsed = std::from_chars(id.data(), id.data() + id.size(), action.target);
+                if (parsed.ec != std::errc() || action.target == 0) break;
+                if (values[0] == static_cast<int>(AccessActionKind::Focus)) action.kind = AccessActionKind::Focus;
+                postAccessAction(action);
+                break;
+            }
             case LayoutChanged:
                 input_.pictureMoved();
                 placeCanvas();
@@ -151,7 +252,9 @@ void BrowserBackend::wait(const WindowInput::Pause& pause) {
     // The frame update's 1 ms and the program's own pause were joined into
     // this one turn of the page: each turn costs an unwinding and rewinding
     // of the program's stack. A pause of 0 still gives the page its turn.
-    if (pause.forInput() && !input_.endsWaitForInput())
+    // A reader's action taken meanwhile ends it too.
+    const bool woken = std::exchange(woken_, false);
+    if (pause.forInput() && !input_.endsWaitForInput() && !woken)
         rgui_page_wait(pause.upToMs(), WaitUntilInput);
     else
         rgui_page_wait(pause.milliseconds, WaitUntilPress);

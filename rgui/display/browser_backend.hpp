@@ -28,6 +28,13 @@ public:
     bool open(int width, int height, std::string& failure) override;
     void present(const Image& framebuffer) override;
     double timerSeconds() override;
+    // Screen readers read the page: the description is mirrored there as
+    // elements with ARIA roles over the canvas, announcements go to a live
+    // region, and a reader's click or focus on an element comes back as the
+    // program's input.
+    void accessTreeChanged(const AccessTree& tree) override;
+    void accessAnnounce(const std::string& utf8Text) override;
+    void wake() override;
 
 private:
     // The page's side of the polls and pauses (WindowBackend). Every pause
@@ -50,6 +57,9 @@ private:
 
     double clockStartMs_ = 0.0;
     double lastYieldMs_ = 0.0;
+    // Something the program's next frame reads arrived outside the polls
+    // (a reader's action): the next wait for input does not wait.
+    bool woken_ = false;
 };
 
 }  // namespace rgui

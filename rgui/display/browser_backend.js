@@ -3,6 +3,16 @@
 // events, queued until the program polls. The page provides <main id="picture"> with a
 // <canvas id="screen"> inside, and a <textarea id="typing"> that holds the
 // keyboard focus so typed text arrives however it is entered.
+//
+// For screen readers the page mirrors the program's description of the
+// screen (accessibility.hpp) as elements with ARIA roles, names, states and
+// values in <div id="access">, laid exactly over the canvas and drawn fully
+// transparent, and speaks announcements through the live region
+// <div id="said">. The mirrored element of the program's focused widget
+// holds the keyboard focus (the keys still go to the program, as they do
+// from the text area); a click on a mirrored element, which is what a
+// reader does to activate it (mouse clicks pass through them to the
+// canvas), presses the widget.
 
 mergeInto(LibraryManager.library, {
   $rguiPage: {
@@ -26,12 +36,12 @@ mergeInto(LibraryManager.library, {
       if (waiter && rguiPage.ends(waiter.mode, event)) Promise.resolve().then(waiter.finish);
     },
     // Whether an event ends a pause of the given mode (see rgui_page_wait):
-    // a button, a key or the wheel ends an ordinary pause, any event a wait
-    // for input.
+    // a button, a key, the wheel or a reader's action ends an ordinary
+    // pause, any event a wait for input.
     ends: function (mode, event) {
       if (mode === 2) return true;
       return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6 ||
-                             event.kind === 8);
+                             event.kind === 8 || event.kind === 9);
     },
     listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -131,6 +141,248 @@ mergeInto(LibraryManager.library, {
       if (event.data) rguiPage.queueText(event.data);
       rguiPage.typing.value = '';
     },
+
+    // --- The mirror for screen readers ---
+    access: null,
+    said: null,
+    // Mirrored elements by node id, and the id of the program's focus.
+    mirrored: new Map(),
+    focusId: '0',
+    // While the page itself moves the focus to follow the program's.
+    following: false,
+    // The ARIA role of each AccessRole, in its order.
+    roles: ['button', 'button', 'checkbox', 'textbox', 'slider', 'scrollbar', 'listbox', 'option', 'menubar',
+            'menuitem', 'menuitem', 'menuitemcheckbox', 'separator', ''],
+    // AccessRole numbers the page treats on their own.
+    textFieldRole: 3,
+    toggleRole: 1,
+    menuRole: 9,
+    separatorRole: 12,
+    labelRole: 13,
+    // The state bits (access:: in accessibility.hpp).
+    enabledState: 1 << 0,
+    focusableState: 1 << 2,
+    checkableState: 1 << 5,
+    checkedState: 1 << 6,
+    selectableState: 1 << 7,
+    selectedState: 1 << 8,
+    editableState: 1 << 9,
+    verticalState: 1 << 10,
+    expandedState: 1 << 11,
+    // Each announcement a line of its own, so that the same text said twice
+    // is spoken twice; only the latest few stay.
+    keptAnnouncements: 3,
+
+    // The element that should hold the keyboard focus: the program's focused
+    // widget's mirror, or the text area.
+    focusTarget: function () {
+      var element = rguiPage.mirrored.get(rguiPage.focusId);
+      return element && element.hasAttribute('tabindex') ? element : rguiPage.typing;
+    },
+    ownsFocus: function () {
+      var active = document.activeElement;
+      return !active || active === document.body || active === rguiPage.typing ||
+             (rguiPage.access && rguiPage.access.contains(active));
+    },
+    followFocus: function () {
+      var target = rguiPage.focusTarget();
+      if (!target || document.activeElement === target || !rguiPage.ownsFocus()) return;
+      rguiPage.following = true;
+      target.focus({preventScroll: true});
+      rguiPage.following = false;
+    },
+    setAttribute: function (element, name, value) {
+      if (value === null) {
+        if (element.hasAttribute(name)) element.removeAttribute(name);
+      } else if (element.getAttribute(name) !== value) {
+        element.setAttribute(name, value);
+      }
+    },
+    // Position and size in picture pixels, scaled with the canvas (--scale
+    // on the mirror is CSS pixels per picture pixel); a node's children are
+    // placed within it, from its corner `origin`.
+    place: function (element, rect, origin) {
+      var names = ['left', 'top', 'width', 'height'];
+      var from = [origin[0], origin[1], 0, 0];
+      for (var i = 0; i < 4; ++i) {
+        var value = 'calc(' + (rect[i] - from[i]) + 'px * var(--scale))';
+        if (element.style[names[i]] !== value) element.style[names[i]] = value;
+      }
+    },
+    // The element mirroring a node, made anew when the node's kind of
+    // element changed, and brought up to date.
+    mirror: function (node, labels, origin) {
+      var tag = node.role === rguiPage.textFieldRole ? 'INPUT' : 'DIV';
+      var element = rguiPage.mirrored.get(node.id);
+      if (!element || element.tagName !== tag) {
+        element = document.createElement(tag);
+        element.id = 'rgui-access-' + node.id;
+        element.dataset.node = node.id;
+        if (tag === 'INPUT') {
+          element.type = 'text';
+          element.autocomplete = 'off';
+          element.spellcheck = false;
+        }
+      }
+      var states = node.states;
+      var has = function (bit) { return (states & bit) !== 0; };
+      var set = function (name, value) { rguiPage.setAttribute(element, name, value); };
+      var role = rguiPage.roles[node.role] || '';
+      set('role', role === '' || tag === 'INPUT' ? null : role);
+      rguiPage.place(element, node.rect, origin);
+      var label = labels.get(node.id);
+      set('aria-labelledby', label ? label : null);
+      if (node.role === rguiPage.labelRole || node.role === rguiPage.separatorRole) {
+        set('aria-label', null);
+      } else {
+        set('aria-label', label || node.name === '' ? null : node.name);
+      }
+      var ownText = node.role === rguiPage.labelRole ? node.name : '';
+      if (tag === 'DIV' && !node.children && element.textContent !== ownText) element.textContent = ownText;
+      set('tabindex', has(rguiPage.focusableState) ? '-1' : null);
+      var plain = node.role === rguiPage.labelRole || node.role === rguiPage.separatorRole;
+      set('aria-disabled', has(rguiPage.enabledState) || plain ? null : 'true');
+      var checkable = has(rguiPage.checkableState);
+      var checked = has(rguiPage.checkedState) ? 'true' : 'false';
+      set('aria-pressed', checkable && node.role === rguiPage.toggleRole ? checked : null);
+      set('aria-checked', checkable && node.role !== rguiPage.toggleRole ? checked : null);
+      set('aria-selected', has(rguiPage.selectableState) ? (has(rguiPage.selectedState) ? 'true' : 'false') : null);
+      set('aria-haspopup', node.role === rguiPage.menuRole ? 'menu' : null);
+      set('aria-expanded', node.role === rguiPage.menuRole ? (has(rguiPage.expandedState) ? 'true' : 'false') : null);
+      var value = node.value;
+      set('aria-valuenow', value ? String(value[0]) : null);
+      set('aria-valuemin', value ? String(value[1]) : null);
+      set('aria-valuemax', value ? String(value[2]) : null);
+      set('aria-orientation', value && has(rguiPage.verticalState) ? 'vertical' : null);
+      if (tag === 'INPUT') {
+        var text = node.text || '';
+        element.rguiText = text;
+        if (element.value !== text) element.value = text;
+        element.readOnly = !has(rguiPage.editableState);
+        // The cursor, counted in characters, as the input counts: in UTF-16 units.
+        var cursor = Array.from(text).slice(0, Math.max(node.cursor || 0, 0)).join('').length;
+        if (element.selectionStart !== cursor || element.selectionEnd !== cursor) element.setSelectionRange(cursor, cursor);
+      }
+      return element;
+    },
+    // Brings the parent's children to the nodes' mirrors, in order, moving
+    // and removing only what differs.
+    mirrorChildren: function (parent, nodes, labels, seen, origin) {
+      var previous = null;
+      nodes.forEach(function (node) {
+        var element = rguiPage.mirror(node, labels, origin);
+        seen.set(node.id, element);
+        if (node.children) {
+          // A menu's items hang in a menu of their own inside its title.
+          var holder = element;
+          if (node.role === rguiPage.menuRole) {
+            holder = element.firstElementChild;
+            if (!holder) {
+              holder = document.createElement('div');
+              holder.setAttribute('role', 'menu');
+              element.appendChild(holder);
+            }
+            rguiPage.setAttribute(holder, 'aria-label', node.name);
+          }
+          rguiPage.mirrorChildren(holder, node.children, labels, seen, node.rect);
+        } else if (node.role === rguiPage.menuRole && element.firstElementChild) {
+          element.textContent = '';
+        }
+        var next = previous ? previous.nextSibling : parent.firstChild;
+        if (next !== element) parent.insertBefore(element, next);
+        previous = element;
+      });
+      var stale = previous ? previous.nextSibling : parent.firstChild;
+      while (stale) {
+        var after = stale.nextSibling;
+        parent.removeChild(stale);
+        stale = after;
+      }
+    },
+    showDescription: function (tree) {
+      // Labels name the nodes they are for.
+      var labels = new Map();
+      var findLabels = function (nodes) {
+        nodes.forEach(function (node) {
+          if (node.labelFor) labels.set(node.labelFor, 'rgui-access-' + node.id);
+          if (node.children) findLabels(node.children);
+        });
+      };
+      findLabels(tree.nodes);
+      var seen = new Map();
+      var hadFocus = rguiPage.access.contains(document.activeElement);
+      rguiPage.mirrorChildren(rguiPage.access, tree.nodes, labels, seen, [0, 0]);
+      rguiPage.mirrored = seen;
+      rguiPage.focusId = tree.focus;
+      // The focused mirror was removed: the focus goes back to the text area.
+      if (hadFocus && !rguiPage.access.contains(document.activeElement)) {
+        rguiPage.following = true;
+        rguiPage.typing && rguiPage.typing.focus({preventScroll: true});
+        rguiPage.following = false;
+      }
+      rguiPage.followFocus();
+    },
+    // A reader's click on a mirrored element presses it; a text field is
+    // only focused. Clicks of the mouse never land here (the mirror lets
+    // them through to the canvas).
+    onAccessClick: function (event) {
+      var element = event.target.closest ? event.target.closest('[data-node]') : null;
+      if (!element) return;
+      event.preventDefault();
+      var focus = element.tagName === 'INPUT';
+      rguiPage.queue({kind: 9, x: focus ? 2 : 0, text: element.dataset.node});
+    },
+    // The reader moved the focus to a mirrored element.
+    onAccessFocus: function (event) {
+      if (rguiPage.following) return;
+      var element = event.target;
+      if (!element.dataset || !element.dataset.node || element.dataset.node === rguiPage.focusId) return;
+      rguiPage.queue({kind: 9, x: 2, text: element.dataset.node});
+    },
+    // Text typed into a mirrored text field without keys (an input method,
+    // an assistive tool) goes to the program like any text; the field shows
+    // what the program makes of it.
+    onAccessInput: function (event) {
+      var element = event.target;
+      if (event.inputType === 'insertText' && event.data) rguiPage.queueText(event.data);
+      if (!event.isComposing && element.tagName === 'INPUT') element.value = element.rguiText || '';
+    },
+    onAccessCompositionEnd: function (event) {
+      if (event.data) rguiPage.queueText(event.data);
+      if (event.target.tagName === 'INPUT') event.target.value = event.target.rguiText || '';
+    },
+    // The page's mirror and live region, made when the page lacks them.
+    findOrMake: function (id, parent, attributes) {
+      var element = document.getElementById(id);
+      if (element) return element;
+      element = document.createElement('div');
+      element.id = id;
+      Object.keys(attributes).forEach(function (name) { element.setAttribute(name, attributes[name]); });
+      parent.appendChild(element);
+      return element;
+    },
+  },
+
+  rgui_page_access_tree__deps: ['$rguiPage'],
+  rgui_page_access_tree: function (json) {
+    if (!rguiPage.access) return;
+    var tree;
+    try {
+      tree = JSON.parse(UTF8ToString(json));
+    } catch (error) {
+      return;
+    }
+    rguiPage.showDescription(tree);
+  },
+
+  rgui_page_announce__deps: ['$rguiPage'],
+  rgui_page_announce: function (utf8Text) {
+    var said = rguiPage.said;
+    if (!said) return;
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(utf8Text);
+    said.appendChild(line);
+    while (said.childElementCount > rguiPage.keptAnnouncements) said.removeChild(said.firstElementChild);
   },
 
   rgui_page_open__deps: ['$rguiPage'],
@@ -166,10 +418,21 @@ mergeInto(LibraryManager.library, {
     rguiPage.listen(window, 'contextmenu', function (event) { event.preventDefault(); });
     rguiPage.listen(window, 'keydown', rguiPage.onKeyDown, true);
     rguiPage.listen(window, 'resize', function () { rguiPage.queue({kind: 7}); });
+    var access = rguiPage.findOrMake('access', area, {});
+    rguiPage.access = access;
+    rguiPage.said = rguiPage.findOrMake('said', document.body, {'aria-live': 'polite'});
+    access.textContent = '';
+    rguiPage.said.textContent = '';
+    rguiPage.mirrored = new Map();
+    rguiPage.focusId = '0';
+    rguiPage.listen(access, 'click', rguiPage.onAccessClick);
+    rguiPage.listen(access, 'focusin', rguiPage.onAccessFocus);
+    rguiPage.listen(access, 'input', rguiPage.onAccessInput);
+    rguiPage.listen(access, 'compositionend', rguiPage.onAccessCompositionEnd);
     if (rguiPage.typing) {
       rguiPage.listen(rguiPage.typing, 'input', rguiPage.onInput);
       rguiPage.listen(rguiPage.typing, 'compositionend', rguiPage.onCompositionEnd);
-      rguiPage.listen(window, 'focus', function () { rguiPage.typing.focus(); });
+      rguiPage.listen(window, 'focus', function () { rguiPage.focusTarget().focus({preventScroll: true}); });
       rguiPage.typing.focus();
     }
     Module['rguiPresents'] = 0;
@@ -181,6 +444,10 @@ mergeInto(LibraryManager.library, {
     rguiPage.removers.forEach(function (remove) { remove(); });
     rguiPage.removers = [];
     rguiPage.events = [];
+    // Nothing of the program is left for readers to find.
+    if (rguiPage.access) rguiPage.access.textContent = '';
+    rguiPage.mirrored = new Map();
+    rguiPage.focusId = '0';
     if (rguiPage.area) rguiPage.area.hidden = true;
     var ended = document.getElementById('ended');
     if (ended) ended.hidden = false;
@@ -208,6 +475,12 @@ mergeInto(LibraryManager.library, {
     style.width = width / density + 'px';
     style.height = height / density + 'px';
     style.imageRendering = smooth ? 'auto' : '';
+    // The mirror for readers lies exactly over the picture.
+    var access = rguiPage.access;
+    if (access) {
+      ['left', 'top', 'width', 'height'].forEach(function (name) { access.style[name] = style[name]; });
+      access.style.setProperty('--scale', String(width / density / rguiPage.canvas.width));
+    }
   },
 
   rgui_page_show__deps: ['$rguiPage'],

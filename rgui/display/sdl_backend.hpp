@@ -114,6 +114,9 @@ private:
     // Talking to the window system (a present waits for its answer) may have
     // queued events that the connection no longer shows: pump before waiting.
     bool eventsUnsure_ = true;
+    // Shift as the key events so far left it: a wheel event is read with
+    // the Shift of its own moment, not of the moment it is handled.
+    bool shiftHeld_ = false;
 
     std::uint64_t clockStart_ = 0;
     double clockFrequency_ = 1.0;

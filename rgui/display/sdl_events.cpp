@@ -99,7 +99,9 @@ void SdlBackend::handle(const SDL_Event& event) {
                                  event.button.y);
             break;
         case SDL_MOUSEWHEEL: handleWheel(event.wheel); break;
+        case SDL_KEYUP: shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0; break;
         case SDL_KEYDOWN: {
+            shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (isPaste(event.key.keysym)) {
                 pasteClipboard();
                 break;
@@ -147,7 +149,7 @@ void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
         down = -down;
     }
     // Shift turns the vertical wheel sideways, as elsewhere on the desktop.
-    if ((SDL_GetModState() & KMOD_SHIFT) != 0 && right == 0) std::swap(right, down);
+    if (shiftHeld_ && right == 0) std::swap(right, down);
     input_.wheelTurned(right, down);
 }
 

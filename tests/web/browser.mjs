@@ -315,3 +315,64 @@ export class Reference {
     fs.mkdirSync(path.join(this.storage, name));
   }
 }
+
+// Chromium's accessibility tree of the page, as a screen reader gets it
+// (the DevTools protocol's full tree): the nodes it does not ignore, each
+// with its role, name, value and properties by name.
+export async function accessibleNodes(page) {
+  const session = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await session.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const properties = new Map(nodes.map((node) =>
+        [node.nodeId, Object.fromEntries((node.properties ?? []).map((p) => [p.name, p.value.value]))]));
+    // What a live region holds is spoken as it says: its "live" holds for
+    // everything inside.
+    const spread = (node, live) => {
+      const own = properties.get(node.nodeId);
+      if (live && own.live === undefined) own.live = live;
+      for (const child of node.childIds ?? []) if (byId.has(child)) spread(byId.get(child), own.live);
+    };
+    nodes.filter((node) => !node.parentId).forEach((root) => spread(root, undefined));
+    return nodes.filter((node) => !node.ignored).map((node) => ({
+      role: node.role?.value ?? '',
+      name: node.name?.value ?? '',
+      value: node.value?.value,
+      properties: properties.get(node.nodeId),
+    }));
+  } finally {
+    await session.detach();
+  }
+}
+
+// Waits until Chromium's accessibility tree holds a node for each of the
+// wanted ones: {role, name} and any of value and properties that must
+// match. Returns the tree; a timeout names what is missing.
+export async function waitForAccessible(page, wanted) {
+  const matches = (node, want) => node.role === want.role && (want.name === undefined || node.name === want.name) &&
+      (want.value === undefined || String(node.value) === String(want.value)) &&
+      Object.entries(want.properties ?? {}).every(([name, value]) => node.properties[name] === value);
+  const deadline = Date.now() + Patience;
+  for (;;) {
+    const nodes = await accessibleNodes(page);
+    const missing = wanted.filter((want) => !nodes.some((node) => matches(node, want)));
+    if (missing.length === 0) return nodes;
+    if (Date.now() > deadline) {
+      const seen = nodes.filter((node) => !['generic', 'none', 'InlineTextBox'].includes(node.role))
+                       .map((node) => `${node.role} "${node.name}"${node.value !== undefined ? ` = ${node.value}` : ''}`);
+      throw new Error(`the accessibility tree lacks ${JSON.stringify(missing)}; it holds: ${seen.join(', ')}`);
+    }
+    await page.waitForTimeout(100);
+  }
+}
+
+// A reader's activation of the mirrored element with this name: a click
+// on the element itself, not on the picture.
+export async function readerClick(page, role, name) {
+  await page.evaluate(({ role, name }) => {
+    const element = [...document.querySelectorAll('#access [data-node]')]
+                        .find((e) => (e.getAttribute('role') ?? 'textbox') === role && e.getAttribute('aria-label') === name);
+    if (!element) throw new Error(`no mirrored ${role} named ${name}`);
+    element.click();
+  }, { role, name });
+}

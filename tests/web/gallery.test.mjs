@@ -4,8 +4,8 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { Height, openPage, Patience, Player, Reference, startBrowser, startServer, waitForPicture, Width }
-  from './browser.mjs';
+import { Height, openPage, Patience, Player, readerClick, Reference, startBrowser, startServer, waitForAccessible,
+         waitForPicture, Width } from './browser.mjs';
 
 let server;
 let origin;
@@ -89,6 +89,49 @@ test('clicks and typing reach the widgets as in the headless gallery', async () 
   await player.wheel(...ListBoxRows, 100);
   await waitForPicture(page, reference.picture(player), 'gallery-wheel');
 
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a screen reader reads every kind on every page, and its clicks press them', async () => {
+  const { context, page } = await newGalleryPage();
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'reader-start');
+  await waitForAccessible(page, [
+    { role: 'button', name: 'Klick mich' },
+    { role: 'button', name: 'Gesperrt', properties: { disabled: true } },
+    { role: 'textbox', value: 'Gr\u00f6\u00dfe' },
+    { role: 'button', name: 'Ton aus', properties: { pressed: 'false' } },
+    { role: 'button', name: 'Licht', properties: { pressed: 'true' } },
+    { role: 'checkbox', name: 'Fett', properties: { checked: 'true' } },
+    { role: 'checkbox', name: 'Kursiv', properties: { checked: 'false' } },
+    { role: 'menubar' },
+    { role: 'menuitem', name: 'Seite', properties: { hasPopup: 'menu', expanded: false } },
+    { role: 'menuitem', name: 'Hilfe', properties: { disabled: true } },
+    { role: 'menuitemcheckbox', name: 'Gesperrte zeigen', properties: { checked: 'true' } },
+    { role: 'separator' },
+  ]);
+
+  // A reader's click on the mirrored button presses it as the mouse does,
+  // and the count it draws is spoken.
+  await readerClick(page, 'button', 'Klick mich');
+  player.lines.push(`${ClickMeButton[0]} ${ClickMeButton[1]} 1`, `${ClickMeButton[0]} ${ClickMeButton[1]} 0`);
+  await waitForPicture(page, reference.picture(player), 'reader-clicked');
+  await waitForAccessible(page, [{ role: 'StaticText', name: 'Clicks: 1', properties: { live: 'polite' } }]);
+  await readerClick(page, 'checkbox', 'Kursiv');
+  await waitForAccessible(page, [{ role: 'checkbox', name: 'Kursiv', properties: { checked: 'true' } }]);
+
+  // The other pages, chosen from the menu by the reader.
+  await readerClick(page, 'menuitem', 'Pfeile, Regler, Leisten');
+  await waitForAccessible(page, [
+    { role: 'slider', properties: { valuemin: 0, valuemax: 100 } },
+    { role: 'scrollbar' },
+  ]);
+  await readerClick(page, 'menuitem', 'Listen');
+  await waitForAccessible(page, [{ role: 'listbox', name: 'List box' }, { role: 'option', name: 'B\u00e4r' }]);
+  await readerClick(page, 'option', 'B\u00e4r');
+  await waitForAccessible(page, [{ role: 'option', name: 'B\u00e4r', properties: { selected: true } }]);
   assert.deepEqual(page.problems, []);
   await context.close();
 });

@@ -4,7 +4,8 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openPage, Player, Reference, startBrowser, startServer, waitForPicture } from './browser.mjs';
+import { openPage, Player, readerClick, Reference, startBrowser, startServer, waitForAccessible, waitForPicture }
+  from './browser.mjs';
 
 let server;
 let origin;
@@ -96,6 +97,33 @@ test('a guess, a save, a reload and the saved game continued, as in the headless
   player = new Player(page);
   await waitForPicture(page, reference.picture(player), 'game-after-new');
 
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a screen reader finds the buttons and the guess field, hears the verdict and presses a button', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'reader-start');
+  await waitForAccessible(page, [
+    { role: 'button', name: 'Speichern!' },
+    { role: 'button', name: 'OK' },
+    { role: 'textbox', name: 'Deine Zahl' },
+  ]);
+
+  // What is typed is the text box's value; the verdict is spoken politely.
+  await player.click(...GuessField);
+  await player.type('0');
+  await waitForAccessible(page, [{ role: 'textbox', name: 'Deine Zahl', value: '0', properties: { focused: true } }]);
+  await player.press('Enter');
+  await waitForPicture(page, reference.picture(player), 'reader-guess');
+  await waitForAccessible(page, [{ role: 'StaticText', name: '0 ist zu klein!', properties: { live: 'polite' } }]);
+
+  // A reader's click on the mirrored button saves, as the mouse's does.
+  await readerClick(page, 'button', 'Speichern!');
+  player.lines.push(`${SaveButton[0]} ${SaveButton[1]} 1`, `${SaveButton[0]} ${SaveButton[1]} 0`);
+  await waitForPicture(page, reference.picture(player), 'reader-saved');
   assert.deepEqual(page.problems, []);
   await context.close();
 });

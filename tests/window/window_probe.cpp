@@ -9,10 +9,12 @@
 // Arguments: [milliseconds between polls] [seconds before giving up]
 // [a title in code page 437, set at the key 't'].
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <rgui/display/display.hpp>
 #include <rgui/display/sdl_backend.hpp>
@@ -45,6 +47,7 @@ void reportMouse(const rgui::MouseState& now, const rgui::MouseState& before) {
         what = "move";
     }
     if (what != nullptr) std::printf("%s %d %d %d\n", what, now.x, now.y, now.buttons);
+    if (now.wheelX != 0 || now.wheelY != 0) std::printf("wheel %d %d\n", now.wheelX, now.wheelY);
 }
 
 int parsed(const char* text, int fallback) {
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
 
     const double deadline = rgui::timerSeconds() + timeoutSeconds;
     bool finished = false;
+    bool nap = false;
     while (!finished) {
         const rgui::MouseState now = rgui::pollMouse();
         reportMouse(now, before);
@@ -88,12 +92,17 @@ int main(int argc, char** argv) {
             if (key.size() > 1) std::printf(" %d", static_cast<unsigned char>(key[1]));
             std::printf("\n");
             if (key == std::string{rgui::ExtendedKeyPrefix, rgui::scan::F10}) finished = true;
+            if (key == "s") nap = true;
             if (key == "t" && laterTitle) {
                 rgui::setWindowTitle(laterTitle);
                 std::printf("titled\n");
             }
         }
         std::fflush(stdout);
+        // 's' makes the program busy for a while, reading nothing: what
+        // happens meanwhile is all handled at the next poll.
+        if (nap) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        nap = false;
         if (!finished && rgui::timerSeconds() > deadline) {
             std::printf("timeout\n");
             rgui::closeScreen();

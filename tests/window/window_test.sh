@@ -256,6 +256,23 @@ run_session() {
     xdotool key eacute sterling EuroSign x
     expect_keys 130 156 120
 
+    # Shift turns the wheel sideways, with the Shift of the turn's own
+    # moment: a turn with Shift and one without, sent while the program is
+    # busy ('s'), are handled together after Shift was let go.
+    xdotool mousemove "$(screen_x 300)" "$(screen_y 200)"
+    expect '^move 300 200 0$'
+    xdotool key s
+    expect_keys 115
+    xdotool keydown shift click 5 keyup shift click 5
+    local right=0 down=0 turnedRight turnedDown
+    while ((right + down < 2)); do
+        next_line '^wheel ' 30 || fail "no wheel turn within 30 s"
+        read -r _ turnedRight turnedDown <<<"$line"
+        right=$((right + turnedRight))
+        down=$((down + turnedDown))
+    done
+    [[ $right == 1 && $down == 1 ]] || fail "Shift+wheel and wheel gave $right steps right and $down down, not 1 and 1"
+
     # Keys without text, including the keypad's with Num Lock off.
     xdotool key Return KP_Enter BackSpace Tab Escape Left Right Up Down Home End Prior Next Insert Delete \
         F1 F2 F3 F4 F5 F6 F7 F8 F9 KP_Left KP_Home KP_Delete
