@@ -7,7 +7,8 @@
 # under include/rgui/, a CMake package (find_package(rgui CONFIG) ->
 # rgui::rgui, and rgui::testing, the static testing helpers of
 # rgui/testing.hpp), a pkg-config file (rgui.pc), and bin/numberguess and
-# bin/rgui-gallery with desktop entries and icons.
+# bin/rgui-gallery with desktop entries and icons, and bin/rgui-replay
+# (with the toolkit) where giflib is found.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -32,6 +33,9 @@ if(RGUI_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
   # The installed programs find the installed library wherever the prefix is.
   file(RELATIVE_PATH RGUI_BIN_TO_LIB "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
   set_target_properties(numberguess rgui-gallery PROPERTIES INSTALL_RPATH "$ORIGIN/${RGUI_BIN_TO_LIB}")
+  if(TARGET rgui-replay)
+    set_target_properties(rgui-replay PROPERTIES INSTALL_RPATH "$ORIGIN/${RGUI_BIN_TO_LIB}")
+  endif()
   set(RGUI_PC_REQUIRES_FIELD "Requires.private")
 else()
   # A static library brings its dependencies to every program linking it.
@@ -68,6 +72,12 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   PATTERN "browser_backend.hpp" EXCLUDE)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/rgui/display/FONT-LICENSE.txt"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Toolkit)
+
+# rgui-replay (built where giflib is found) goes with the toolkit: it
+# replays and checks recordings of the game and the gallery headless.
+if(TARGET rgui-replay)
+  install(TARGETS rgui-replay RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Toolkit)
+endif()
 
 install(EXPORT rguiTargets NAMESPACE rgui:: DESTINATION "${RGUI_INSTALL_CMAKEDIR}" COMPONENT Toolkit)
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/rguiConfig.cmake.in"

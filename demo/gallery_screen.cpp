@@ -10,6 +10,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
@@ -130,7 +131,9 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
         rgui::widgetSetPressed(*page.pressedButton, 1);  // drawn sunken, as while held
     }
     showAsDisabled(gallery, page.disabledButton);
-    showText(8, 76, 20, "Clicks: " + std::to_string(values.clicks));
+    // A label keeps its text: labelSetText erases the old one.
+    page.clicksLabel = rgui::labelCreate(root, 8, 76, "Clicks: " + std::to_string(values.clicks));
+    show(page.clicksLabel);
 
     // A text field: 40 cells, up to 60 characters, any character, and Enter
     // reports it as clicked while it keeps the focus.
@@ -169,7 +172,7 @@ void handleButtonsPage(Gallery& gallery, const Widget* clicked) {
     GalleryValues& values = gallery.values;
     if (is(clicked, page.activeButton)) {
         const std::string clicks = "Clicks: " + std::to_string(++values.clicks);
-        showText(8, 76, 20, clicks);
+        if (page.clicksLabel) rgui::labelSetText(*page.clicksLabel, clicks);
         rgui::announce(clicks);
     }
     if (is(clicked, page.textField)) {

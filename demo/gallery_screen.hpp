@@ -14,7 +14,7 @@
 namespace gallery {
 
 // The pages, in the order of the "Seite" menu.
-inline constexpr int PageButtons = 1;     // push buttons, text field, toggle buttons, check boxes
+inline constexpr int PageButtons = 1;     // push buttons, a label, text field, toggle buttons, check boxes
 inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
 inline constexpr int PageLists = 3;       // list box, scrolled list view
 inline constexpr int PageCharacters = 4;  // the code page 437 table
@@ -61,6 +61,7 @@ struct ButtonsPage {
     rgui::Widget* activeButton = nullptr;
     rgui::Widget* pressedButton = nullptr;
     rgui::Widget* disabledButton = nullptr;
+    rgui::Widget* clicksLabel = nullptr;  // "Clicks: n" under the buttons
     rgui::Widget* textField = nullptr;
     rgui::Widget* toggles[2] = {};
     rgui::Widget* disabledToggle = nullptr;

@@ -5,6 +5,7 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
@@ -75,8 +76,8 @@ std::string checkPageWidgets(const Gallery& g) {
     const ListsPage& l = g.lists;
     const std::vector<std::pair<int, std::vector<Widget*>>> pages = {
         {PageButtons,
-         {b.activeButton, b.pressedButton, b.disabledButton, b.textField, b.toggles[0], b.toggles[1], b.disabledToggle,
-          b.checks[0], b.checks[1], b.disabledCheck}},
+         {b.activeButton, b.pressedButton, b.disabledButton, b.clicksLabel, b.textField, b.toggles[0], b.toggles[1],
+          b.disabledToggle, b.checks[0], b.checks[1], b.disabledCheck}},
         {PageValues,
          {v.left, v.right, v.up, v.down, v.smallLeft, v.smallRight, v.disabledLeft, v.disabledRight, v.horizontalSlider,
           v.verticalSlider, v.disabledHorizontalSlider, v.disabledVerticalSlider, v.horizontalBar, v.verticalBar,
@@ -117,6 +118,8 @@ std::string checkButtonsPage(const Gallery& g, bool handled) {
         if (rgui::widgetPressed(*b.checks[i]) != g.values.checks[i])
             return "check box " + std::to_string(i + 1) + " is not in the state written beside it";
     }
+    if (rgui::labelText(*b.clicksLabel) != "Clicks: " + std::to_string(g.values.clicks))
+        return "the label under the buttons does not show the clicks counted";
     if (!rgui::widgetPressed(*b.disabledToggle) || !rgui::widgetPressed(*b.disabledCheck))
         return "a disabled toggle button or check box changed";
     const std::string text = rgui::textFieldText(*b.textField);

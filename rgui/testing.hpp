@@ -123,6 +123,9 @@ public:
     // One frame per byte typed where the pointer is (a byte 0xFF too is
     // typed as itself).
     Player& type(std::string_view text);
+    // The same text written in UTF-8: each character the font has is typed
+    // as its code-page-437 byte ('?' for the others).
+    Player& type(std::u8string_view text);
     // The pieces in order, one frame per key: a piece that is an extended
     // key (ExtendedKeyPrefix and its scan-code byte, such as LeftArrow) is
     // one key, any other piece is typed byte by byte:
@@ -150,6 +153,9 @@ public:
     // the bar has, when there is no such title or item. The menu bar must be
     // laid out already, as it is once menuSet() defined the captions.
     Player& chooseMenuItem(const GuiRoot& root, std::string_view title, std::string_view item);
+    // The same with the captions in UTF-8: chooseMenuItem(root, u8"Hilfe", u8"Über").
+    // The message of a missing caption shows every caption in UTF-8.
+    Player& chooseMenuItem(const GuiRoot& root, std::u8string_view title, std::u8string_view item);
 
     // Runs the root's frame updates until every queued frame has been
     // polled, pausing `pauseMs` after each like a program's loop, and returns
@@ -176,6 +182,8 @@ private:
 // font gives that character (the lowest code where glyphs look alike), any
 // other cell gives '?'. The text is code-page-437 bytes.
 std::string textAt(int x, int y, int length, Colour colour);
+// The same text as UTF-8 ('?' stays '?').
+std::string textAtUtf8(int x, int y, int length, Colour colour);
 
 // The outcome of a picture comparison; true when the pictures matched.
 struct Comparison {
@@ -201,10 +209,24 @@ Comparison compareScreen(const std::filesystem::path& reference, PixelRect area)
 // then runs `pass` (one pass of the program's loop, false once the program
 // ends) until the recording's frames are used up. True when the program
 // showed every recorded picture and read the clock as recorded; otherwise
-// the message names the first frame and line that differ. The screen stays
+// the message names the first frame and line that differ and the poll's
+// time, and the pictures of writeDivergencePictures() are written beside
+// the recording (<recording without .rec>.diverged.png and .matched.png). The screen stays
 // open for further checks.
 Comparison replayRecording(HeadlessBackend& display, const std::filesystem::path& path,
                            const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass);
+
+// After a replay diverged on `display`: writes the picture the program
+// showed to <stem>.diverged.png and the latest picture that agreed with the
+// recording to <stem>.matched.png (where there are such pictures), each with
+// the rectangle in which they differ outlined in red, and returns a sentence
+// naming the files and the rectangle (empty when there was nothing to
+// write). replayRecording() does this beside the recording, and so does
+// rgui-replay.
+std::string writeDivergencePictures(const HeadlessBackend& display, const std::filesystem::path& stem);
+// The smallest rectangle holding every pixel in which the pictures differ
+// (a picture of another size differs everywhere); empty when they agree.
+PixelRect differingRect(const Image& one, const Image& other);
 
 // Where reference pictures named without a folder are looked for (the
 // GoogleTest assertions): the folder set here, or "reference" under the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,8 +22,11 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/display/headless_backend.hpp>
+#include <rgui/display/png_file.hpp>
 #include <rgui/display/recording.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/label.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
 #include "demo/gallery_screen.hpp"
 #include "game/game.hpp"
 #include "game/game_recording.hpp"
@@ -284,6 +288,75 @@ TEST_F(GameRecordingTest, DivergenceNamesTheFirstFrameAndLine) {
         ASSERT_TRUE(divergence);
         EXPECT_NE(divergence->find(c.expected), std::string::npos) << *divergence;
     }
+}
+
+// --- a divergence's pictures ----------------------------------------------------
+
+// A button that writes `answer` into a label when clicked.
+std::function<bool()> answeringProgram(const std::string& answer) {
+    SchemeSetByProgram = 0;
+    SchemeShadeStep = 96;
+    guiApplyScheme();
+    std::shared_ptr<GuiRoot> root(guiCreateRoot(), guiDestroyRoot);
+    Widget* button = buttonCreate(*root, 20, 20, 100, 30, "OK");
+    Widget* label = labelCreate(*root, 20, 70, "");
+    widgetShow(*button);
+    widgetShow(*label);
+    return [root, button, label, answer] {
+        guiUpdate(*root, 0, 1);
+        if (root->clickedWidget == button) labelSetText(*label, answer);
+        sleepMs(10);
+        return true;
+    };
+}
+
+TEST_F(RecordingTest, ADivergenceWritesBothPicturesWithTheDifferenceMarked) {
+    const std::vector<InputFrame> script{{30, 30, 0, {}, 100.0}, {30, 30, 1, {}, 100.25}, {30, 30, 0, {}, 100.5},
+                                         {30, 30, 0, {}, 100.75}, {30, 30, 0, {}, 101.0}};
+    record(script, {}, [] { return answeringProgram("Eins"); });
+    const std::optional<std::string> divergence =
+        replay([](const Recording&) { return answeringProgram("Zwei"); });
+    ASSERT_TRUE(divergence);
+    // The label changed in the pass of the release frame and was shown at the next poll.
+    EXPECT_NE(divergence->find("frame 4 (line"), std::string::npos) << *divergence;
+    EXPECT_NE(divergence->find("the picture differs from the recording"), std::string::npos) << *divergence;
+    EXPECT_NE(divergence->find("the poll's t=100.75"), std::string::npos) << *divergence;
+    EXPECT_NE(divergence->find("outlined in red"), std::string::npos) << *divergence;
+
+    const std::optional<Image> diverged = readPng((directory / "session.diverged.png").string());
+    const std::optional<Image> matched = readPng((directory / "session.matched.png").string());
+    ASSERT_TRUE(diverged && matched);
+    // The red outline stands around what changed since the last picture that
+    // matched: the button coming up and the label's new text.
+    for (const Image* picture : {&*diverged, &*matched}) {
+        int left = picture->width(), top = picture->height(), right = -1, bottom = -1;
+        for (int y = 0; y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x)
+                if ((picture->pixel(x, y) & 0xFFFFFF) == 0xFF0000) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(left, 19);
+        EXPECT_GE(top, 19);
+        EXPECT_LE(right, 20 + 100);
+        EXPECT_LE(bottom, 70 + 16);
+        EXPECT_GE(bottom, 70 + 8);
+        EXPECT_LT(left, right);
+    }
+}
+
+TEST(DifferingRect, IsTheSmallestRectangleAroundTheDifferences) {
+    Image one(8, 6), other(8, 6);
+    EXPECT_EQ(testing::differingRect(one, other), PixelRect{});
+    other.setPixel(2, 1, 0xFF123456);
+    EXPECT_EQ(testing::differingRect(one, other), (PixelRect{2, 1, 1, 1}));
+    other.setPixel(6, 4, 0xFF123456);
+    EXPECT_EQ(testing::differingRect(one, other), (PixelRect{2, 1, 5, 4}));
+    // Alpha takes no part in drawing, so it is no difference.
+    Image faded = one;
+    faded.setPixel(0, 0, one.pixel(0, 0) ^ 0xFF000000);
+    EXPECT_EQ(testing::differingRect(one, faded), PixelRect{});
+    EXPECT_EQ(testing::differingRect(one, Image(3, 9)), (PixelRect{0, 0, 8, 9}));
 }
 
 // --- the gallery: the clock's readings ------------------------------------------

@@ -11,6 +11,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
@@ -68,6 +69,8 @@ const Kind Kinds[] = {
      [](Widget& box) { listBoxSelect(box, 2); }},
     {"list view", [](GuiRoot& root, int x, int y) { return listViewCreate(root, x, y, 6, 3, &Entries); },
      [](Widget& view) { listViewScrollTo(view, 2); }},
+    {"label", [](GuiRoot& root, int x, int y) { return labelCreate(root, x, y, "Menge:"); },
+     [](Widget& label) { labelSetText(label, label.caption == "Menge:" ? "Anzahl der Dinge:" : "Menge:"); }},
 };
 
 struct Place {

@@ -11,9 +11,11 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
+#include <rgui/gui/widgets/message_box.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
@@ -94,6 +96,12 @@ TEST_F(WidgetPictures, CheckBoxChecked) {
     EXPECT_TRUE(pictureMatches("check_box", *box));
 }
 
+TEST_F(WidgetPictures, Label) {
+    Widget* label = shown(labelCreate(root(), 20, 20, u8"Größe in cm:"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(pictureMatches("label", *label));
+}
+
 TEST_F(WidgetPictures, ArrowButtonsBothSizes) {
     // The four directions in the normal size, then in the small size.
     int x = 20;
@@ -168,6 +176,13 @@ TEST_F(WidgetPictures, MenuBarWithOpenDropDown) {
     ASSERT_EQ(root().openMenu, file);
     const int width = std::max(file->x + file->dropWidth, 120);
     EXPECT_TRUE(pictureMatches("menu_bar", Margin, Margin, width, FontHeight + 4 + file->dropHeight));
+}
+
+TEST_F(WidgetPictures, MessageBoxWithTwoButtons) {
+    auto box = messageBoxOpen(root(), u8"Beenden", u8"Den Spielstand speichern?", {u8"Ja", u8"Nein"});
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(pictureMatches("message_box", box->area.x, box->area.y, box->area.width, box->area.height));
+    messageBoxClose(*box);
 }
 
 }  // namespace

@@ -6,7 +6,13 @@
 // The file's @program note names the program ("numberguess" or
 // "rgui-gallery"); a game's file also carries its seed and the save file it
 // found. A recording (its frames carry picture fingerprints) is checked poll
-// by poll: the first difference stops the replay with the frame and the line.
+// by poll: the first difference stops the replay with the frame, the line
+// and the poll's time, and writes FILE's name with .diverged.png (what the
+// replay showed) and .matched.png (the latest picture that agreed), the
+// rectangle in which they differ outlined in red. It runs these two
+// programs only; a toolkit user replays recordings of their own program
+// with rgui::testing::replayRecording (<rgui/testing.hpp>), which does the
+// same for any program.
 // --shows: the pictures shown include these, in this order; --final: the
 // last picture shown is this one (both pixel for pixel, alpha ignored).
 // --gif: every picture shown, each lasting as long as the session showed it,
@@ -37,6 +43,7 @@
 #include <rgui/display/png_file.hpp>
 #include <rgui/display/recording.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/testing.hpp>
 #include "demo/gallery_screen.hpp"
 #include "tools/replay.hpp"
 #include "game/game.hpp"
@@ -454,8 +461,13 @@ int fail(const std::string& file, const std::string& what) {
 int replay(int argc, char** argv) {
     const std::optional<Options> options = readOptions(argc, argv);
     if (!options) {
-        std::fprintf(messages, "usage: rgui-replay FILE [--gif OUT.gif] [--pictures DIR] [--shows PICTURE.png ...] "
-                             "[--final PICTURE.png]\n");
+        std::fprintf(messages,
+                     "usage: rgui-replay FILE [--gif OUT.gif] [--pictures DIR] [--shows PICTURE.png ...] "
+                     "[--final PICTURE.png]\n"
+                     "Replays a recording or input script of %s or %s headless (its @program note says which).\n"
+                     "To replay a recording of your own program, call rgui::testing::replayRecording\n"
+                     "(<rgui/testing.hpp>, target rgui::testing) with your program's start and loop pass.\n",
+                     numberguess::GameProgramName, gallery::GalleryProgramName);
         return 2;
     }
     const std::string& file = options->file;
@@ -511,7 +523,11 @@ int replay(int argc, char** argv) {
         running = std::move(tour);
     } else {
         const bool longName = program->size() > 40;
-        return fail(file, "cannot replay the program \"" + program->substr(0, 40) + (longName ? "...\"" : "\""));
+        return fail(file, "cannot replay the program \"" + program->substr(0, 40) + (longName ? "...\"" : "\"") +
+                              ": rgui-replay runs only \"" + std::string(numberguess::GameProgramName) + "\" and \"" +
+                              gallery::GalleryProgramName +
+                              "\"; replay your own program's recordings with rgui::testing::replayRecording "
+                              "(<rgui/testing.hpp>)");
     }
 
     ShownPictures shown(std::move(shows), options->pictures, !options->gif.empty());
@@ -526,7 +542,12 @@ int replay(int argc, char** argv) {
     }
     if (!isRecording && recording->damagedLine != 0)
         return fail(file, "line " + std::to_string(recording->damagedLine) + ": cannot be read: " + recording->damage);
-    if (const std::optional<std::string>& divergence = display.finishReplay()) return fail(file, *divergence);
+    if (const std::optional<std::string>& divergence = display.finishReplay()) {
+        std::filesystem::path stem = file;
+        stem.replace_extension();
+        const std::string pictures = rgui::testing::writeDivergencePictures(display, stem);
+        return fail(file, *divergence + (pictures.empty() ? "" : ". " + pictures));
+    }
 
     // The pictures the window showed, in the order it showed them.
     if (shown.showsSeen() < options->shows.size())

@@ -10,7 +10,7 @@
 #include "hello_screen.hpp"
 
 int main(int argc, char** argv) {
-    rgui::setWindowTitle("Hello");  // else the window is named after the executable
+    rgui::setWindowTitle(u8"Hello");  // else the window is named after the executable
     std::string failure;
     // "hello --record FILE" records everything the program receives into FILE,
     // for a headless replay (see hello_replay_test.cpp).

@@ -40,11 +40,13 @@ int main() {
     // The player queues input frames; the program's own loop consumes them
     // (the clock is virtual: its pauses do not really wait).
     rgui::testing::Player player(display);
-    player.click(*screen.name).type("Ada").press(rgui::testing::Enter);
+    player.click(*screen.name).type(u8"Ada").press(rgui::testing::Enter);
     while (!display.scriptFinished())
         runHelloPass(screen);
     check(rgui::textFieldText(*screen.name) == "Ada", "the typed name is the field's text");
-    check(rgui::testing::textAt(30, 150, 11, rgui::SchemeText) == "Hello, Ada!", "the greeting is shown");
+    check(rgui::labelTextUtf8(*screen.greeting) == "Hello, Ada!", "the greeting is the label's text");
+    check(rgui::testing::textAtUtf8(screen.greeting->x, screen.greeting->y, 11, rgui::SchemeText) == "Hello, Ada!",
+          "the greeting is shown");
 
     // The whole screen against the reviewed picture. A missing picture fails
     // too; RGUI_UPDATE_REFERENCES=1 writes it (look at it before keeping it).

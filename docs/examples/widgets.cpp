@@ -40,7 +40,8 @@ int main() {
     Widget* bar = scrollBarCreate(*root, 200, 124, 120, 1, 20, 1, 5, 0);
     Widget* list = listBoxCreate(*root, 20, 160, 12, 5, &fruit);
     Widget* view = listViewCreate(*root, 160, 160, 20, 4, &lines);
-    const std::vector<Widget*> all{ok, number, sound, grid, left, right, volume, bar, list, view};
+    Widget* label = labelCreate(*root, 340, 128, u8"Größe:");  // texts may be UTF-8 too
+    const std::vector<Widget*> all{ok, number, sound, grid, left, right, volume, bar, list, view, label};
     for (Widget* widget : all) {
         if (!widget) return 1;  // memory was short
         widgetShow(*widget);    // every widget starts hidden
@@ -89,9 +90,15 @@ int main() {
         "", "widget 3 clicked", "", "", "", "widget 1 clicked", "widget 8 clicked", "", "",
         "", "menu open", "menu open", "menu 1 item 1", ""};
     const bool rightReports = reports == expected;
-    const bool rightValues = widgetPressed(*grid) == 1 && textFieldText(*number) == "21" &&
-                              listBoxGetSelection(*list) == 3 && listViewFirstRow(*view) == 4 &&
-                              sliderGetValue(*volume) == 20 && scrollBarGetValue(*bar) == 1;
+    // A message box runs frames of its own until a button is chosen; Enter
+    // chooses the first, and the screen under the box comes back.
+    display.queue({{40, 28, 0, {"\r"}, {}}});
+    const int answer = messageBox(*root, u8"Fertig", u8"Alles geprüft.", {u8"OK", u8"Abbrechen"});
+
+    const bool rightValues = answer == 1 && labelTextUtf8(*label) == "Größe:" &&
+                             widgetPressed(*grid) == 1 && textFieldText(*number) == "21" &&
+                             listBoxGetSelection(*list) == 3 && listViewFirstRow(*view) == 4 &&
+                             sliderGetValue(*volume) == 20 && scrollBarGetValue(*bar) == 1;
     if (!rightReports || !rightValues) std::fprintf(stderr, "FAILED: unexpected reports or values\n");
 
     root.reset();  // frees every widget and the menus

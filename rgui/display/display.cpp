@@ -217,6 +217,11 @@ std::string pollKey() {
     return key;
 }
 
+bool inputExhausted() {
+    Service& s = service();
+    return s.backend && s.backend->inputExhausted();
+}
+
 void sleepMs(int milliseconds) {
     Service& s = service();
     if (!s.backend) return;
@@ -239,6 +244,18 @@ double timerSeconds() {
     if (!s.backend) return 0.0;
     s.rest.activity();
     return s.backend->timerSeconds();
+}
+
+void setWindowTitle(std::u8string_view title) { setWindowTitle(utf8ToCodePage437(title)); }
+
+void drawText(double x, double y, std::u8string_view text, Colour colour) {
+    drawText(x, y, utf8ToCodePage437(text), colour);
+}
+
+void drawText(double x, double y, std::u8string_view text) { drawText(x, y, utf8ToCodePage437(text)); }
+
+void drawText(Image& target, double x, double y, std::u8string_view text, Colour colour) {
+    drawText(target, x, y, utf8ToCodePage437(text), colour);
 }
 
 }  // namespace rgui

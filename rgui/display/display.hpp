@@ -133,6 +133,9 @@ public:
     // again whenever the program renames it. Without a call a backend shows
     // its own default. A backend without a title ignores it.
     virtual void setTitle(const std::string& utf8Title) { (void)utf8Title; }
+    // True when no input will ever come again (a scripted backend whose
+    // script is used up). A window never runs out.
+    virtual bool inputExhausted() { return false; }
     // The description of the screen for screen readers changed
     // (accessibility.hpp); called on the program's thread after open(). A
     // backend that serves readers keeps its own copy and answers them from
@@ -170,6 +173,7 @@ bool screenIsOpen();
 // its executable's name on the desktop ("rgui" where that is unknown), the
 // page's own title in a browser, which the build sets to the program's name.
 void setWindowTitle(std::string_view title);
+void setWindowTitle(std::u8string_view title);  // UTF-8; characters the font lacks become '?'
 // The title the program set, in code page 437; empty when it set none.
 const std::string& windowTitle();
 
@@ -215,6 +219,9 @@ void fillBox(int x1, int y1, int x2, int y2, Colour colour);
 // glyph's own pixels are drawn, the cell's background stays.
 void drawText(double x, double y, std::string_view text, Colour colour);
 void drawText(double x, double y, std::string_view text);  // default foreground
+// The same with UTF-8 text: characters the font lacks are drawn as '?'.
+void drawText(double x, double y, std::u8string_view text, Colour colour);
+void drawText(double x, double y, std::u8string_view text);
 
 // The same operations on an off-screen image.
 void drawPixel(Image& target, int x, int y, Colour colour);
@@ -223,6 +230,7 @@ void drawLine(Image& target, int x1, int y1, int x2, int y2, Colour colour);
 void drawBox(Image& target, int x1, int y1, int x2, int y2, Colour colour);
 void fillBox(Image& target, int x1, int y1, int x2, int y2, Colour colour);
 void drawText(Image& target, double x, double y, std::string_view text, Colour colour);
+void drawText(Image& target, double x, double y, std::u8string_view text, Colour colour);
 
 // Copies the inclusive screen rectangle into `image`, which is of its size.
 // Parts of the rectangle off the screen leave the image's pixels as they are
@@ -258,6 +266,10 @@ void wakeDisplay();
 inline constexpr int LongestInputWaitMs = 2000;
 // Seconds on the backend's clock, with fractions; 0 before openScreen().
 double timerSeconds();
+// True when the backend will deliver no further input: a headless script is
+// used up. Loops that wait for the user (messageBox) end then instead of
+// waiting for ever. Always false for a window, and before openScreen().
+bool inputExhausted();
 
 // Rounds a real drawing position to a pixel: nearest, halves away from zero,
 // saturated to the int range.

@@ -44,6 +44,7 @@ MouseState HeadlessBackend::pollMouse() {
     script_.pop_front();
     if (replaying_ && !recorded_.empty()) {
         ++framesReplayed_;
+        pollSeconds_ = recorded_.front().input.clockSeconds;
         checkFrame(recorded_.front());
         if (!divergence_)
             clockReadings_.assign(recorded_.front().clockReadings.begin(), recorded_.front().clockReadings.end());
@@ -106,6 +107,7 @@ void HeadlessBackend::checkFrame(const RecordedFrame& frame) {
             return;
         }
         const std::uint64_t seen = pictureFingerprint(*shownPicture_);
+        if (seen == *frame.picture) matchedPicture_ = *shownPicture_;
         if (seen != *frame.picture) {
             char text[96];
             std::snprintf(text, sizeof text, "the picture differs from the recording (%016" PRIx64 ", recorded %016" PRIx64 ")",
@@ -125,6 +127,13 @@ void HeadlessBackend::diverge(std::string what) {
     else if (frame == frameLines_.size() + 1 && damagedLine_ != 0)
         where += " (line " + std::to_string(damagedLine_) + ")";
     divergence_ = where + ": " + what;
+    divergedAt_ = pollSeconds_;
+    if (pollSeconds_) {
+        char time[48];
+        std::snprintf(time, sizeof time, "; the poll's t=%.9g", *pollSeconds_);
+        *divergence_ += time;
+    }
+    if (shownPicture_) divergedPicture_ = *shownPicture_;
     script_.clear();
     recorded_.clear();
     keys_.clear();

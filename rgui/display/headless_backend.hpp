@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/image.hpp>
 #include <rgui/display/recording.hpp>
 
 namespace rgui {
@@ -54,6 +55,7 @@ public:
     void queue(const std::vector<InputFrame>& frames);
     // True once every scripted frame has been polled and every key read.
     bool scriptFinished() const { return script_.empty() && keys_.empty(); }
+    bool inputExhausted() override { return scriptFinished(); }
     // Scripted frames not yet polled.
     std::size_t framesLeft() const { return script_.size(); }
     // How often the service handed the backend a changed framebuffer.
@@ -88,6 +90,13 @@ public:
     // The first difference from the recording being replayed, as one line:
     // "frame 12 (line 15): ...". Empty while the replay agrees.
     const std::optional<std::string>& divergence() const { return divergence_; }
+    // After a divergence: the picture the program showed at the poll that
+    // differed (null when it had shown none), the latest picture that agreed
+    // with the recording (null when none had yet), and the time the poll
+    // carried (the t= of its line; empty when it carried none).
+    const Image* divergedPicture() const { return divergedPicture_ ? &*divergedPicture_ : nullptr; }
+    const Image* lastMatchedPicture() const { return matchedPicture_ ? &*matchedPicture_ : nullptr; }
+    std::optional<double> divergedAtSeconds() const { return divergedAt_; }
 
 private:
     void diverge(std::string what);
@@ -108,6 +117,10 @@ private:
     int damagedLine_ = 0;
     std::string damage_;
     std::optional<std::string> divergence_;
+    std::optional<Image> matchedPicture_;
+    std::optional<Image> divergedPicture_;
+    std::optional<double> pollSeconds_;  // the t= of the frame being checked
+    std::optional<double> divergedAt_;
     const Image* shownPicture_ = nullptr;
     double shownAtSeconds_ = 0.0;
     bool shownSincePoll_ = false;

@@ -145,6 +145,7 @@ public:
     }
 
     bool open(int width, int height, std::string& failure) override { return inner_->open(width, height, failure); }
+    bool inputExhausted() override { return inner_->inputExhausted(); }
     void accessTreeChanged(const AccessTree& tree) override { inner_->accessTreeChanged(tree); }
     void accessAnnounce(const std::string& utf8Text) override { inner_->accessAnnounce(utf8Text); }
     void wake() override { inner_->wake(); }

@@ -30,4 +30,12 @@ std::string codePage437ToUtf8(std::string_view text);
 std::string toCodePage437(std::string_view text);
 std::string fromCodePage437(std::string_view text);
 
+// The same for texts written as u8"..." literals or kept in std::u8string:
+// every toolkit function that takes a text takes one of these as well and
+// converts it with this.
+inline std::string_view asChars(std::u8string_view utf8) {
+    return std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+}
+inline std::string utf8ToCodePage437(std::u8string_view utf8) { return utf8ToCodePage437(asChars(utf8)); }
+
 }  // namespace rgui

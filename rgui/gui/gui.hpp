@@ -83,6 +83,8 @@ struct Widget {
     // A caller-owned list the widget reads but never owns or frees (the list
     // bodies' entries); nullptr in every other kind.
     const StringList* strings = nullptr;
+    // The widget a label names (labelSetFor); nullptr in every other kind.
+    Widget* labelledWidget = nullptr;
     std::unique_ptr<Image> image1, image2, image3, image4;
     // Optional shape: pixels of TransparentColour are not part of the widget.
     std::unique_ptr<Image> mask;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -291,6 +292,10 @@ void drawSunkenRing(int x, int y) {
     pixel(left + 1, top + 9, mid);
     line(left, top + 8, left, top + 3, dark);
     line(left + 1, top + 2, left + 2, top + 1, dark);
+}
+
+void drawGroupBox(int x, int y, int w, int h, std::u8string_view caption) {
+    drawGroupBox(x, y, w, h, utf8ToCodePage437(caption));
 }
 
 }  // namespace rgui

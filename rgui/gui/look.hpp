@@ -92,6 +92,7 @@ void drawSeparator(int x, int y, int length);
 // An etched frame around a group of widgets with the caption (code page 437)
 // set into its top edge; an empty caption leaves the edge whole.
 void drawGroupBox(int x, int y, int w, int h, std::string_view caption);
+void drawGroupBox(int x, int y, int w, int h, std::u8string_view caption);
 // A check mark in the 8 x 8 pixels from (x, y).
 void drawCheckMark(int x, int y, Colour c);
 // A filled triangle pointing in `direction` (ArrowLeft, ArrowRight, ArrowUp,

@@ -7,6 +7,7 @@
 
 #include <rgui/display/font.hpp>
 #include <rgui/display/png_file.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui::testing {
 
@@ -29,6 +30,8 @@ std::string textAt(int x, int y, int length, Colour colour) {
     }
     return text;
 }
+
+std::string textAtUtf8(int x, int y, int length, Colour colour) { return codePage437ToUtf8(textAt(x, y, length, colour)); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
 
 namespace rgui::testing {
@@ -17,13 +18,13 @@ std::string menuCaptions(const GuiRoot& root) {
     for (const Menu* menu = root.firstMenu; menu; menu = menu->next) {
         if (menu->titleHeight == 0) continue;
         names += names.empty() ? "\"" : ", \"";
-        names += menu->caption;
+        names += codePage437ToUtf8(menu->caption);
         names += "\" (";
         bool first = true;
         for (const MenuItem* item = menu->firstItem; item; item = item->next) {
             if (item->kind == 0 || item->kind == ItemSeparator) continue;
             names += first ? "\"" : ", \"";
-            names += item->caption;
+            names += codePage437ToUtf8(item->caption);
             names += '"';
             first = false;
         }
@@ -119,9 +120,9 @@ Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std:
         chosen = chosen->next;
     if (!chosen) {
         std::string message = "no menu item \"";
-        message += item;
+        message += codePage437ToUtf8(item);
         message += "\" under \"";
-        message += title;
+        message += codePage437ToUtf8(title);
         message += "\"; the bar has ";
         message += menuCaptions(root);
         throw std::invalid_argument(message);
@@ -131,6 +132,12 @@ Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std:
     pressButton(menu->x + std::min(8, menu->titleWidth / 2), menu->titleHeight / 2).idle();
     return moveTo(chosen->x + std::min(20, chosen->width / 2), chosen->y + chosen->height / 2).releaseButton().idle();
 }
+
+Player& Player::chooseMenuItem(const GuiRoot& root, std::u8string_view title, std::u8string_view item) {
+    return chooseMenuItem(root, utf8ToCodePage437(title), utf8ToCodePage437(item));
+}
+
+Player& Player::type(std::u8string_view text) { return type(utf8ToCodePage437(text)); }
 
 std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs) {
     std::vector<ReportedFrame> frames;

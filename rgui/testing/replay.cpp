@@ -1,6 +1,75 @@
 #include <rgui/testing.hpp>
 
+#include <algorithm>
+#include <string>
+
+#include <rgui/display/image.hpp>
+#include <rgui/display/png_file.hpp>
+
 namespace rgui::testing {
+
+PixelRect differingRect(const Image& one, const Image& other) {
+    if (one.width() != other.width() || one.height() != other.height())
+        return PixelRect{0, 0, std::max(one.width(), other.width()), std::max(one.height(), other.height())};
+    int left = one.width(), top = one.height(), right = -1, bottom = -1;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if ((one.pixel(x, y) & 0xFFFFFF) != (other.pixel(x, y) & 0xFFFFFF)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return PixelRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+namespace {
+
+// The picture with a red outline one pixel outside `area` (on its edge where
+// that is the picture's edge), written to `path`.
+bool writeMarked(const Image& picture, const PixelRect& area, const std::filesystem::path& path) {
+    Image marked = picture;
+    if (area.width > 0 && area.height > 0) {
+        const int x1 = std::max(area.x - 1, 0), y1 = std::max(area.y - 1, 0);
+        const int x2 = std::min(area.x + area.width, picture.width() - 1);
+        const int y2 = std::min(area.y + area.height, picture.height() - 1);
+        drawBox(marked, x1, y1, x2, y2, 0xFFFF0000);
+    }
+    return writePng(marked, path.string());
+}
+
+std::string describe(const PixelRect& area) {
+    return "(" + std::to_string(area.x) + ", " + std::to_string(area.y) + ") " + std::to_string(area.width) + " x " +
+           std::to_string(area.height);
+}
+
+}  // namespace
+
+std::string writeDivergencePictures(const HeadlessBackend& display, const std::filesystem::path& stem) {
+    const Image* diverged = display.divergedPicture();
+    const Image* matched = display.lastMatchedPicture();
+    if (!diverged && !matched) return {};
+    PixelRect area;
+    if (diverged && matched) area = differingRect(*diverged, *matched);
+    std::string written;
+    const auto write = [&](const Image* picture, const char* suffix, const char* what) {
+        if (!picture) return;
+        std::filesystem::path file = stem;
+        file += suffix;
+        if (!writeMarked(*picture, area, file)) return;
+        written += written.empty() ? "Wrote " : " and ";
+        written += what;
+        written += " to " + file.string();
+    };
+    write(diverged, ".diverged.png", "the picture the program showed");
+    write(matched, ".matched.png", "the latest picture that matched");
+    if (written.empty()) return {};
+    if (diverged && matched)
+        written += area.width > 0 ? "; they differ in the rectangle " + describe(area) + ", outlined in red"
+                                  : "; they are the same picture";
+    return written;
+}
 
 Comparison replayRecording(HeadlessBackend& display, const std::filesystem::path& path,
                            const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass) {
@@ -12,8 +81,12 @@ Comparison replayRecording(HeadlessBackend& display, const std::filesystem::path
     if (!start(*recording)) return {false, path.string() + ": the program did not start"};
     while (display.framesLeft() > 0 && pass()) {
     }
-    if (const std::optional<std::string>& divergence = display.finishReplay())
-        return {false, path.string() + ": " + *divergence};
+    if (const std::optional<std::string>& divergence = display.finishReplay()) {
+        std::filesystem::path stem = path;
+        stem.replace_extension();
+        const std::string pictures = writeDivergencePictures(display, stem);
+        return {false, path.string() + ": " + *divergence + (pictures.empty() ? "" : ". " + pictures)};
+    }
     return {true, {}};
 }
 

@@ -161,7 +161,11 @@ case "$mode" in
         run "$work/install.log" cmake --install "$build" --prefix "$work/toolkit" --component Toolkit
         [[ -f $work/toolkit/include/rgui/rgui.hpp && -n $(find "$work/toolkit" -name rgui.pc) ]] ||
             fail "the Toolkit component lacks the headers or rgui.pc"
-        [[ ! -e $work/toolkit/bin ]] || fail "the Toolkit component installs programs"
+        # Of the programs, only rgui-replay goes with the toolkit.
+        [[ ! -e $work/toolkit/bin || $(ls "$work/toolkit/bin") == rgui-replay ]] ||
+            fail "the Toolkit component installs programs other than rgui-replay"
+        [[ ! -e $build/rgui-replay || -x $work/toolkit/bin/rgui-replay ]] ||
+            fail "the Toolkit component lacks rgui-replay"
         run "$work/install.log" cmake --install "$build" --prefix "$work/programs" --component Programs
         [[ -x $work/programs/bin/numberguess && ! -e $work/programs/include ]] ||
             fail "the Programs component is not the programs alone"

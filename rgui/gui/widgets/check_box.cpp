@@ -7,6 +7,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -80,6 +81,10 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->onDrag = dragCheckBox;
     box->onRelease = widgetReleaseFlipsPressed;
     return guiFinishWidget(*box);
+}
+
+Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::u8string_view caption) {
+    return checkBoxCreate(root, x, y, value, utf8ToCodePage437(caption));
 }
 
 }  // namespace rgui

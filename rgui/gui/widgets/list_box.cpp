@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
@@ -159,6 +160,80 @@ void listBoxSetList(Widget& box, const StringList* list) {
     listBodySetFirstRow(body, first);
     shownFirstRow(box) = first;
     widgetRedraw(body);
+}
+
+namespace {
+
+// Takes the list anew, keeping the selection and the top row the caller
+// asks for as far as the list now reaches.
+void relist(Widget& box, const StringList* list, int wantedSelection, int wantedFirst) {
+    Widget& body = child(box, BodySlot);
+    Widget& bar = child(box, BarSlot);
+    entries(body) = list;
+    entryCount(body) = listLastIndex(list);
+    const int count = std::max(entryCount(body), 0);
+    selection(body) = wantedSelection >= 1 && wantedSelection <= count ? wantedSelection : 0;
+    scrollBarSetRange(bar, 1, entryCount(body));
+    scrollBarSetValue(bar, wantedFirst);
+    const int first = scrollBarGetValue(bar);
+    listBodySetFirstRow(body, first);
+    shownFirstRow(box) = count != 0 ? first : 0;
+    widgetRedraw(body);
+}
+
+}  // namespace
+
+void listBoxEntriesChanged(Widget& box, const StringList* list) {
+    if (!box.group) return;
+    relist(box, list, selection(child(box, BodySlot)), shownFirstRow(box));
+}
+
+void listBoxEntryInserted(Widget& box, const StringList* list, int entry) {
+    if (!box.group) return;
+    int chosen = selection(child(box, BodySlot));
+    int first = shownFirstRow(box);
+    if (chosen != 0 && chosen >= entry && chosen < INT_MAX) ++chosen;
+    if (entry < first && first < INT_MAX) ++first;
+    relist(box, list, chosen, first);
+}
+
+void listBoxEntryRemoved(Widget& box, const StringList* list, int entry) {
+    if (!box.group) return;
+    int chosen = selection(child(box, BodySlot));
+    int first = shownFirstRow(box);
+    if (chosen == entry)
+        chosen = 0;
+    else if (chosen > entry)
+        --chosen;
+    if (entry < first && first > 1) --first;
+    relist(box, list, chosen, first);
+}
+
+void listBoxScrollTo(Widget& box, int entry) {
+    if (!box.group) return;
+    Widget& body = child(box, BodySlot);
+    if (entry < 1 || entry > entryCount(body)) return;
+    const long long first = shownFirstRow(box);
+    long long wanted = first;
+    if (entry < first) wanted = entry;
+    if (entry >= first + rows(body)) wanted = static_cast<long long>(entry) - rows(body) + 1;
+    relist(box, entries(body), selection(body), static_cast<int>(wanted));
+}
+
+std::string listBoxSelectedText(const Widget& box) {
+    if (!box.group) return {};
+    const Widget& body = child(box, BodySlot);
+    const int chosen = body.value;
+    if (chosen == 0 || !body.strings || chosen >= static_cast<long long>(body.strings->size())) return {};
+    return toCodePage437((*body.strings)[static_cast<std::size_t>(chosen)]);
+}
+
+std::string listBoxSelectedTextUtf8(const Widget& box) { return codePage437ToUtf8(listBoxSelectedText(box)); }
+
+StringList stringList(std::initializer_list<std::u8string_view> texts) {
+    StringList list{""};
+    for (std::u8string_view text : texts) list.push_back(utf8ToCodePage437(text));
+    return list;
 }
 
 int listBoxGetSelection(const Widget& box) { return box.group ? selection(child(box, BodySlot)) : 0; }

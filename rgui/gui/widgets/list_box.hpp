@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include <rgui/gui/gui.hpp>
 
@@ -35,6 +37,31 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columns, int rows, const 
 // Takes a new list (same contract as listBoxCreate), clears the selection,
 // scrolls to entry 1 and redraws.
 void listBoxSetList(Widget& box, const StringList* list);
+
+// After the caller changed the list's entries (the same vector, or a new
+// one), tells the box so without losing its place, unlike listBoxSetList:
+// the selection and the top row stay as far as those entries still exist
+// (a selection past the new end is cleared, the top row comes back as far
+// as the list needs), and the box redraws.
+void listBoxEntriesChanged(Widget& box, const StringList* list);
+// The same after one entry was inserted before entry n (n = size() - 1 for
+// one appended) or entry n was removed: the selection stays on the same
+// entry (a removed one is cleared) and the rows shown stay the same entries.
+void listBoxEntryInserted(Widget& box, const StringList* list, int entry);
+void listBoxEntryRemoved(Widget& box, const StringList* list, int entry);
+
+// Scrolls as little as needed for entry n to be shown, without selecting
+// it, and redraws. n outside 1 ... the last entry changes nothing.
+void listBoxScrollTo(Widget& box, int entry);
+
+// The selected entry's text as its row shows it, in code page 437, or as
+// UTF-8; empty when nothing is selected.
+std::string listBoxSelectedText(const Widget& box);
+std::string listBoxSelectedTextUtf8(const Widget& box);
+
+// A list for the list widgets from UTF-8 texts: element 0 empty, then the
+// entries in code page 437 ('?' for characters the font lacks).
+StringList stringList(std::initializer_list<std::u8string_view> entries);
 
 // The selected entry number, 0 when nothing is selected.
 int listBoxGetSelection(const Widget& box);

@@ -176,6 +176,47 @@ void listViewSetList(Widget& view, const StringList* list, int row) {
     scrollToRow(view, row);
 }
 
+namespace {
+
+void relist(Widget& view, const StringList* list, int wantedRow, int wantedColumn) {
+    Widget& body = child(view, BodySlot);
+    Widget& verticalBar = child(view, VerticalBarSlot);
+    Widget& horizontalBar = child(view, HorizontalBarSlot);
+    entries(body) = list;
+    entryCount(body) = listLastIndex(list);
+    longest(body) = longestEntry(list);
+    scrollBarSetRange(verticalBar, 1, entryCount(body));
+    scrollBarSetRange(horizontalBar, 1, longest(body));
+    scrollBarSetValue(verticalBar, wantedRow);
+    scrollBarSetValue(horizontalBar, wantedColumn);
+    const int row = scrollBarGetValue(verticalBar);
+    const int column = scrollBarGetValue(horizontalBar);
+    listViewSetOffsets(body, row, column);
+    shownFirstRow(view) = row;
+    shownFirstColumn(view) = column;
+    widgetRedraw(body);
+}
+
+}  // namespace
+
+void listViewEntriesChanged(Widget& view, const StringList* list) {
+    if (view.group) relist(view, list, shownFirstRow(view), shownFirstColumn(view));
+}
+
+void listViewEntryInserted(Widget& view, const StringList* list, int entry) {
+    if (!view.group) return;
+    int row = shownFirstRow(view);
+    if (entry < row && row < INT_MAX) ++row;
+    relist(view, list, row, shownFirstColumn(view));
+}
+
+void listViewEntryRemoved(Widget& view, const StringList* list, int entry) {
+    if (!view.group) return;
+    int row = shownFirstRow(view);
+    if (entry < row && row > 1) --row;
+    relist(view, list, row, shownFirstColumn(view));
+}
+
 void listViewScrollTo(Widget& view, int row) {
     if (view.group) scrollToRow(view, row);
 }

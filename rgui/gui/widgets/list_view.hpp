@@ -40,6 +40,16 @@ void listViewSetList(Widget& view, const StringList* list, int row);
 // returns to the first character and redraws.
 void listViewScrollTo(Widget& view, int row);
 
+// After the caller changed the list's entries (the same vector, or a new
+// one), tells the view so without losing its place, unlike listViewSetList:
+// the top row and the first character shown stay as far as the list still
+// reaches, and the horizontal range follows the longest entry now.
+void listViewEntriesChanged(Widget& view, const StringList* list);
+// The same after one entry was inserted before entry n or entry n removed:
+// the rows shown stay the same entries.
+void listViewEntryInserted(Widget& view, const StringList* list, int entry);
+void listViewEntryRemoved(Widget& view, const StringList* list, int entry);
+
 // The entry in the view's top row (0 for a list without entries) and the
 // first character position shown (1-based; 0 when every entry is empty).
 int listViewFirstRow(const Widget& view);

@@ -6,6 +6,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -513,6 +514,10 @@ MenuItem* menuItemAt(const GuiRoot& root, const Menu& menu) {
             y < item->y + static_cast<long long>(item->height))
             return item;
     return nullptr;
+}
+
+MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::u8string_view caption) {
+    return menuSet(root, menuNumber, itemNumber, flags, utf8ToCodePage437(caption));
 }
 
 }  // namespace rgui

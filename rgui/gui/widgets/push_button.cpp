@@ -5,6 +5,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -69,6 +70,18 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::st
     button->onDrag = dragPushButton;
     button->onRelease = releasePushButton;
     return guiFinishWidget(*button);
+}
+
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption) {
+    return buttonCreate(root, x, y, width, height, utf8ToCodePage437(caption));
+}
+
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::string_view caption) {
+    return buttonCreate(root, area.x, area.y, area.width, area.height, caption);
+}
+
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::u8string_view caption) {
+    return buttonCreate(root, area.x, area.y, area.width, area.height, caption);
 }
 
 }  // namespace rgui

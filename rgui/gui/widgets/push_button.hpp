@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include <rgui/display/display.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
@@ -14,5 +15,10 @@ namespace rgui {
 // Returns nullptr when memory is short. The button starts hidden; show it
 // with widgetShow().
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption);
+// The caption in UTF-8: characters the font lacks become '?'.
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption);
+// The button filling a rectangle, such as a cell of a Grid (layout.hpp).
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::string_view caption);
+Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::u8string_view caption);
 
 }  // namespace rgui

@@ -199,4 +199,8 @@ int scrollBarGetThumbLength(const Widget& bar) { return thumbLength(bar); }
 int scrollBarGetMin(const Widget& bar) { return min(bar); }
 int scrollBarGetMax(const Widget& bar) { return max(bar); }
 
+Widget* scrollBarCreate(GuiRoot& root, const ScrollBarOptions& o) {
+    return scrollBarCreate(root, o.x, o.y, o.length, o.min, o.max, o.value, o.page, o.vertical);
+}
+
 }  // namespace rgui

@@ -22,6 +22,21 @@ namespace rgui {
 Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int page, int vertical);
 inline constexpr int ScrollBarThickness = 15;
 
+// The same with named fields:
+//
+//     scrollBarCreate(root, {.x = 400, .y = 96, .length = 200, .max = 50, .page = 10, .vertical = 1});
+struct ScrollBarOptions {
+    int x = 0;
+    int y = 0;
+    int length = 100;
+    int min = 1;
+    int max = 100;
+    int value = 1;
+    int page = 10;
+    int vertical = 0;
+};
+Widget* scrollBarCreate(GuiRoot& root, const ScrollBarOptions& options);
+
 // Clamps the value into min ... max - page + 1 (min where that is empty),
 // moves the thumb to it and redraws the bar.
 void scrollBarSetValue(Widget& bar, int value);

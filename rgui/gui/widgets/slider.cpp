@@ -142,4 +142,8 @@ int sliderGetValue(const Widget& slider) { return slider.value; }
 
 int sliderGetThumb(const Widget& slider) { return thumbPos(slider); }
 
+Widget* sliderCreate(GuiRoot& root, const SliderOptions& o) {
+    return sliderCreate(root, o.x, o.y, o.length, o.min, o.max, o.value, o.vertical);
+}
+
 }  // namespace rgui

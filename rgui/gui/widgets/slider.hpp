@@ -19,6 +19,20 @@ namespace rgui {
 // widgetShow().
 Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int vertical);
 
+// The same with named fields:
+//
+//     sliderCreate(root, {.x = 8, .y = 96, .length = 220, .max = 10, .value = 5});
+struct SliderOptions {
+    int x = 0;
+    int y = 0;
+    int length = 100;
+    int min = 0;
+    int max = 100;
+    int value = 0;
+    int vertical = 0;
+};
+Widget* sliderCreate(GuiRoot& root, const SliderOptions& options);
+
 // Clamps the value into min..max, stores it, moves the thumb to the place the
 // value gives and redraws, also a hidden or disabled slider.
 void sliderSetValue(Widget& slider, int value);

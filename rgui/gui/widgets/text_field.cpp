@@ -7,6 +7,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -214,5 +215,26 @@ Widget& textFieldSetEnterKeepsFocus(Widget& field) {
 
 int textFieldCursor(const Widget& field) { return cursor(field); }
 int textFieldScroll(const Widget& field) { return scroll(field); }
+
+Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::u8string_view text,
+                        int cursorAtEnd, int filter, int enterKeepsFocus) {
+    return textFieldCreate(root, x, y, visibleChars, maxLength, utf8ToCodePage437(text), cursorAtEnd, filter,
+                           enterKeepsFocus);
+}
+
+std::string textFieldTextUtf8(const Widget& field) { return codePage437ToUtf8(field.caption); }
+
+void textFieldSetText(Widget& field, std::u8string_view text) { textFieldSetText(field, utf8ToCodePage437(text)); }
+
+Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& o, std::string_view text) {
+    return textFieldCreate(root, o.x, o.y, o.visibleChars, o.maxLength, text, o.cursorAtEnd, o.filter,
+                           o.enterKeepsFocus);
+}
+
+Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& o, std::u8string_view text) {
+    return textFieldCreate(root, o, utf8ToCodePage437(text));
+}
+
+int textFieldCellsFor(int width) { return std::clamp((width - 6) / 8, 0, MaxVisibleChars); }
 
 }  // namespace rgui

@@ -27,11 +27,37 @@ inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
 // Returns nullptr when memory is short. The field starts hidden.
 Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::string_view text,
                         int cursorAtEnd, int filter, int enterKeepsFocus);
+// The text in UTF-8: characters the font lacks become '?'.
+Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::u8string_view text,
+                        int cursorAtEnd, int filter, int enterKeepsFocus);
+
+// The same with named fields; the text follows them:
+//
+//     textFieldCreate(root, {.x = 90, .y = 28, .visibleChars = 28, .maxLength = 40, .enterKeepsFocus = 1});
+//     textFieldCreate(root, {.x = 8, .y = 8, .filter = InputDigits}, u8"42");
+struct TextFieldOptions {
+    int x = 0;
+    int y = 0;
+    int visibleChars = 20;
+    int maxLength = 255;
+    int cursorAtEnd = 0;
+    int filter = InputAny;
+    int enterKeepsFocus = 0;
+};
+Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& options, std::string_view text = {});
+Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& options, std::u8string_view text);
+
+// The number of cells a field of at most `width` pixels shows (a field is
+// 8 pixels per cell and 6 more wide), for a field filling a layout cell.
+int textFieldCellsFor(int width);
 
 // The field's text, code-page-437 bytes.
 std::string textFieldText(const Widget& field);
+// The field's text as UTF-8.
+std::string textFieldTextUtf8(const Widget& field);
 // Replaces the text (cut to maxLength), places the cursor anew and redraws.
 void textFieldSetText(Widget& field, std::string_view text);
+void textFieldSetText(Widget& field, std::u8string_view text);  // UTF-8; '?' for what the font lacks
 // From now on Enter reports the field as clicked and keeps the focus.
 // Returns the field.
 Widget& textFieldSetEnterKeepsFocus(Widget& field);

@@ -4,6 +4,7 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/display/text_encoding.hpp>
 
 namespace rgui {
 namespace {
@@ -74,6 +75,22 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
     button->onDrag = dragToggleButton;
     button->onRelease = widgetReleaseFlipsPressed;
     return guiFinishWidget(*button);
+}
+
+Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value,
+                           std::u8string_view offCaption, std::u8string_view onCaption) {
+    return toggleButtonCreate(root, x, y, width, height, value, utf8ToCodePage437(offCaption),
+                              utf8ToCodePage437(onCaption));
+}
+
+Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& o, std::string_view offCaption,
+                           std::string_view onCaption) {
+    return toggleButtonCreate(root, o.x, o.y, o.width, o.height, o.value, offCaption, onCaption);
+}
+
+Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& o, std::u8string_view offCaption,
+                           std::u8string_view onCaption) {
+    return toggleButtonCreate(root, o.x, o.y, o.width, o.height, o.value, offCaption, onCaption);
 }
 
 }  // namespace rgui

@@ -21,5 +21,23 @@ namespace rgui {
 // button starts hidden; show it with widgetShow().
 Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offCaption,
                            std::string_view onCaption);
+// The captions in UTF-8: characters the font lacks become '?'.
+Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value,
+                           std::u8string_view offCaption, std::u8string_view onCaption);
+
+// The same with named fields:
+//
+//     toggleButtonCreate(root, {.x = 8, .y = 186, .value = 1}, u8"Ton aus", u8"Ton an");
+struct ToggleButtonOptions {
+    int x = 0;
+    int y = 0;
+    int width = 100;
+    int height = 26;
+    int value = 0;
+};
+Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& options, std::string_view offCaption,
+                           std::string_view onCaption = {});
+Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& options, std::u8string_view offCaption,
+                           std::u8string_view onCaption = {});
 
 }  // namespace rgui

@@ -1,0 +1,90 @@
+#include <rgui/gui/widgets/label.hpp>
+
+#include <algorithm>
+#include <cstdint>
+
+#include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/look.hpp>
+
+namespace rgui {
+namespace {
+
+// The label keeps its text in `caption` and the widget it names in
+// `labelledWidget`; it uses none of the general-purpose fields.
+
+std::string_view cut(std::string_view text) { return text.substr(0, MaxLabelChars); }
+
+int widthFor(std::string_view text) { return 8 * static_cast<int>(text.size()); }
+
+// The text stays inside the label's rectangle, so a label further off the
+// screen has nothing to draw, and skipping it keeps its sums inside the
+// int range.
+bool onTheScreen(const Widget& label) {
+    const ScreenInfo screen = screenInfo();
+    const std::int64_t left = label.x, top = label.y;
+    return left < screen.width && top < screen.height && left + label.width > 0 && top + label.height > 0;
+}
+
+void drawLabel(Widget* widget) {
+    const Widget& label = *widget;
+    if (!widgetBeginDraw(label)) return;
+    if (onTheScreen(label)) {
+        // The screen under the label first, so a changed text leaves nothing
+        // of the old one behind.
+        if (label.background) blitImage(label.x, label.y, *label.background);
+        const Colour colour =
+            label.state == WidgetActive ? SchemeText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+        drawText(label.x, label.y, label.caption, colour);
+    }
+    widgetEndDraw();
+}
+
+}  // namespace
+
+Widget* labelCreate(GuiRoot& root, int x, int y, std::string_view text) {
+    text = cut(text);
+    Widget* label = guiNewWidget(root, x, y, widthFor(text), guiFontHeight());
+    if (!label) return nullptr;
+    label->caption = text;
+    label->onDraw = drawLabel;
+    return guiFinishWidget(*label);
+}
+
+Widget* labelCreate(GuiRoot& root, int x, int y, std::u8string_view text) {
+    return labelCreate(root, x, y, utf8ToCodePage437(text));
+}
+
+Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::string_view text) {
+    const std::int64_t top = std::int64_t{cell.y} + (std::int64_t{cell.height} - guiFontHeight()) / 2;
+    return labelCreate(root, cell.x, static_cast<int>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX)), text);
+}
+
+Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::u8string_view text) {
+    return labelCreate(root, cell, utf8ToCodePage437(text));
+}
+
+void labelSetText(Widget& label, std::string_view text) {
+    text = cut(text);
+    // Lock, so the erased old text and the new one appear as one change.
+    lockScreen();
+    if (label.state != WidgetHidden && label.background) blitImage(label.x, label.y, *label.background);
+    label.caption = text;
+    label.width = widthFor(text);
+    label.height = guiFontHeight();
+    // The screen under the new rectangle, now that the old text is gone.
+    guiCaptureBackground(label);
+    widgetRedraw(label);
+    unlockScreen();
+}
+
+void labelSetText(Widget& label, std::u8string_view text) { labelSetText(label, utf8ToCodePage437(text)); }
+
+std::string labelText(const Widget& label) { return label.caption; }
+
+std::string labelTextUtf8(const Widget& label) { return codePage437ToUtf8(label.caption); }
+
+void labelSetFor(Widget& label, Widget* labelled) { label.labelledWidget = labelled; }
+
+Widget* labelFor(const Widget& label) { return label.labelledWidget; }
+
+}  // namespace rgui

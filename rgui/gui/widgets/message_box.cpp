@@ -1,0 +1,201 @@
+#include <rgui/gui/widgets/message_box.hpp>
+
+#include <algorithm>
+#include <new>
+
+#include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
+
+namespace rgui {
+namespace {
+
+constexpr int Padding = 12;        // between the frame and the texts and buttons
+constexpr int ButtonSpacing = 12;  // between two buttons, room for the focus mark
+constexpr int MinButtonWidth = 72;
+constexpr int MinBoxWidth = 160;
+
+int titleHeight() { return FontHeight + 6; }
+int buttonHeight() { return FontHeight + 10; }
+
+std::vector<std::string> splitLines(std::string_view text, int maxChars) {
+    std::vector<std::string> lines;
+    while (static_cast<int>(lines.size()) < MaxMessageLines) {
+        const std::size_t end = text.find('\n');
+        lines.emplace_back(text.substr(0, std::min<std::size_t>(end, static_cast<std::size_t>(maxChars))));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+int buttonWidth(const std::string& caption) {
+    return std::max(MinButtonWidth, 8 * static_cast<int>(caption.size()) + 16);
+}
+
+// The focus mark: a rectangle two pixels outside the marked button, drawn in
+// the text colour or, to take it away, in the face colour.
+void drawFocusMark(const MessageBoxState& box, Colour colour) {
+    if (box.buttons.empty()) return;
+    const Widget& button = *box.buttons[box.focused];
+    lockScreen();
+    outlineRect(button.x - 3, button.y - 3, button.width + 6, button.height + 6, colour);
+    unlockScreen();
+}
+
+void moveFocus(MessageBoxState& box, int to) {
+    const int count = static_cast<int>(box.buttons.size());
+    if (count == 0) return;
+    to = ((to % count) + count) % count;
+    if (to == box.focused) return;
+    drawFocusMark(box, SchemeFace);
+    box.focused = to;
+    drawFocusMark(box, SchemeText);
+}
+
+}  // namespace
+
+std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view title, std::string_view text,
+                                                const std::vector<std::string>& buttonCaptions, int closeAllowed) {
+    auto box = std::unique_ptr<MessageBoxState>(new (std::nothrow) MessageBoxState());
+    if (!box) return nullptr;
+    box->root = &root;
+    box->closeAllowed = closeAllowed;
+    box->buttonRoot.reset(guiCreateRoot());
+    if (!box->buttonRoot) return nullptr;
+
+    const ScreenInfo screen = screenInfo();
+    const int maxChars = std::max((screen.width - 2 * Padding) / 8, 1);
+    std::vector<std::string> captions;
+    for (const std::string& caption : buttonCaptions) {
+        if (static_cast<int>(captions.size()) == MaxMessageButtons) break;
+        captions.push_back(caption.substr(0, static_cast<std::size_t>(maxChars)));
+    }
+    if (captions.empty()) captions.emplace_back("OK");
+    const std::vector<std::string> lines = splitLines(text, maxChars);
+    const std::string heading(title.substr(0, static_cast<std::size_t>(maxChars)));
+
+    int rowWidth = -ButtonSpacing;
+    for (const std::string& caption : captions) rowWidth += buttonWidth(caption) + ButtonSpacing;
+    int longest = static_cast<int>(heading.size());
+    for (const std::string& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
+    const int width = std::min(std::max({MinBoxWidth, 8 * longest + 2 * Padding, rowWidth + 2 * Padding}),
+                               std::max(screen.width, MinBoxWidth));
+    const int height = 3 + titleHeight() + Padding + static_cast<int>(lines.size()) * FontHeight + Padding +
+                       buttonHeight() + Padding + 3;
+    box->area = PixelRect{(screen.width - width) / 2, (screen.height - height) / 2, width, height};
+    const PixelRect& a = box->area;
+
+    box->under = createImage(width, height);
+    if (!box->under) return nullptr;
+    captureImage(a.x, a.y, a.x + width - 1, a.y + height - 1, *box->under);
+
+    lockScreen();
+    fillRect(a.x, a.y, width, height, SchemeFace);
+    drawFrame(a.x, a.y, width, height, 0);
+    drawRaisedBevel(a.x + 1, a.y + 1, width - 2, height - 2, SchemeFace);
+    drawGradientBar(a.x + 3, a.y + 3, width - 6, titleHeight(), SchemeAccent);
+    drawText(a.x + 8, a.y + 6, heading, SchemeButtonText);
+    int lineY = a.y + 3 + titleHeight() + Padding;
+    for (const std::string& line : lines) {
+        drawText(a.x + Padding, lineY, line, SchemeText);
+        lineY += FontHeight;
+    }
+    unlockScreen();
+
+    // The buttons stand in a root of their own, so the program's widgets
+    // under the box get no input while it is up.
+    int buttonX = a.x + (width - rowWidth) / 2;
+    const int buttonY = a.y + height - 3 - Padding - buttonHeight();
+    for (const std::string& caption : captions) {
+        Widget* button = buttonCreate(*box->buttonRoot, buttonX, buttonY, buttonWidth(caption), buttonHeight(), caption);
+        if (!button) {
+            messageBoxClose(*box);
+            return nullptr;
+        }
+        box->buttons.push_back(button);
+        widgetShow(*button);
+        buttonX += button->width + ButtonSpacing;
+    }
+    drawFocusMark(*box, SchemeText);
+    return box;
+}
+
+int messageBoxStep(MessageBoxState& box) {
+    if (box.choice >= 0) return box.choice == 0 ? -1 : box.choice;
+    if (!box.buttonRoot) return -1;  // closed already
+    GuiRoot& buttons = *box.buttonRoot;
+    guiUpdate(buttons, 0, 0);
+    const int count = static_cast<int>(box.buttons.size());
+    for (int i = 0; i < count; ++i)
+        if (buttons.clickedWidget == box.buttons[i]) box.choice = i + 1;
+    if (box.choice < 0 && buttons.keyExtended != 0) {
+        switch (static_cast<char>(buttons.keyCode)) {
+            case scan::Left: moveFocus(box, box.focused - 1); break;
+            case scan::Right: moveFocus(box, box.focused + 1); break;
+            case scan::CloseWindow:
+                if (box.closeAllowed != 0) box.root->quitRequested = 1;
+                box.choice = 0;
+                break;
+            default: break;
+        }
+    } else if (box.choice < 0 && !buttons.key.empty()) {
+        switch (buttons.key[0]) {
+            case KeyEnter:
+            case ' ': box.choice = box.focused + 1; break;
+            case KeyEscape: box.choice = count; break;
+            case KeyTab: moveFocus(box, box.focused + 1); break;
+            default: break;
+        }
+    }
+    if (box.choice < 0 && inputExhausted()) box.choice = 0;
+    if (box.choice < 0) return 0;
+    return box.choice == 0 ? -1 : box.choice;
+}
+
+void messageBoxClose(MessageBoxState& box) {
+    if (box.under) {
+        lockScreen();
+        blitImage(box.area.x, box.area.y, *box.under);
+        unlockScreen();
+        box.under.reset();
+    }
+    box.buttons.clear();
+    box.buttonRoot.reset();  // draws nothing
+}
+
+int messageBox(GuiRoot& root, std::string_view title, std::string_view text, const std::vector<std::string>& buttons) {
+    std::unique_ptr<MessageBoxState> box = messageBoxOpen(root, title, text, buttons, root.closeAllowed);
+    if (!box) return 0;
+    int result = 0;
+    while ((result = messageBoxStep(*box)) == 0) sleepMs(10);
+    messageBoxClose(*box);
+    return std::max(result, 0);
+}
+
+int messageBox(GuiRoot& root, std::string_view title, std::string_view text,
+               std::initializer_list<std::string_view> buttons) {
+    return messageBox(root, title, text, std::vector<std::string>(buttons.begin(), buttons.end()));
+}
+
+namespace {
+
+std::vector<std::string> fromUtf8(std::initializer_list<std::u8string_view> texts) {
+    std::vector<std::string> converted;
+    for (std::u8string_view text : texts) converted.push_back(utf8ToCodePage437(text));
+    return converted;
+}
+
+}  // namespace
+
+std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::u8string_view title, std::u8string_view text,
+                                                std::initializer_list<std::u8string_view> buttons, int closeAllowed) {
+    return messageBoxOpen(root, utf8ToCodePage437(title), utf8ToCodePage437(text), fromUtf8(buttons), closeAllowed);
+}
+
+int messageBox(GuiRoot& root, std::u8string_view title, std::u8string_view text,
+               std::initializer_list<std::u8string_view> buttons) {
+    return messageBox(root, utf8ToCodePage437(title), utf8ToCodePage437(text), fromUtf8(buttons));
+}
+
+}  // namespace rgui
