@@ -168,7 +168,7 @@ namespace {
 // asks for as far as the list now reaches.
 void relist(Widget& box, const StringList* list, int wantedSelection, int wantedFirst) {
     Widget& body = child(box, BodySlot);
-    Widget& bar = child(box, BarSlot);
+    Widget& bar = child(box, VerticalBarSlot);
     entries(body) = list;
     entryCount(body) = listLastIndex(list);
     const int count = std::max(entryCount(body), 0);
