@@ -53,6 +53,8 @@ inline const std::string PageUp = extendedKey(scan::PageUp);
 inline const std::string PageDown = extendedKey(scan::PageDown);
 inline const std::string Insert = extendedKey(scan::Insert);
 inline const std::string Delete = extendedKey(scan::Delete);
+inline const std::string ShiftTab = extendedKey(scan::BackTab);
+inline const std::string F10 = extendedKey(scan::F10);
 // Not a key: the window's close button, which sets the root's quitRequested.
 inline const std::string CloseButton = extendedKey(scan::CloseWindow);
 

@@ -225,7 +225,8 @@ TEST_F(Accessibility, EveryKindDescribesItsRoleNameStatesAndValue) {
 TEST_F(Accessibility, ListRowsStandWhereTheyAreDrawn) {
     Widget* box = shown(listBoxCreate(*root, 10, 20, 6, 3, &Entries));
     listBoxSelect(*box, 2);
-    const AccessNode& list = guiDescribe(*root).nodes.at(0);
+    const AccessTree tree = guiDescribe(*root);
+    const AccessNode& list = tree.nodes.at(0);
     EXPECT_EQ(list.children.at(1).rect, (PixelRect{10 + listing::ListInset, 20 + listing::ListInset, 48, FontHeight}));
     EXPECT_EQ(list.children.at(2).rect, (PixelRect{10 + listing::ListInset, 20 + listing::ListInset + FontHeight, 48, FontHeight}));
     EXPECT_TRUE(list.children.at(0).has(a::Selectable));

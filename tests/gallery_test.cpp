@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
 #include <string>
+#include <vector>
 
 #include <rgui/display/accessibility.hpp>
 #include <rgui/display/image.hpp>
@@ -226,6 +228,21 @@ TEST_F(GalleryTour, TheCheckedItemHidesAndShowsTheDisabledWidgets) {
     EXPECT_TRUE(rgui::screenImage() == withDisabled);
 }
 
+TEST_F(GalleryTour, TheMessageItemShowsABoxThatHoldsTheInputAndPutsThePageBack) {
+    const rgui::Image page = rgui::screenImage();
+    // While the box is up a click on the page's button reaches nothing;
+    // Enter chooses the box's first button and the box goes.
+    choose(MenuView, ItemMessage);
+    player.click(*gallery.buttons.activeButton).press(Enter);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(gallery.values.clicks, 0);
+    EXPECT_TRUE(rgui::screenImage() == page);
+
+    player.click(*gallery.buttons.activeButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(gallery.values.clicks, 1);
+}
+
 TEST_F(GalleryTour, TheDisabledMenuOffersNothingAndQuitEnds) {
     // The "Hilfe" menu opens greyed; letting go on its item chooses nothing.
     choose(MenuHelp, 1);
@@ -260,6 +277,57 @@ TEST_F(GalleryTour, TheFocusDoesNotOutliveItsPage) {
 TEST_F(GalleryTour, TheWindowsCloseButtonEnds) {
     player.press(rgui::testing::CloseButton);
     EXPECT_FALSE(play());
+}
+
+// Every page by F10 and the menu keys, and on each page every widget by Tab,
+// each answering its keys: a report, or for the list view a scroll.
+TEST_F(GalleryTour, EveryPageAndWidgetByKeyboardAlone) {
+    using rgui::testing::DownArrow;
+    using rgui::testing::F10;
+    using rgui::testing::RightArrow;
+    using rgui::testing::Tab;
+    const auto keyFrames = [&](const std::vector<std::string>& keys) {
+        Player keyboard(display());
+        for (const std::string& key : keys) keyboard.press(key);
+        std::vector<const rgui::Widget*> clicked;
+        while (display().framesLeft() > 0) {
+            rgui::guiUpdate(*gallery.root, 0, 1);
+            clicked.push_back(gallery.root->clickedWidget);
+            EXPECT_TRUE(galleryHandle(gallery));
+        }
+        return clicked;
+    };
+    for (int page = PageButtons; page <= PageCharacters; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        if (page != PageButtons) {
+            // F10 lights the first page's item; Down walks on to this one.
+            std::vector<std::string> keys{F10};
+            for (int other = PageButtons; other < page; ++other) keys.push_back(DownArrow);
+            keys.push_back(Enter);
+            keyFrames(keys);
+        }
+        ASSERT_EQ(gallery.page, page);
+        std::vector<rgui::Widget*> focusable;
+        for (rgui::Widget* w = gallery.root->firstWidget; w; w = w->next)
+            if (rgui::widgetFocusable(*w)) focusable.push_back(w);
+        if (page != PageCharacters) {
+            EXPECT_FALSE(focusable.empty());
+        }
+        for (rgui::Widget* expected : focusable) {
+            keyFrames({Tab});
+            rgui::Widget* focus = rgui::guiFocusWidget(*gallery.root);
+            ASSERT_EQ(focus, expected);
+            const bool isView = focus == gallery.lists.listView;
+            const int row = isView ? rgui::listViewFirstRow(*focus) : 0;
+            const auto clicked = keyFrames({" ", RightArrow, DownArrow, Enter});
+            if (isView)
+                EXPECT_NE(rgui::listViewFirstRow(*focus), row);
+            else
+                EXPECT_NE(std::find(clicked.begin(), clicked.end(), focus), clicked.end());
+        }
+    }
+    EXPECT_EQ(gallery.values.clicks, 1);
+    EXPECT_NE(gallery.values.listSelection, 0);
 }
 
 // Every control on every page is read with a name, and the menus with it; a

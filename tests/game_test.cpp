@@ -442,6 +442,63 @@ TEST_F(GameTest, CloseButtonEndsTheGameAfterThePass) {
     EXPECT_EQ(display().framesLeft(), 3u);
 }
 
+TEST_F(GameTest, PlayedSavedAndRestartedWithTheKeyboardAlone) {
+    const std::string tab = rgui::testing::Tab;
+    const std::string shiftTab = rgui::testing::ShiftTab;
+    Game& g = start();
+    g.state().secretNumber = 57;
+    // Tab reaches the field; typing and Enter judge as always.
+    player.press(tab).type("80").press(Enter);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(verdict(15), "80 ist zu hoch!");
+    EXPECT_EQ(rgui::guiFocusWidget(game->root()), widgets().guessField);
+    player.type("57").press(Enter);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), SolvedScreen);
+    // From the disabled field Tab reaches the next-level button; Space presses it.
+    player.press(tab).press(" ");
+    ASSERT_TRUE(play());
+    EXPECT_EQ(g.state().level, 2);
+    EXPECT_EQ(states(), PlayingScreen);
+    // Round to the field again, then Shift+Tab to "Speichern!", and Space saves.
+    player.press(tab).press(tab);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(rgui::guiFocusWidget(game->root()), widgets().guessField);
+    player.press(shiftTab);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(rgui::guiFocusWidget(game->root()), widgets().saveButton);
+    player.press(" ");
+    ASSERT_TRUE(play());
+    EXPECT_EQ(widgets().saveButton->state, WidgetDisabled);
+    const std::string saved = saveFileBytes();
+    EXPECT_FALSE(saved.empty());
+
+    // Started again: the offer's buttons by Tab, Space continues.
+    game.reset();
+    Game& again = start();
+    EXPECT_EQ(states(), OfferScreen);
+    player.press(tab).press(tab).press(" ");
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), PlayingScreen);
+    EXPECT_EQ(again.state().level, 2);
+    EXPECT_EQ(again.state().totalMoves, 2);
+}
+
+TEST_F(GameTest, TheLostScreenByKeyboard) {
+    Game& g = start();
+    g.state().secretNumber = 57;
+    g.state().points = 1;
+    player.press(rgui::testing::Tab).type("10").press(Enter).idle();
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), LostScreen);
+    // The hidden field passes the focus on: "Beenden" first, then "Nochmal!".
+    player.press(rgui::testing::Tab).press(rgui::testing::Tab).press(" ");
+    ASSERT_TRUE(play());
+    EXPECT_EQ(states(), PlayingScreen);
+    EXPECT_EQ(g.state().points, 8);
+    EXPECT_EQ(g.state().totalMoves, 0);
+}
+
 // What a screen reader hears: the controls of each screen by their names,
 // and every line the game draws to tell what happened.
 TEST_F(GameTest, ScreenReadersHearTheControlsVerdictsAndStatus) {

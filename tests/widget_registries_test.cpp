@@ -8,8 +8,8 @@
 // A kind is a header directly in rgui/gui/widgets/ (internal/ holds what
 // kinds share, not kinds); its maker is the first function the header
 // declares that takes the GuiRoot. A maker that returns a Widget* makes a
-// widget; the menu bar's belongs to the root and has no place in the
-// tables of widgets.
+// widget; the menu bar's and the message box's belong to the root and have
+// no place in the tables of widgets.
 
 #include <gtest/gtest.h>
 
@@ -69,15 +69,23 @@ std::vector<Kind> kinds() {
     return found;
 }
 
+const std::regex PictureLink(R"(!\[[^\]]*\]\(widgets/(\w+)\.png\))");
+
 // The section of the widget reference (from one "## " heading to the next)
-// that first shows the maker.
+// that shows the maker with a picture; without one, the first that shows
+// the maker (the common sections show makers in passing).
 std::string referenceSection(const std::string& reference, const std::string& maker) {
-    const std::size_t at = reference.find(maker + "(");
-    if (at == std::string::npos) return {};
-    const std::size_t begin = reference.rfind("\n## ", at);
-    const std::size_t end = reference.find("\n## ", at);
-    return reference.substr(begin == std::string::npos ? 0 : begin,
-                            end == std::string::npos ? std::string::npos : end - begin);
+    std::string first;
+    for (std::size_t at = reference.find(maker + "("); at != std::string::npos;
+         at = reference.find(maker + "(", at + 1)) {
+        const std::size_t begin = reference.rfind("\n## ", at);
+        const std::size_t end = reference.find("\n## ", at);
+        const std::string section = reference.substr(begin == std::string::npos ? 0 : begin,
+                                                     end == std::string::npos ? std::string::npos : end - begin);
+        if (std::regex_search(section, PictureLink)) return section;
+        if (first.empty()) first = section;
+    }
+    return first;
 }
 
 // The gallery's members that hold widgets of the kind: what it assigns the
@@ -110,7 +118,7 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
         const std::string section = referenceSection(reference, kind.maker);
         EXPECT_FALSE(section.empty()) << "missing from docs/widgets.md: no section shows " << kind.maker << "()";
         std::smatch picture;
-        const bool pictured = std::regex_search(section, picture, std::regex(R"(!\[[^\]]*\]\(widgets/(\w+)\.png\))"));
+        const bool pictured = std::regex_search(section, picture, PictureLink);
         EXPECT_TRUE(pictured) << "missing its picture in docs/widgets.md: the section that shows " << kind.maker
                               << "() has no ![...](widgets/<name>.png)";
         if (pictured) {
@@ -129,8 +137,15 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
                 << "missing from the kinds table (tests/widget_kinds_test.cpp): no row calls " << kind.maker << "()";
         }
 
-        EXPECT_TRUE(mentions(gallery, kind.maker))
-            << "missing from the gallery (demo/gallery_screen.cpp): " << kind.maker << "() is not called";
+        // A kind that makes no widget may show in the gallery through any of
+        // its functions (the message box through the one that runs it).
+        bool inGallery = mentions(gallery, kind.maker);
+        if (!kind.makesWidget)
+            for (const std::string& call : kind.calls)
+                inGallery = inGallery || mentions(gallery, call);
+        EXPECT_TRUE(inGallery) << "missing from the gallery (demo/gallery_screen.cpp): "
+                               << (kind.makesWidget ? kind.maker + "() is not called"
+                                                    : "no function of " + kind.name + ".hpp is called");
 
         // The fuzz checks look at the gallery's widgets of the kind, or, for
         // the menu bar, at what the kind's functions report.

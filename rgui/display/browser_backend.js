@@ -60,6 +60,7 @@ mergeInto(LibraryManager.library, {
     buttons: 0,
     // Wheel movement not yet a whole step, right and down.
     wheelRest: [0, 0],
+    altAlone: false,
     queueText: function (text) {
       // In pieces that fit the program's buffer whatever their bytes.
       var characters = Array.from(text);
@@ -120,16 +121,26 @@ mergeInto(LibraryManager.library, {
     },
     onKeyDown: function (event) {
       if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
+      // Alt pressed and let go with no other key between is F10.
+      if (!event.repeat) rguiPage.altAlone = event.key === 'Alt';
       // The browser's own shortcuts stay the browser's (AltGr is Ctrl+Alt on some systems).
       if ((event.ctrlKey && !event.altKey) || event.metaKey) return;
       if (Array.from(event.key).length === 1) {
         rguiPage.queueText(event.key);
       } else {
-        rguiPage.queue({kind: 6, text: event.key});
+        // Tab and Shift+Tab stay the program's: the page's focus does not move.
+        rguiPage.queue({kind: 6, text: event.key === 'Tab' && event.shiftKey ? 'BackTab' : event.key});
         // Full screen and the developer tools stay reachable.
         if (event.key === 'F11' || event.key === 'F12') return;
       }
       event.preventDefault();
+    },
+    onKeyUp: function (event) {
+      if (event.key === 'Alt' && rguiPage.altAlone) {
+        rguiPage.queue({kind: 6, text: 'F10'});
+        event.preventDefault();
+      }
+      rguiPage.altAlone = false;
     },
     // Text that comes without a key of its own: input methods, on-screen
     // keyboards, characters inserted by assistive tools.
@@ -417,6 +428,7 @@ mergeInto(LibraryManager.library, {
     });
     rguiPage.listen(window, 'contextmenu', function (event) { event.preventDefault(); });
     rguiPage.listen(window, 'keydown', rguiPage.onKeyDown, true);
+    rguiPage.listen(window, 'keyup', rguiPage.onKeyUp, true);
     rguiPage.listen(window, 'resize', function () { rguiPage.queue({kind: 7}); });
     var access = rguiPage.findOrMake('access', area, {});
     rguiPage.access = access;

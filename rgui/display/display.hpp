@@ -42,6 +42,8 @@ inline constexpr char F1 = ';', F2 = '<', F3 = '=', F4 = '>', F5 = '?';
 inline constexpr char F6 = '@', F7 = 'A', F8 = 'B', F9 = 'C', F10 = 'D';
 inline constexpr char Home = 'G', Up = 'H', PageUp = 'I', Left = 'K', Right = 'M';
 inline constexpr char End = 'O', Down = 'P', PageDown = 'Q', Insert = 'R', Delete = 'S';
+// Shift+Tab.
+inline constexpr char BackTab = '\x0F';
 // Not a key: the window's close button.
 inline constexpr char CloseWindow = 'k';
 }  // namespace scan

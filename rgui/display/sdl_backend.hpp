@@ -114,6 +114,8 @@ private:
     // Talking to the window system (a present waits for its answer) may have
     // queued events that the connection no longer shows: pump before waiting.
     bool eventsUnsure_ = true;
+    // An Alt key is down and no other key came since: its release is F10.
+    bool altAlone_ = false;
     // Shift as the key events so far left it: a wheel event is read with
     // the Shift of its own moment, not of the moment it is handled.
     bool shiftHeld_ = false;

@@ -39,7 +39,7 @@ std::string keyFromKeyDown(const SDL_Keysym& keysym) {
         case SDLK_RETURN2:
         case SDLK_KP_ENTER: return std::string(1, KeyEnter);
         case SDLK_BACKSPACE: return std::string(1, KeyBackspace);
-        case SDLK_TAB: return std::string(1, KeyTab);
+        case SDLK_TAB: return (keysym.mod & KMOD_SHIFT) != 0 ? extendedKey(scan::BackTab) : std::string(1, KeyTab);
         case SDLK_ESCAPE: return std::string(1, KeyEscape);
         case SDLK_LEFT: return extendedKey(scan::Left);
         case SDLK_RIGHT: return extendedKey(scan::Right);
@@ -99,18 +99,26 @@ void SdlBackend::handle(const SDL_Event& event) {
                                  event.button.y);
             break;
         case SDL_MOUSEWHEEL: handleWheel(event.wheel); break;
-        case SDL_KEYUP: shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0; break;
         case SDL_KEYDOWN: {
             shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (isPaste(event.key.keysym)) {
                 pasteClipboard();
                 break;
             }
+            // Alt pressed and let go with no other key between is F10.
+            const bool alt = event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT;
+            if (event.key.repeat == 0) altAlone_ = alt;
             // Held keys repeat as further key-down events; text repeats by itself.
             std::string key = keyFromKeyDown(event.key.keysym);
             if (!key.empty()) input_.queueKey(std::move(key));
             break;
         }
+        case SDL_KEYUP:
+            shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            if ((event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) && altAlone_)
+                input_.queueKey(extendedKey(scan::F10));
+            altAlone_ = false;
+            break;
         case SDL_TEXTINPUT:
             for (std::string& key : keysFromText(event.text.text))
                 input_.queueKey(std::move(key));

@@ -286,6 +286,7 @@ std::string keyFromKeyName(std::string_view name) {
         {"F5", scan::F5, true},          {"F6", scan::F6, true},
         {"F7", scan::F7, true},          {"F8", scan::F8, true},
         {"F9", scan::F9, true},          {"F10", scan::F10, true},
+        {"BackTab", scan::BackTab, true},
     };
     for (const Named& key : Keys) {
         if (key.name == name) return key.extended ? extendedKey(key.byte) : std::string(1, key.byte);

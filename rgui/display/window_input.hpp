@@ -275,6 +275,7 @@ protected:
 // Enter, Backspace, Tab and Escape, ExtendedKeyPrefix plus the scan code for
 // the navigation and function keys the window maps, empty for any other
 // name. The keypad's keys have these names too when Num Lock is off.
+// "BackTab" (the page's name for Tab with Shift) is Shift+Tab.
 std::string keyFromKeyName(std::string_view name);
 
 }  // namespace rgui

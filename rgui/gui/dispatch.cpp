@@ -1,5 +1,8 @@
 #include <rgui/gui/gui.hpp>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 #include <rgui/gui/accessibility.hpp>
 
 namespace rgui {
@@ -18,6 +21,26 @@ int nextButtonState(int previous, bool bitSet, bool pointerOutside) {
 
 void sendFocusLost(Widget& widget) {
     if (widget.onRelease) widget.onRelease(nullptr, &widget);
+}
+
+// A composite's children stand on top of it, so they are drawn again too.
+void redrawWithChildren(Widget& widget) {
+    if (widget.state == WidgetHidden) return;
+    widgetRedraw(widget);
+    if (!widget.group) return;
+    for (Widget* child : widget.group->children)
+        if (child) redrawWithChildren(*child);
+}
+
+// After the focus changed hands: while the mark is shown, the widget that
+// lost it and the one that has it now are drawn again; the root's
+// focusChanged hook hears of it.
+void focusMoved(GuiRoot& root, Widget* before) {
+    if (root.focusShown != 0) {
+        if (before) redrawWithChildren(*before);
+        if (root.focusWidget) redrawWithChildren(*root.focusWidget);
+    }
+    if (root.focusChanged) root.focusChanged(&root, root.focusWidget);
 }
 
 bool hits(const Widget& widget, int px, int py) {
@@ -79,6 +102,23 @@ void dispatchLeftButton(GuiRoot& root) {
     }
 }
 
+// Tab and Shift+Tab move the focus; any other key goes to the focus
+// widget's onKey. The key stays in the root for the program either way.
+void dispatchKey(GuiRoot& root) {
+    if (root.keyCode == -1 || root.childRoot != 0 || root.keyTaken != 0) return;
+    if (root.keyExtended == 0 && root.keyCode == KeyTab) {
+        guiMoveFocus(root, 0);
+        return;
+    }
+    if (isExtendedKey(root.keyCode, root.keyExtended, scan::BackTab)) {
+        guiMoveFocus(root, 1);
+        return;
+    }
+    Widget* focus = root.focusWidget;
+    if (!focus || focus->state != WidgetActive || !focus->onKey) return;
+    if (focus->onKey(focus, root.keyCode, root.keyExtended) != 0) root.clickedWidget = focus;
+}
+
 // A turn of the wheel goes to the widget under the pointer.
 void dispatchWheel(GuiRoot& root) {
     if (root.wheelX == 0 && root.wheelY == 0) return;
@@ -104,9 +144,65 @@ void tickFocus(GuiRoot& root) {
 void widgetDispatch(GuiRoot& root) {
     if (!root.firstWidget) return;
     root.clickedWidget = nullptr;
+    Widget* const focusBefore = root.focusWidget;
     dispatchLeftButton(root);
     dispatchWheel(root);
+    dispatchKey(root);
     tickFocus(root);
+    if (root.focusWidget != focusBefore) focusMoved(root, focusBefore);
+}
+
+Widget* guiFocusWidget(const GuiRoot& root) { return root.focusWidget; }
+
+bool guiFocusShown(const GuiRoot& root) { return root.focusShown != 0; }
+
+bool widgetFocusable(const Widget& widget) {
+    return widget.state == WidgetActive && (widget.onKey || widget.onFocusTick);
+}
+
+bool widgetShowsFocusMark(const Widget& widget) {
+    return widget.state == WidgetActive && widget.root && widget.root->focusShown != 0 &&
+           widget.root->focusWidget == &widget;
+}
+
+void guiSetFocus(GuiRoot& root, Widget* widget, int showMark) {
+    Widget* const before = root.focusWidget;
+    const bool markAppears = showMark != 0 && root.focusShown == 0;
+    if (showMark != 0) root.focusShown = 1;
+    if (widget != before) {
+        if (before) sendFocusLost(*before);
+        root.focusWidget = widget;
+        if (widget && widget->onFocusGained) widget->onFocusGained(widget);
+        focusMoved(root, before);
+    } else if (markAppears && widget) {
+        redrawWithChildren(*widget);
+    }
+}
+
+Widget* guiMoveFocus(GuiRoot& root, int backwards) {
+    // The widgets in the order Tab walks them; the walk starts after the
+    // focus widget, which need not be focusable any more itself.
+    std::vector<Widget*> order;
+    for (Widget* widget = root.firstWidget; widget; widget = widget->next) order.push_back(widget);
+    if (backwards != 0) std::reverse(order.begin(), order.end());
+    std::size_t start = 0;
+    if (const auto at = std::find(order.begin(), order.end(), root.focusWidget); at != order.end())
+        start = static_cast<std::size_t>(at - order.begin()) + 1;
+    Widget* target = nullptr;
+    for (std::size_t i = 0; i < order.size() && !target; ++i)
+        if (Widget* candidate = order[(start + i) % order.size()]; widgetFocusable(*candidate)) target = candidate;
+    if (!target) {
+        guiSetFocus(root, root.focusWidget, 1);
+        return nullptr;
+    }
+    guiSetFocus(root, target, 1);
+    return target;
+}
+
+bool isSpaceKey(int keyCode, int keyExtended) { return keyExtended == 0 && keyCode == ' '; }
+
+bool isExtendedKey(int keyCode, int keyExtended, char scanCode) {
+    return keyExtended != 0 && keyCode == static_cast<unsigned char>(scanCode);
 }
 
 namespace {
@@ -125,6 +221,7 @@ namespace {
 void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
     if (topLevel) guiPublishDescription(root);
     root.closeAllowed = closeAllowed;
+    root.keyTaken = 0;
     root.key.clear();
     root.keyCode = -1;
     root.keyExtended = 0;
@@ -141,6 +238,7 @@ void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
         root.wheelX = mouse.wheelX;
         root.wheelY = mouse.wheelY;
         root.key = pollKey();
+        root.keyTaken = 0;
 
         const bool outside = mouse.x < 0 || mouse.y < 0;
         root.buttonLeft = nextButtonState(root.buttonLeft, mouse.buttons & MouseLeftBit, outside);

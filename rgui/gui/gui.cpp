@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include <rgui/gui/look.hpp>
+
 namespace rgui {
 
 GuiRoot::~GuiRoot() {
@@ -64,6 +66,7 @@ std::unique_ptr<WidgetGroup> guiCreateGroup() {
     if (!group) return nullptr;
     group->childRoot.reset(guiCreateRoot());
     if (!group->childRoot) return nullptr;
+    group->childRoot->childRoot = 1;
     return group;
 }
 
@@ -115,6 +118,12 @@ int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer) {
     return ReportClick;
 }
 
+int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended) {
+    if (!widget || !isSpaceKey(keyCode, keyExtended)) return 0;
+    widgetSetPressed(*widget, widget->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
 void widgetRedraw(Widget& widget) {
     if (widget.onDraw) widget.onDraw(&widget);
 }
@@ -132,5 +141,9 @@ bool widgetBeginDraw(const Widget& widget) {
 }
 
 void widgetEndDraw() { unlockScreen(); }
+
+void widgetDrawFocusMark(const Widget& widget, int x, int y, int w, int h) {
+    if (widgetShowsFocusMark(widget)) drawFocusMark(x, y, w, h, SchemeFocus);
+}
 
 }  // namespace rgui

@@ -56,6 +56,12 @@ using FocusTickSlot = int (*)(Widget* widget);
 // down, wheelX > 0 right). Its result is not read: a wheel never reports
 // a click.
 using WheelSlot = void (*)(Widget* widget, int stepsX, int stepsY);
+// A key for the widget that holds the keyboard focus: keyCode and
+// keyExtended as the root holds them. A nonzero result reports the widget as
+// clicked in this frame, as the same action by mouse would.
+using KeySlot = int (*)(Widget* widget, int keyCode, int keyExtended);
+// The keyboard has moved the focus to the widget.
+using FocusGainedSlot = void (*)(Widget* widget);
 // Describes the widget for screen readers (rgui/gui/accessibility.hpp): the
 // core has filled in the node's id, rectangle and the states it knows
 // (enabled, showing, focused); the kind adds its role, name, own states,
@@ -99,6 +105,12 @@ struct Widget {
     // Optional, for kinds that scroll: called by the frame update when the
     // wheel turns over the widget.
     WheelSlot onWheel = nullptr;
+    // Optional, for kinds that the keyboard operates: the focus widget's
+    // keys (other than Tab and Shift+Tab, which move the focus).
+    KeySlot onKey = nullptr;
+    // Optional: called when Tab or the program gives the widget the focus,
+    // for kinds that show the focus in their own way (the text field).
+    FocusGainedSlot onFocusGained = nullptr;
     // For screen readers: how the kind describes itself and acts on a
     // reader's request; a widget without onDescribe is not described.
     DescribeSlot onDescribe = nullptr;
@@ -147,6 +159,19 @@ struct GuiRoot {
     Widget* heldWidget = nullptr;
     Widget* releaseWidget = nullptr;
     Widget* focusWidget = nullptr;
+    // Nonzero once the keyboard has moved the focus (Tab, Shift+Tab, F10):
+    // from then on the focus widget draws the focus mark. A program used
+    // only with the mouse never sets it, and its pictures stay as they are.
+    int focusShown = 0;
+    // Nonzero when the menu bar has used this frame's key, so that no widget
+    // acts on it too; the key itself stays in the root.
+    int keyTaken = 0;
+    // Nonzero for a composite's child root: the keyboard moves the focus
+    // only among the widgets of the outermost root.
+    int childRoot = 0;
+    // Optional: called whenever focusWidget changes, with the widget that
+    // now holds the focus (or none), for tools that follow the focus.
+    void (*focusChanged)(GuiRoot* root, Widget* focus) = nullptr;
     // The menu bar's part of the root (rgui/gui/widgets/menu_bar.hpp keeps
     // it). guiUpdate() reads only menuBarShown and openMenu: it runs the
     // menuDispatch hook while the bar is shown and pauses the widget dispatch
@@ -166,6 +191,9 @@ struct GuiRoot {
     MenuItem* pressItem = nullptr;
     MenuItem* releaseItem = nullptr;
     MenuItem* highlightedItem = nullptr;
+    // 1 while the keyboard works the menus (F10 opened one): the pointer
+    // keeps still without taking the highlight away from the keys.
+    int menuKeyboard = 0;
     std::unique_ptr<Image> barBackground;  // the screen strip under the shown bar
     // Installed by the menu bar, so the core needs to know nothing of it.
     void (*menuDispatch)(GuiRoot* root) = nullptr;
@@ -280,6 +308,42 @@ void widgetDispatch(GuiRoot& root);
 // The first active widget in creation order under the pointer, or nullptr.
 Widget* widgetAt(const GuiRoot& root);
 
+// --- Keyboard focus --------------------------------------------------------
+//
+// The focus widget receives the keys: the text field types them, the other
+// kinds answer their keys through onKey (Space presses, arrows move). Tab
+// and Shift+Tab move the focus through the root's shown and enabled widgets
+// that take keys, in creation order; the first such key also sets
+// focusShown, and from then on the focus widget draws its focus mark. These
+// functions are the public way for programs, dialogs and accessibility
+// tools to ask for the focus and to move it.
+
+// The widget that holds the keyboard focus, or nullptr.
+Widget* guiFocusWidget(const GuiRoot& root);
+// Whether the focus mark is being drawn (the keyboard has moved the focus).
+bool guiFocusShown(const GuiRoot& root);
+// Whether Tab can stop at the widget: active, and a kind that takes keys.
+bool widgetFocusable(const Widget& widget);
+// Gives the focus to the widget (nullptr: to none), with the focus-lost
+// notice to the widget that had it, and redraws both while the mark is
+// shown. With showMark nonzero the mark is shown from now on, as after Tab.
+void guiSetFocus(GuiRoot& root, Widget* widget, int showMark);
+// What Tab (backwards zero) and Shift+Tab (backwards nonzero) do: the focus
+// moves to the next focusable widget after the focus widget, wrapping
+// around; with no focus widget, to the first (last) one. Sets focusShown.
+// Returns the new focus widget, or nullptr when no widget can take it.
+Widget* guiMoveFocus(GuiRoot& root, int backwards);
+// For a kind's onDraw: whether to draw the focus mark on this widget now
+// (it holds the focus of its root, the mark is shown, and it is active).
+bool widgetShowsFocusMark(const Widget& widget);
+// The keys a kind reads in onKey.
+bool isSpaceKey(int keyCode, int keyExtended);
+// For a kind's onDraw, last thing before widgetEndDraw(): draws the focus
+// mark (drawFocusMark in SchemeFocus) on the rectangle when
+// widgetShowsFocusMark(widget).
+void widgetDrawFocusMark(const Widget& widget, int x, int y, int w, int h);
+bool isExtendedKey(int keyCode, int keyExtended, char scanCode);
+
 // --- Widget states ---------------------------------------------------------
 
 // Each sets the state of the widget and of its group's children and redraws
@@ -295,6 +359,8 @@ int widgetPressed(const Widget& widget);
 // toggle button): released over itself, the widget flips between 0 and 1,
 // redraws and reports a click; anything else does nothing.
 int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer);
+// The onKey of the same kinds: Space flips the value as a click does.
+int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended);
 // Draws the widget again in its current state.
 void widgetRedraw(Widget& widget);
 

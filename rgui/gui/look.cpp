@@ -104,6 +104,7 @@ void guiApplyScheme() {
         SchemeMenuHighlight = SchemeAccent;
         // Rounded to even, unlike disabledTextColour(); the same for even steps.
         SchemeMenuDisabledText = shadeColour(SchemeMenuFace, roundHalfEven(-(SchemeShadeStep / 2.0)));
+        SchemeFocus = 0x00000000;
     }
     setColours(SchemeText, SchemeFace);
     clearScreen();
@@ -292,6 +293,25 @@ void drawSunkenRing(int x, int y) {
     pixel(left + 1, top + 9, mid);
     line(left, top + 8, left, top + 3, dark);
     line(left + 1, top + 2, left + 2, top + 1, dark);
+}
+
+void drawFocusMark(int x, int y, int w, int h, Colour c) {
+    if (w < 1 || h < 1) return;
+    const ScreenInfo screen = screenInfo();
+    const Coord left = std::max<Coord>(x, -1), top = std::max<Coord>(y, -1);
+    const Coord right = std::min<Coord>(Coord{x} + w - 1, screen.width), bottom = std::min<Coord>(Coord{y} + h - 1, screen.height);
+    const auto dot = [c](Coord px, Coord py) {
+        if (((px + py) & 1) == 0) pixel(px, py, c);
+    };
+    // Only the part of the outline near the screen is walked.
+    for (Coord px = left; px <= right; ++px) {
+        if (top == y) dot(px, y);
+        if (bottom == Coord{y} + h - 1) dot(px, bottom);
+    }
+    for (Coord py = top; py <= bottom; ++py) {
+        if (left == x) dot(x, py);
+        if (right == Coord{x} + w - 1) dot(right, py);
+    }
 }
 
 void drawGroupBox(int x, int y, int w, int h, std::u8string_view caption) {

@@ -25,6 +25,9 @@ inline Colour SchemeMenuFace = 0;
 inline Colour SchemeMenuText = 0;
 inline Colour SchemeMenuHighlight = 0;
 inline Colour SchemeMenuDisabledText = 0;
+// The focus mark's dots. Black unless the program sets its own; a program
+// that sets the other colours keeps this one as it finds it.
+inline Colour SchemeFocus = 0;
 
 inline constexpr int ArrowLeft = 0;
 inline constexpr int ArrowRight = 1;
@@ -103,5 +106,9 @@ void drawArrow(int x, int y, int size, int direction, Colour c);
 void drawShadedBall(int x, int y, Colour c);
 // A 12 x 12 sunken ring in shades of SchemeFace, as an option button's rim.
 void drawSunkenRing(int x, int y);
+// The keyboard focus mark: a dotted one-pixel outline of the rectangle in c
+// (widgets pass SchemeFocus). A pixel is set where x + y is even, so marks
+// of any size and place share one dot pattern. Nothing for w or h below 1.
+void drawFocusMark(int x, int y, int w, int h, Colour c);
 
 }  // namespace rgui

@@ -1,6 +1,7 @@
 #include <rgui/testing.hpp>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include <rgui/display/image.hpp>
@@ -40,8 +41,9 @@ bool writeMarked(const Image& picture, const PixelRect& area, const std::filesys
 }
 
 std::string describe(const PixelRect& area) {
-    return "(" + std::to_string(area.x) + ", " + std::to_string(area.y) + ") " + std::to_string(area.width) + " x " +
-           std::to_string(area.height);
+    std::ostringstream text;
+    text << '(' << area.x << ", " << area.y << ") " << area.width << " x " << area.height;
+    return text.str();
 }
 
 }  // namespace

@@ -127,7 +127,8 @@ export async function waitForPicture(page, expected, name) {
 // The code-page-437 bytes of the characters the tests type.
 const codePage437 = { 'ä': 132, 'ö': 148, 'ü': 129, 'ß': 225, 'Ä': 142, 'Ö': 153, 'Ü': 154 };
 const namedKeys = { Enter: '13', Backspace: '8', Tab: '9', Escape: '27', ArrowLeft: '255+75', ArrowRight: '255+77',
-                    Home: '255+71', End: '255+79', Delete: '255+83' };
+                    Home: '255+71', End: '255+79', Delete: '255+83', 'Shift+Tab': '255+15', F10: '255+68',
+                    ArrowUp: '255+72', ArrowDown: '255+80', Space: '32' };
 
 function keyCodes(text) {
   return Array.from(text).map((character) => String(codePage437[character] ?? character.charCodeAt(0)));

@@ -101,6 +101,45 @@ test('a guess, a save, a reload and the saved game continued, as in the headless
   await context.close();
 });
 
+// Tab must not move the page's focus away from the picture: the keys go to
+// the page's hidden text area, or to the screen-reader mirror's element of
+// the focused widget, which lies over the canvas.
+function keysStayOnThePicture(page) {
+  return page.evaluate(() => {
+    const focused = document.activeElement;
+    return focused.id === 'typing' || document.getElementById('access').contains(focused);
+  });
+}
+
+test('the game played, saved and continued with the keyboard alone, Tab staying in the canvas', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  let player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'keys-start');
+  await player.press('Tab');
+  await player.type('0');
+  await player.press('Enter');
+  await player.press('Shift+Tab');
+  await player.press('Space');
+  await waitForPicture(page, reference.picture(player), 'keys-saved');
+  assert.ok(await keysStayOnThePicture(page), 'Tab left the canvas');
+
+  await page.reload();
+  reference.reloaded();
+  player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'keys-offer');
+  await player.press('Tab');
+  await player.press('Tab');
+  await player.press('Space');
+  await player.press('Tab');
+  await player.type('1');
+  await player.press('Enter');
+  await waitForPicture(page, reference.picture(player), 'keys-continued');
+  assert.ok(await keysStayOnThePicture(page), 'Tab left the canvas');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a screen reader finds the buttons and the guess field, hears the verdict and presses a button', async () => {
   const { context, page } = await newGamePage();
   const reference = new Reference('game');

@@ -441,6 +441,33 @@ run_game() {
     xdotool key Return
     close_game
     [[ $(od -An -c "$save") == "$saved" ]] || fail "continuing changed the save file"
+
+    # The same with the keyboard alone: Tab to the field, a guess, Enter,
+    # Shift+Tab to "Speichern!" and Space.
+    rm -f "$save"
+    start_game
+    expect_pixels "60 6 0 0 $SAVE_ACTIVE"
+    xdotool key Tab
+    xdotool type 100
+    xdotool key Return shift+Tab space
+    deadline=$((SECONDS + 30))
+    until [[ -s $save ]]; do
+        ((SECONDS < deadline)) || fail "Shift+Tab and Space on 'Speichern!' wrote no save file"
+        sleep 0.05
+    done
+    expect_pixels "60 6 0 0 $SAVE_DISABLED"
+    close_game
+    # Restarted: Tab, Tab and Space continue the saved game; Tab goes round
+    # to the field again.
+    saved=$(od -An -c "$save")
+    start_game
+    xdotool key Tab Tab space
+    expect_pixels "60 6 0 0 $SAVE_ACTIVE"
+    xdotool key Tab
+    xdotool type 7
+    xdotool key Return
+    close_game
+    [[ $(od -An -c "$save") == "$saved" ]] || fail "continuing by keyboard changed the save file"
 }
 
 # Colours of the gallery: the push buttons' face, the list widgets' body,

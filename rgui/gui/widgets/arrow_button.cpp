@@ -64,6 +64,7 @@ void drawArrowButton(Widget& button, const ArrowLook& look) {
             const Colour colour = active ? SchemeButtonText : disabledTextColour();
             drawArrow(triangleX, triangleY, look.triangleSize, dir, colour);
         }
+        widgetDrawFocusMark(button, x + 2, y + 2, w - 4, h - 4);
     }
     widgetEndDraw();
 }
@@ -106,6 +107,10 @@ int releaseArrowButton(Widget* button, Widget*) {
     return 0;
 }
 
+// Space is one step, as a press is; a held Space repeats at the keyboard's
+// own repeat rate.
+int keyArrowButton(Widget*, int keyCode, int keyExtended) { return isSpaceKey(keyCode, keyExtended) ? ReportClick : 0; }
+
 // Named by the way it points, in a sign every reader speaks alike.
 void describeArrowButton(const Widget* button, AccessNode& node) {
     node.role = AccessRole::PushButton;
@@ -139,6 +144,7 @@ Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook&
     button->onAction = actOnArrowButton;
     button->onDrag = repeatArrowButton;
     button->onRelease = releaseArrowButton;
+    button->onKey = keyArrowButton;
     return guiFinishWidget(*button);
 }
 

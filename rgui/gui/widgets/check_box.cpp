@@ -36,6 +36,9 @@ void drawCheckBox(Widget* widget) {
     const int textOffset = (box.height - FontHeight) / 2;
     const int boxOffset = (box.height - BoxSize) / 2;
     const int checked = isChecked(box);
+    // The box draws no background of its own; once focus marks are shown,
+    // the screen under it is put back first, which erases a mark it lost.
+    if (box.root && box.root->focusShown != 0 && box.background) blitImage(x, y, *box.background);
     // Box and caption stay within a few pixels of the widget's rectangle (the
     // 16-pixel glyphs reach below a 12-pixel widget).
     if (rectangleNearScreen(x, y, box.width, box.height)) {
@@ -45,6 +48,11 @@ void drawCheckBox(Widget* widget) {
                      active ? checked : 0);
         if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, active ? SchemeButtonText : disabledText);
         drawText(x + CaptionLeft, y + textOffset, box.caption, active ? SchemeText : disabledText);
+        // Around the caption, or around the box when there is none.
+        if (box.caption.empty())
+            widgetDrawFocusMark(box, x + boxOffset - 2, y + boxOffset - 2, BoxSize + 4, BoxSize + 4);
+        else
+            widgetDrawFocusMark(box, x + CaptionLeft - 2, y, box.width - CaptionLeft + 2, box.height);
     }
     widgetEndDraw();
 }
@@ -80,6 +88,7 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->onAction = actOnCheckBox;
     box->onDrag = dragCheckBox;
     box->onRelease = widgetReleaseFlipsPressed;
+    box->onKey = widgetKeyFlipsPressed;
     return guiFinishWidget(*box);
 }
 

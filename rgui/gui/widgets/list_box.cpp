@@ -1,5 +1,6 @@
 #include <rgui/gui/widgets/list_box.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,7 @@ void drawListBody(Widget* widget) {
         drawText(body.x + ListInset, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)),
                  textColour);
     });
-    widgetEndDraw();
+    endBody(body);
 }
 
 // Selects the entry under the pointer; the pointer's x does not matter, so
@@ -100,6 +101,41 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
     if (first != before) widgetRedraw(body);
 }
 
+// Up, Down, Page Up, Page Down, Home and End move the selection (Down and
+// Home from no selection go to the first entry) and scroll it into view;
+// Space and Enter choose the selected entry, reported as a click on its row.
+int keyListBox(Widget* widget, int keyCode, int keyExtended) {
+    if (!widget || !widget->group) return 0;
+    Widget& box = *widget;
+    Widget& body = child(box, BodySlot);
+    const int count = entryCount(body);
+    if (keyExtended == 0) return (keyCode == ' ' || keyCode == KeyEnter) && selection(body) >= 1 ? ReportClick : 0;
+    if (count < 1) return 0;
+    const long long current = selection(body);
+    long long target = current;
+    switch (static_cast<char>(keyCode)) {
+        case scan::Up: target = current - 1; break;
+        case scan::Down: target = current + 1; break;
+        case scan::PageUp: target = current - rows(body); break;
+        case scan::PageDown: target = current + rows(body); break;
+        case scan::Home: target = 1; break;
+        case scan::End: target = count; break;
+        default: return 0;
+    }
+    target = std::clamp<long long>(target, 1, count);
+    selection(body) = static_cast<int>(target);
+    // Scrolled just far enough that the selection is in view.
+    long long first = shownFirstRow(box);
+    if (target < first) first = target;
+    if (target >= first + rows(body)) first = target - rows(body) + 1;
+    Widget& bar = child(box, VerticalBarSlot);
+    scrollBarSetValue(bar, static_cast<int>(first));
+    shownFirstRow(box) = scrollBarGetValue(bar);
+    listBodySetFirstRow(body, shownFirstRow(box));
+    widgetRedraw(body);
+    return 0;
+}
+
 // A list of selectable rows; the program names the list itself.
 void describeListBox(const Widget* box, AccessNode& node) {
     node.role = AccessRole::List;
@@ -129,7 +165,7 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
     std::unique_ptr<Widget> box = createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
-                                                   layout.bodyHeight, forwardToChildren, scrollWithWheel);
+                                                   layout.bodyHeight, forwardToChildren, scrollWithWheel, keyListBox);
     if (!box) return nullptr;
     box->onDescribe = describeListBox;
     box->onAction = actOnListBox;

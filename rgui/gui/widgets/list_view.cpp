@@ -43,7 +43,7 @@ void drawViewBody(Widget* widget) {
         drawText(body.x + ListInset, rowTop,
                  listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)), textColour);
     });
-    widgetEndDraw();
+    endBody(body);
 }
 
 // The view's press, drag and release: runs one frame of the children's own
@@ -100,6 +100,36 @@ void scrollWithWheel(Widget* widget, int stepsX, int stepsY) {
     if (row != rowBefore || column != columnBefore) widgetRedraw(body);
 }
 
+// The view has no chosen row: its keys move the window over the text as
+// its arrows and bars do. Up and Down by a row, Left and Right by a
+// character, Page Up and Page Down by a page, Home and End to the first and
+// the last entry. Nothing is reported, as for the arrows.
+int keyListView(Widget* widget, int keyCode, int keyExtended) {
+    if (!widget || !widget->group || keyExtended == 0) return 0;
+    Widget& view = *widget;
+    Widget& body = child(view, BodySlot);
+    Widget& verticalBar = child(view, VerticalBarSlot);
+    Widget& horizontalBar = child(view, HorizontalBarSlot);
+    int row = shownFirstRow(view);
+    int column = shownFirstColumn(view);
+    switch (static_cast<char>(keyCode)) {
+        case scan::Up: row = scrollBarStep(verticalBar, row, -1); break;
+        case scan::Down: row = scrollBarStep(verticalBar, row, 1); break;
+        case scan::PageUp: row = scrollBarStep(verticalBar, row, -rows(body)); break;
+        case scan::PageDown: row = scrollBarStep(verticalBar, row, rows(body)); break;
+        case scan::Home: row = scrollBarStep(verticalBar, 1, 0); break;
+        case scan::End: row = scrollBarStep(verticalBar, std::max(entryCount(body), 1), 0); break;
+        case scan::Left: column = scrollBarStep(horizontalBar, column, -1); break;
+        case scan::Right: column = scrollBarStep(horizontalBar, column, 1); break;
+        default: return 0;
+    }
+    listViewSetOffsets(body, row, column);
+    shownFirstRow(view) = row;
+    shownFirstColumn(view) = column;
+    widgetRedraw(body);
+    return 0;
+}
+
 // Moves both bars and the body to entry `row` at the first character and
 // redraws the body.
 void scrollToRow(Widget& view, int row) {
@@ -131,7 +161,7 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     // takes the group and every child made so far with it.
     std::unique_ptr<Widget> view =
         createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
-                         layout.bodyHeight + ScrollBarThickness, forwardToChildren, scrollWithWheel);
+                         layout.bodyHeight + ScrollBarThickness, forwardToChildren, scrollWithWheel, keyListView);
     if (!view) return nullptr;
     shownFirstColumn(*view) = 1;
     view->onDescribe = describeListView;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <vector>
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
@@ -323,6 +324,16 @@ void dispatchRelease(GuiRoot& root) {
 
 void dispatchIdle(GuiRoot& root) {
     root.idleTitle = menuTitleAt(root);
+    // While the keys work the menus, a pointer that keeps still leaves their
+    // highlight alone; once it moves, it takes over again.
+    const bool pointerStill = root.mouseX == root.prevMouseX && root.mouseY == root.prevMouseY;
+    if (root.menuKeyboard != 0 && pointerStill) {
+        root.chosenItem = nullptr;
+        root.chosenMenuNumber = 0;
+        root.chosenItemNumber = 0;
+        return;
+    }
+    root.menuKeyboard = 0;
     if (root.idleTitle && root.openMenu && root.idleTitle != root.openMenu) {
         closeOpenMenu(root);
         openMenu(root, *root.idleTitle);
@@ -331,6 +342,102 @@ void dispatchIdle(GuiRoot& root) {
     root.chosenItem = nullptr;
     root.chosenMenuNumber = 0;
     root.chosenItemNumber = 0;
+}
+
+// --- Keys ------------------------------------------------------------------------
+
+bool itemSelectable(const Menu& menu, const MenuItem& item) {
+    return isEnabled(item.enabled) && isEnabled(menu.enabled) && item.kind != ItemSeparator;
+}
+
+// The next selectable item after `from` (from the top when none), or before
+// it when backwards, wrapping around; nullptr when the menu has none.
+MenuItem* nextSelectableItem(const Menu& menu, MenuItem* from, bool backwards) {
+    std::vector<MenuItem*> items;
+    for (MenuItem* item = menu.firstItem; item; item = item->next) items.push_back(item);
+    if (backwards) std::reverse(items.begin(), items.end());
+    std::size_t start = 0;
+    if (const auto at = std::find(items.begin(), items.end(), from); at != items.end())
+        start = static_cast<std::size_t>(at - items.begin()) + 1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (MenuItem* item = items[(start + i) % items.size()]; itemSelectable(menu, *item)) return item;
+    return nullptr;
+}
+
+// The neighbouring menu with a title, wrapping around.
+Menu* neighbourMenu(const GuiRoot& root, const Menu* from, bool backwards) {
+    std::vector<Menu*> menus;
+    for (Menu* menu = root.firstMenu; menu; menu = menu->next)
+        if (menu->titleWidth > 0) menus.push_back(menu);
+    if (menus.empty()) return nullptr;
+    if (backwards) std::reverse(menus.begin(), menus.end());
+    const auto at = std::find(menus.begin(), menus.end(), from);
+    if (at == menus.end()) return menus.front();
+    return menus[static_cast<std::size_t>(at - menus.begin() + 1) % menus.size()];
+}
+
+void highlightItem(GuiRoot& root, MenuItem* item) {
+    if (item == root.highlightedItem) return;
+    drawItemOf(root.highlightedItem, 0);
+    drawItemOf(item, 1);
+    root.highlightedItem = item;
+}
+
+// Opens the menu from the keyboard with its title and first item lit.
+void openByKey(GuiRoot& root, Menu& menu) {
+    closeOpenMenu(root);
+    root.menuMode = 0;
+    root.menuKeyboard = 1;
+    openMenu(root, menu);
+    drawTitleOf(root.highlightedTitle, 0);
+    drawTitleOf(&menu, 1);
+    root.highlightedTitle = &menu;
+    root.highlightedItem = nullptr;
+    highlightItem(root, nextSelectableItem(menu, nullptr, false));
+}
+
+bool isKey(const GuiRoot& root, char scanCode) { return isExtendedKey(root.keyCode, root.keyExtended, scanCode); }
+
+// F10 opens the first menu (and closes an open one). With a drop-down open,
+// Left and Right move to the neighbouring menu, Up and Down between its
+// selectable items, Enter or Space chooses the lit item as a click on it
+// would, Escape closes it. The keyboard focus stays with its widget
+// meanwhile, so it is where it was when the menu closes.
+void dispatchMenuKey(GuiRoot& root) {
+    if (root.keyCode == -1 || root.keyTaken != 0 || !root.firstMenu) return;
+    if (isKey(root, scan::F10)) {
+        root.keyTaken = 1;
+        root.focusShown = 1;
+        if (root.openMenu) {
+            menuCloseAll(root);
+        } else if (Menu* first = neighbourMenu(root, nullptr, false)) {
+            openByKey(root, *first);
+            // The widget dispatch pauses while the menu is open; a click it
+            // reported in the frame before must not be read again.
+            root.clickedWidget = nullptr;
+        }
+        return;
+    }
+    Menu* open = root.openMenu;
+    if (!open) return;
+    root.keyTaken = 1;
+    if (isKey(root, scan::Left) || isKey(root, scan::Right)) {
+        if (Menu* next = neighbourMenu(root, open, isKey(root, scan::Left))) openByKey(root, *next);
+    } else if (isKey(root, scan::Up) || isKey(root, scan::Down)) {
+        root.menuKeyboard = 1;
+        if (MenuItem* item = nextSelectableItem(*open, root.highlightedItem, isKey(root, scan::Up)))
+            highlightItem(root, item);
+    } else if (root.keyExtended == 0 && (root.keyCode == KeyEnter || root.keyCode == ' ')) {
+        MenuItem* item = root.highlightedItem;
+        if (item && itemSelectable(*open, *item)) {
+            root.chosenItem = item;
+            root.chosenMenuNumber = item->menuNumber;
+            root.chosenItemNumber = item->number;
+            menuCloseAll(root);
+        }
+    } else if (root.keyExtended == 0 && root.keyCode == KeyEscape) {
+        menuCloseAll(root);
+    }
 }
 
 // --- Screen readers -----------------------------------------------------------
@@ -486,16 +593,18 @@ void menuCloseAll(GuiRoot& root) {
     root.pressItem = nullptr;
     root.releaseItem = nullptr;
     root.highlightedItem = nullptr;
+    root.menuKeyboard = 0;
 }
 
 void menuDispatch(GuiRoot& root) {
     if (!root.firstMenu) return;
     switch (root.buttonLeft) {
-        case ButtonPressed: dispatchPress(root); break;
+        case ButtonPressed: root.menuKeyboard = 0; dispatchPress(root); break;
         case ButtonHeld: dispatchHeld(root); break;
         case ButtonReleased: dispatchRelease(root); break;
         default: dispatchIdle(root); break;
     }
+    dispatchMenuKey(root);
 }
 
 Menu* menuTitleAt(const GuiRoot& root) {

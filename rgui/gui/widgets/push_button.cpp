@@ -28,6 +28,7 @@ void drawPushButton(Widget* button) {
     }
     drawText(captionX, captionY, button->caption,
              active ? SchemeButtonText : disabledTextColour());
+    if (rectangleNearScreen(x, y, w, h)) widgetDrawFocusMark(*button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
 }
 
@@ -45,6 +46,9 @@ int releasePushButton(Widget* button, Widget* underPointer) {
     widgetSetPressed(*button, 0);
     return underPointer == button ? ReportClick : 0;
 }
+
+// Space presses the button as a click does.
+int keyPushButton(Widget*, int keyCode, int keyExtended) { return isSpaceKey(keyCode, keyExtended) ? ReportClick : 0; }
 
 void describePushButton(const Widget* button, AccessNode& node) {
     node.role = AccessRole::PushButton;
@@ -69,6 +73,7 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::st
     button->onAction = actOnPushButton;
     button->onDrag = dragPushButton;
     button->onRelease = releasePushButton;
+    button->onKey = keyPushButton;
     return guiFinishWidget(*button);
 }
 

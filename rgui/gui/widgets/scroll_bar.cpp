@@ -82,6 +82,7 @@ void drawScrollBar(Widget* widget) {
             else
                 drawKnobFace(x + thumbPos(bar), y + 1, thumbLength(bar), h - 2, face, darker);
         }
+        if (length(bar) > 2) widgetDrawFocusMark(bar, x + 1, y + 1, w - 2, h - 2);
     }
     widgetEndDraw();
 }
@@ -129,6 +130,18 @@ int dragScrollBar(Widget* widget, Widget*) {
     return ReportClick;
 }
 
+// Arrows step by one (Left and Up toward min), Page Up and Page Down by a
+// page, Home and End to the ends. A key that moves the value reports the bar
+// as a press beside the thumb does.
+int keyScrollBar(Widget* widget, int keyCode, int keyExtended) {
+    Widget& bar = *widget;
+    const long long value = bar.value;
+    long long target = value;
+    if (!keyTarget(bar, keyCode, keyExtended, -1, page(bar), target)) return 0;
+    setValue(bar, target);
+    return bar.value != value ? ReportClick : 0;
+}
+
 // The value moves over min ... max - page + 1, and so does the reader's.
 void describeScrollBar(const Widget* bar, AccessNode& node) {
     node.role = AccessRole::ScrollBar;
@@ -169,6 +182,7 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     bar->onAction = actOnScrollBar;
     bar->onDrag = dragScrollBar;
     bar->onRelease = release;
+    bar->onKey = keyScrollBar;
     return guiFinishWidget(*bar);
 }
 

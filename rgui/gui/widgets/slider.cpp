@@ -70,6 +70,7 @@ void drawSlider(Widget* widget) {
             drawEtchedLine(x, y + 10, slider.width, 0);
             drawKnobFace(x + thumbPos(slider), y, ThumbLength, Thickness, face, darker);
         }
+        widgetDrawFocusMark(slider, x, y, slider.width, slider.height);
     }
     widgetEndDraw();
 }
@@ -90,6 +91,21 @@ int dragSlider(Widget* widget, Widget*) {
     const int before = slider.value;
     storeThumb(slider, pointerAlong(slider) - grabOffset(slider));
     return slider.value != before ? ReportClick : 0;
+}
+
+// Arrows step by one (Right toward max and Left toward min; Up toward min
+// and Down toward max on a vertical slider, the other way round on a
+// horizontal one), Page Up and Page Down by a tenth of the range, Home and
+// End to the ends. A key that moves the value reports the slider as a drag
+// that moves it does.
+int keySlider(Widget* widget, int keyCode, int keyExtended) {
+    Widget& slider = *widget;
+    const long long value = slider.value;
+    const long long page = std::max((static_cast<long long>(max(slider)) - min(slider)) / 10, 1LL);
+    long long target = value;
+    if (!keyTarget(slider, keyCode, keyExtended, vertical(slider) ? -1 : 1, page, target)) return 0;
+    storeValue(slider, target);
+    return slider.value != value ? ReportClick : 0;
 }
 
 void describeSlider(const Widget* slider, AccessNode& node) {
@@ -131,6 +147,7 @@ Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int 
     slider->onDrag = dragSlider;
     // The thumb stays where it was dropped, not where the value would put it.
     slider->onRelease = release;
+    slider->onKey = keySlider;
     return guiFinishWidget(*slider);
 }
 

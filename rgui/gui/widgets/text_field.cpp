@@ -101,6 +101,8 @@ void drawTextField(Widget* widget) {
         if (focused) cellColour = shadeColour(SchemeAccent, 2 * SchemeShadeStep);
         drawFieldEdges(field, focused, cellColour);
         drawFieldCells(field, focused, cellColour, disabled ? shadeColour(SchemeFace, -SchemeShadeStep) : SchemeText);
+        // On the inner ring, around the cells.
+        widgetDrawFocusMark(field, field.x + 2, field.y + 2, field.width - 4, field.height - 4);
     }
     widgetEndDraw();
 }
@@ -127,6 +129,10 @@ int releaseTextField(Widget* widget, Widget* other) {
     widgetSetPressed(field, 0);
     return ReportClick;
 }
+
+// Tab brought the focus: the field shows it as after a press, with the
+// cursor where it was.
+void focusTextField(Widget* field) { widgetSetPressed(*field, 1); }
 
 int tickTextField(Widget* widget) {
     Widget& field = *widget;
@@ -198,6 +204,7 @@ Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleCharCount, int m
     field->onDrag = dragTextField;
     field->onRelease = releaseTextField;
     field->onFocusTick = tickTextField;
+    field->onFocusGained = focusTextField;
     return guiFinishWidget(*field);
 }
 

@@ -36,6 +36,7 @@ void drawToggleButton(Widget* widget) {
     // The on caption is drawn twice, one pixel apart, which makes it bold.
     if (on) drawText(captionX + 1, captionY, caption, text);
     drawText(captionX, captionY, caption, text);
+    if (rectangleOnScreen(x, y, w, h)) widgetDrawFocusMark(button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
 }
 
@@ -74,6 +75,7 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
     button->onAction = actOnToggleButton;
     button->onDrag = dragToggleButton;
     button->onRelease = widgetReleaseFlipsPressed;
+    button->onKey = widgetKeyFlipsPressed;
     return guiFinishWidget(*button);
 }
 

@@ -17,8 +17,12 @@ int clampPixels(long long pixels) {
     return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
 }
 
-// A list's outer widget has no look of its own: its children draw it.
-void drawNothing(Widget*) {}
+// A list's outer widget has no look of its own: its children draw it, the
+// body with the list's focus mark.
+void drawListWidget(Widget* list) {
+    if (list->group && list->group->children[BodySlot])
+        focusMarked(child(*list, BodySlot)) = widgetShowsFocusMark(*list) ? 1 : 0;
+}
 
 // Every kind fills all four of its slots; a body's drag and release, and
 // the list view body's press, have nothing to do.
@@ -40,15 +44,16 @@ ListLayout listLayout(int x, int y, int columnCount, int rowCount) {
 }
 
 std::unique_ptr<Widget> createListWidget(GuiRoot& root, const ListLayout& layout, int width, int height,
-                                         EventSlot forward, WheelSlot wheel) {
+                                         EventSlot forward, WheelSlot wheel, KeySlot key) {
     std::unique_ptr<Widget> list(guiNewWidget(root, layout.x, layout.y, width, height));
     if (!list) return nullptr;
     shownFirstRow(*list) = 1;
-    list->onDraw = drawNothing;
+    list->onDraw = drawListWidget;
     list->onPress = forward;
     list->onDrag = forward;
     list->onRelease = forward;
     list->onWheel = wheel;
+    list->onKey = key;
     list->group = guiCreateGroup();
     if (!list->group) return nullptr;
     return list;
@@ -98,6 +103,12 @@ bool beginBody(Widget& body) {
     fillRect(body.x + 1, body.y + 1, body.width - 2, body.height - 2,
              body.state == WidgetActive ? 0x00FFFFFF : SchemeFace);
     return true;
+}
+
+void endBody(Widget& body) {
+    if (body.state == WidgetActive && focusMarked(body) != 0)
+        drawFocusMark(body.x + 1, body.y + 1, body.width - 2, body.height - 2, SchemeFocus);
+    widgetEndDraw();
 }
 
 // The rows of a list body for readers: every entry it reaches, those in its

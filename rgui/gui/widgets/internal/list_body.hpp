@@ -43,6 +43,8 @@ inline const StringList*& entries(Widget& body) { return body.strings; }
 // The list's last index when it was set; the rows reach no further.
 inline int& entryCount(Widget& body) { return body.aux4; }
 inline int& firstRow(Widget& body) { return body.aux5; }
+// 1 while the list around the body shows the keyboard focus mark.
+inline int& focusMarked(Widget& body) { return body.aux8; }
 
 // A child of the list's group.
 [[gnu::visibility("hidden")]] Widget& child(const Widget& list, int slot);
@@ -60,13 +62,14 @@ struct ListLayout {
 };
 [[gnu::visibility("hidden")]] ListLayout listLayout(int x, int y, int columns, int rows);
 
-// The outer widget of a list, `width` by `height` with its group: it draws
-// nothing itself, hands press, drag and release to `forward` and the wheel
-// to `wheel`, and shows the entry 1 at the top. nullptr when memory is
-// short. Owned by the caller until it stands in `root`.
+// The outer widget of a list, `width` by `height` with its group: it has no
+// look of its own (its body, drawn right after it, carries its focus mark),
+// hands press, drag and release to `forward`, the wheel to `wheel` and keys
+// to `key`, and shows the entry 1 at the top. nullptr when memory is short.
+// Owned by the caller until it stands in `root`.
 [[gnu::visibility("hidden")]] std::unique_ptr<Widget> createListWidget(GuiRoot& root, const ListLayout& layout,
                                                                        int width, int height, EventSlot forward,
-                                                                       WheelSlot wheel);
+                                                                       WheelSlot wheel, KeySlot key);
 
 // Runs one frame of the list's children in their own root, inside the
 // caller's frame. The children poll the pointer again themselves, as every
@@ -91,6 +94,10 @@ struct ListLayout {
 // Begins drawing the body: its sunken frame and, inside, white when active,
 // else the face. False when the body is not to be drawn.
 [[gnu::visibility("hidden")]] bool beginBody(Widget& body);
+
+// Ends drawing the body: the list's focus mark inside the frame while the
+// list shows it, then widgetEndDraw().
+[[gnu::visibility("hidden")]] void endBody(Widget& body);
 
 // Calls drawRow(top, entry) for each of the body's rows that reaches the
 // screen, with the row's top pixel and the entry it shows (which may lie

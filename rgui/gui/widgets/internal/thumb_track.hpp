@@ -2,7 +2,7 @@
 
 // What the slider and the scroll bar share: a thumb dragged along a track,
 // with the same use of the general-purpose fields, the pointer's place along
-// the axis, the grab of the thumb and its release. Each kind keeps its own
+// the axis, the grab of the thumb and its release, the keys that move it. Each kind keeps its own
 // arithmetic from value to thumb and back. Used only by slider.cpp and
 // scroll_bar.cpp (and their tests); not installed.
 
@@ -65,6 +65,28 @@ inline int release(Widget* track, Widget*) {
     dragging(*track) = 0;
     widgetSetPressed(*track, 0);
     return 0;
+}
+
+// The value a navigation key asks for, not yet clamped: Left one toward min
+// and Right one toward max, Up `upStep` and Down `-upStep`, Page Up and Page
+// Down `page` toward min and max, Home and End the ends. False, leaving
+// `target` alone, for any other key.
+inline bool keyTarget(const Widget& track, int keyCode, int keyExtended, long long upStep, long long page,
+                      long long& target) {
+    if (keyExtended == 0) return false;
+    const long long value = track.value;
+    switch (static_cast<char>(keyCode)) {
+        case scan::Left: target = value - 1; break;
+        case scan::Right: target = value + 1; break;
+        case scan::Up: target = value + upStep; break;
+        case scan::Down: target = value - upStep; break;
+        case scan::PageUp: target = value - page; break;
+        case scan::PageDown: target = value + page; break;
+        case scan::Home: target = min(track); break;
+        case scan::End: target = max(track); break;
+        default: return false;
+    }
+    return true;
 }
 
 }  // namespace rgui::thumb
