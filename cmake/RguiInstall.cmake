@@ -42,6 +42,15 @@ else()
   set(RGUI_PC_REQUIRES_FIELD "Requires")
 endif()
 
+# The screen readers' bridge, where it was built.
+if(ATK_BRIDGE_FOUND)
+  set(RGUI_PC_ATK_MODULES " atk-bridge-2.0 atk")
+  set(RGUI_WITH_ATK_BRIDGE TRUE)
+else()
+  set(RGUI_PC_ATK_MODULES "")
+  set(RGUI_WITH_ATK_BRIDGE FALSE)
+endif()
+
 # --- The library ------------------------------------------------------------
 
 set_target_properties(rgui_testing PROPERTIES EXPORT_NAME testing OUTPUT_NAME rgui-testing)

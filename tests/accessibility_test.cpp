@@ -17,6 +17,7 @@
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
 #include <rgui/gui/widgets/internal/list_body.hpp>
+#include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
@@ -151,6 +152,8 @@ const Case Cases[] = {
      },
      AccessRole::List, "", a::Showing, a::Enabled, std::nullopt, std::nullopt,
      {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vvvv"},
+    {"label", [](GuiRoot& r) { return shown(labelCreate(r, 10, 10, "Gr\x94\xE1" "e:")); }, AccessRole::Label,
+     "Gr\xC3\xB6\xC3\x9F" "e:", a::Enabled | a::Showing, a::Focusable},
 };
 
 std::string describeStates(std::uint32_t states) {
@@ -246,6 +249,22 @@ TEST_F(Accessibility, HiddenWidgetsAreLeftOutAndOrderIsCreationOrder) {
     ASSERT_EQ(tree.nodes.size(), 2u);
     EXPECT_EQ(tree.nodes[0].name, "Versteckt");
     EXPECT_EQ(tree.nodes[1].id, accessPartId(third->accessId, 0));
+}
+
+TEST_F(Accessibility, ALabelNamesTheWidgetItIsForUnlessTheProgramNamedIt) {
+    Widget* label = shown(labelCreate(*root, 10, 10, "Name:"));
+    Widget* field = shown(textFieldCreate(*root, 60, 10, 10, 20, "", 0, InputAny, 0));
+    Widget* named = shown(textFieldCreate(*root, 60, 40, 10, 20, "", 0, InputAny, 0));
+    Widget* other = shown(labelCreate(*root, 10, 40, "Alter:"));
+    labelSetFor(*label, field);
+    labelSetFor(*other, named);
+    widgetSetAccessibleName(*named, "Jahre");
+    const AccessTree tree = guiDescribe(*root);
+    ASSERT_EQ(tree.nodes.size(), 4u);
+    EXPECT_EQ(tree.nodes[0].labelFor, tree.nodes[1].id);
+    EXPECT_EQ(tree.nodes[1].name, "Name:");
+    EXPECT_EQ(tree.nodes[2].name, "Jahre");
+    EXPECT_EQ(tree.nodes[3].labelFor, tree.nodes[2].id);
 }
 
 TEST_F(Accessibility, IdsStayWhileTheWidgetLivesAndNeverRepeat) {

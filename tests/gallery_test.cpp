@@ -354,8 +354,9 @@ TEST_F(GalleryTour, EveryControlOnEveryPageHasANameAndTheMenusAreRead) {
         EXPECT_TRUE(pages->children.at(static_cast<std::size_t>(page - 1)).has(rgui::access::Checked));
     }
     EXPECT_EQ(unnamed, std::vector<std::string>{});
-    // Four widgets of each kind on the first page, their disabled ones too.
-    EXPECT_EQ(described[PageButtons], 10 + 1);
+    // Four widgets of each kind on the first page, their disabled ones too,
+    // and its clicks label; the menu bar on every page.
+    EXPECT_EQ(described[PageButtons], 10 + 1 + 1);
     EXPECT_EQ(described[PageValues], 16 + 1);
     EXPECT_EQ(described[PageLists], 2 + 1);
     EXPECT_EQ(described[PageCharacters], 0 + 1);

@@ -8,6 +8,7 @@ namespace rgui {
 namespace detail {
 // The open screen's backend, or nullptr (display.cpp).
 [[gnu::visibility("hidden")]] DisplayBackend* openBackend();
+[[gnu::visibility("hidden")]] void readerInputRead();
 }  // namespace detail
 
 namespace {
@@ -104,6 +105,7 @@ bool pollAccessAction(AccessAction& action) {
     if (s.actions.empty()) return false;
     action = s.actions.front();
     s.actions.pop_front();
+    detail::readerInputRead();
     return true;
 }
 

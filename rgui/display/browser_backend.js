@@ -69,11 +69,14 @@ mergeInto(LibraryManager.library, {
     },
     // Mouse, touch and pen alike: a finger or pen on the glass is the left
     // button held. Only the first finger counts. Every change of the held
-    // buttons is queued where it happened, a move otherwise.
+    // buttons is queued where it happened, a move otherwise. A cancelled
+    // pointer (the browser took the touch for a gesture) lets go off the
+    // picture, so the press ends without a click.
     onPointer: function (event) {
       if (!event.isPrimary) return;
-      var point = rguiPage.areaPoint(event);
-      var held = event.type === 'pointercancel' ? 0 : event.buttons & 7;
+      var cancelled = event.type === 'pointercancel';
+      var point = cancelled ? [-1, -1] : rguiPage.areaPoint(event);
+      var held = cancelled ? 0 : event.buttons & 7;
       var changed = held ^ rguiPage.buttons;
       rguiPage.buttons = held;
       if (changed === 0) {

@@ -110,6 +110,8 @@ bool screenIsOpen() { return service().backend != nullptr; }
 
 namespace detail {
 DisplayBackend* openBackend() { return service().backend.get(); }
+// A reader's action was read: input, so the next pause does not wait.
+void readerInputRead() { service().rest.activity(); }
 }  // namespace detail
 
 void setWindowTitle(std::string_view title) {

@@ -254,7 +254,8 @@ std::string pollKey();
 // A program waiting for its user is not woken for nothing: once it has read
 // no input (the pointer still, no button held, no key), shown no change and
 // read no clock for QuietBeforeInputWaitMs of the pauses it asked for, each
-// further pause may last until input arrives, up to LongestInputWaitMs. The
+// further pause may last until input arrives, up to LongestInputWaitMs (the
+// desktop window, which wakeDisplay() can wake, waits without a limit). The
 // first pass that reads input, shows a change or reads the clock ends that,
 // and the next pause is as long as asked again. A window answers input at
 // once either way, and the clock always tells the true time.

@@ -1,9 +1,21 @@
 #include <rgui/display/sdl_backend.hpp>
 
+#ifdef RGUI_HAVE_ATK_BRIDGE
+#include <rgui/display/atk_bridge.hpp>
+#else
+namespace rgui {
+class AtkBridge {};
+}  // namespace rgui
+#endif
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -76,18 +88,75 @@ int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int 
 }
 
 SdlBackend::SdlBackend() : title_(defaultWindowTitle()) {
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     clockStart_ = SDL_GetPerformanceCounter();
     clockFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-SdlBackend::~SdlBackend() { shutDown(); }
+SdlBackend::~SdlBackend() {
+    shutDown();
+    if (wakeFd_ >= 0) close(wakeFd_);
+}
 
 void SdlBackend::setTitle(const std::string& utf8Title) {
     title_ = utf8Title;
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (readers_) readers_->setTitle(title_);
+#endif
+}
+
+void SdlBackend::accessTreeChanged(const AccessTree& tree) {
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (!readers_) return;
+    placeForReaders();
+    readers_->update(tree);
+#else
+    (void)tree;
+#endif
+}
+
+void SdlBackend::accessAnnounce(const std::string& utf8Text) {
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (readers_) readers_->announce(utf8Text);
+#else
+    (void)utf8Text;
+#endif
+}
+
+void SdlBackend::placeForReaders() {
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    if (!readers_ || window_ == nullptr) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const PicturePlacement where = placement();
+    readers_->setPlacement({x + where.x, y + where.y, where.scale});
+#endif
+}
+
+void SdlBackend::wake() {
+    wakeRequested_.store(true);
+    if (wakeFd_ >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+    }
+    // SDL's own waiting does not watch the counter: an event ends it.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
+bool SdlBackend::takeWake() {
+    if (!wakeRequested_.exchange(false)) return false;
+    if (wakeFd_ >= 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
+    }
+    return true;
 }
 
 void SdlBackend::shutDown() {
+    readers_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     connection_ = -1;
@@ -115,6 +184,10 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     SDL_StartTextInput();
     watchConnection();
     eventsUnsure_ = true;
+#ifdef RGUI_HAVE_ATK_BRIDGE
+    readers_ = AtkBridge::start(defaultWindowTitle());
+    if (readers_) readers_->setTitle(title_);
+#endif
     return true;
 }
 
@@ -223,6 +296,10 @@ void SdlBackend::afterEvents() {
     }
 }
 
+// Nothing but input or a wake (wakeDisplay) ends the wait: a program at rest
+// is not woken at all.
+int SdlBackend::inputWaitLimitMs(int) const { return INT_MAX; }
+
 void SdlBackend::pause(int milliseconds, int longestMs) {
     if (window_ == nullptr || (milliseconds <= 0 && longestMs <= 0)) {
         input_.frameEnded();
@@ -236,7 +313,8 @@ void SdlBackend::pause(int milliseconds, int longestMs) {
 void SdlBackend::wait(const WindowInput::Pause& pause) {
     const std::uint64_t deadline = now() + static_cast<std::uint64_t>(pause.upToMs() * clockFrequency_ / 1000.0);
     if (eventsUnsure_) pumpEvents();
-    while (!input_.endsPause(pause) && now() < deadline)
+    // A wake (wakeDisplay) ends it too.
+    while (!input_.endsPause(pause) && !takeWake() && now() < deadline)
         waitForEvents(deadline);
 }
 
@@ -251,9 +329,12 @@ void SdlBackend::waitForEvents(std::uint64_t deadline) {
         timespec timeout{};
         timeout.tv_sec = static_cast<time_t>(seconds);
         timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
-        pollfd connection{connection_, POLLIN, 0};
-        const int ready = ppoll(&connection, 1, &timeout, nullptr);
-        if (ready == 0) {
+        pollfd watched[2] = {{connection_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const pollfd& connection = watched[0];
+        const int ready = ppoll(watched, wakeFd_ >= 0 ? 2 : 1, &timeout, nullptr);
+        if (ready > 0 && (connection.revents & POLLIN) == 0 && (watched[1].revents & POLLIN) != 0) {
+            // Only a wake: the loop around takes it.
+        } else if (ready == 0) {
             lastQuiet_ = now();
         } else if (ready > 0 && (connection.revents & POLLIN) != 0) {
             pumpEvents();

@@ -9,12 +9,14 @@
 // talk to SDL; the window's arithmetic and input bookkeeping live in
 // window_input.hpp so they can be checked without a display.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/window_input.hpp>
 
@@ -25,6 +27,8 @@ struct SDL_WindowEvent;
 struct SDL_MouseWheelEvent;
 
 namespace rgui {
+
+class AtkBridge;  // atk_bridge.hpp
 
 // The window for when no backend was chosen. Its minimum size is the
 // picture at scale 1.
@@ -49,6 +53,13 @@ public:
     double timerSeconds() override;
     // Renames the window, or names the window open() will open.
     void setTitle(const std::string& utf8Title) override;
+    // Screen readers: where the ATK packages were found at build time and a
+    // session bus is there, the description and the announcements go to the
+    // AT-SPI bridge (atk_bridge.hpp); otherwise they are dropped.
+    void accessTreeChanged(const AccessTree& tree) override;
+    void accessAnnounce(const std::string& utf8Text) override;
+    // Ends the pause in progress, or the next one; from any thread.
+    void wake() override;
 
     // The factor the picture is shown at now (0 before open()).
     int pictureScale();
@@ -68,6 +79,7 @@ private:
     bool isOpen() const override { return window_ != nullptr; }
     PicturePoint pictureAt(int x, int y) override { return picturePointAtWindow(x, y); }
     void pause(int milliseconds, int longestMs) override;
+    int inputWaitLimitMs(int longestMs) const override;
     // Waits for the window system's events until the time is up or the
     // pause ends.
     void wait(const WindowInput::Pause& pause) override;
@@ -91,6 +103,10 @@ private:
     PicturePlacement placement();
     PicturePoint picturePointAtWindow(int windowX, int windowY);
     std::uint64_t now() const;
+    // Takes a wake asked for since the last one: true when there was one.
+    bool takeWake();
+    // Tells the readers' bridge where the picture lies on the desktop.
+    void placeForReaders();
 
     std::string title_;
     int width_ = 0;
@@ -119,6 +135,13 @@ private:
     // Shift as the key events so far left it: a wheel event is read with
     // the Shift of its own moment, not of the moment it is handled.
     bool shiftHeld_ = false;
+
+    // Other threads end a pause through this: a flag, and an event counter
+    // the wait watches beside the window system's connection (-1 where
+    // there is none; SDL's own waiting then gets an event instead).
+    std::atomic<bool> wakeRequested_{false};
+    int wakeFd_ = -1;
+    std::unique_ptr<AtkBridge> readers_;
 
     std::uint64_t clockStart_ = 0;
     double clockFrequency_ = 1.0;

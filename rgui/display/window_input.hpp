@@ -247,9 +247,9 @@ public:
     // input arrives, so a press is answered at once however long the
     // program pauses between polls.
     void sleepMs(int milliseconds) final { pause(milliseconds, 0); }
-    // The same, up to `longestMs`, ended by any input, the pointer's
-    // movement included.
-    void waitForInput(int milliseconds, int longestMs) final { pause(milliseconds, longestMs); }
+    // The same, up to inputWaitLimitMs(longestMs), ended by any input, the
+    // pointer's movement included.
+    void waitForInput(int milliseconds, int longestMs) final { pause(milliseconds, inputWaitLimitMs(longestMs)); }
 
 protected:
     // Reads the platform's events into input_.
@@ -260,6 +260,9 @@ protected:
     virtual PicturePoint pictureAt(int x, int y) = 0;
     // Waits until the pause's time is up or it ends (WindowInput::endsPause).
     virtual void wait(const WindowInput::Pause& pause) = 0;
+    // The longest a wait for input lasts when the program allows
+    // `longestMs`: that, unless the window can be woken from elsewhere.
+    virtual int inputWaitLimitMs(int longestMs) const { return longestMs; }
     // Asks for a pause and takes it when it is due.
     virtual void pause(int milliseconds, int longestMs);
     // Takes the pause joined so far, before the program looks at its input

@@ -18,6 +18,16 @@ AccessId idOf(AccessId& slot) {
 
 bool sameOwner(AccessId a, AccessId b) { return (a >> PartBits) == (b >> PartBits); }
 
+// A widget without a name of its own is called what its label says, as a
+// reader would call it.
+void nameLabelledNodes(AccessTree& tree) {
+    for (const AccessNode& label : tree.nodes) {
+        if (label.role != AccessRole::Label || label.labelFor == 0) continue;
+        for (AccessNode& node : tree.nodes)
+            if (node.id == label.labelFor && node.name.empty()) node.name = label.name;
+    }
+}
+
 void sendFocusLost(Widget& widget) {
     if (widget.onRelease) widget.onRelease(nullptr, &widget);
 }
@@ -53,8 +63,10 @@ AccessTree guiDescribe(GuiRoot& root) {
         }
         widget->onDescribe(widget, node);
         if (!widget->accessName.empty()) node.name = widget->accessName;
+        if (widget->labelledWidget) node.labelFor = idOf(widget->labelledWidget->accessId);
         tree.nodes.push_back(std::move(node));
     }
+    nameLabelledNodes(tree);
     if (root.menuBarShown != 0 && root.menuDescribe) {
         AccessNode bar;
         bar.id = idOf(root.accessId);

@@ -208,6 +208,22 @@ export class Player {
     this.lines.push(`${x} ${y} 0`);
   }
 
+  // A finger put on the glass at (x, y) and then taken by the browser (a
+  // gesture): the touch is cancelled, and the program sees the button let
+  // go off the picture.
+  async touchCancelled(x, y) {
+    this.devTools ??= await this.page.context().newCDPSession(this.page);
+    const pagePoint = await this.pagePoint(x, y);
+    await this.devTools.send('Input.dispatchTouchEvent',
+      { type: 'touchStart', touchPoints: [{ x: pagePoint[0], y: pagePoint[1], id: 1 }] });
+    this.lines.push(`${x} ${y} 1`);
+    await this.page.waitForTimeout(150);
+    await this.devTools.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    this.x = -1;
+    this.y = -1;
+    this.lines.push('-1 -1 0');
+  }
+
   // The mouse wheel turned where the pointer is, by `deltaY` pixels down
   // (50 pixels are one step).
   async wheel(x, y, deltaY) {

@@ -184,6 +184,18 @@ test('a save the browser cannot store is shown as failed', async () => {
   await context.close();
 });
 
+test('a cancelled touch on "Speichern!" ends the press without saving', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'cancelled-touch-start');
+  await player.touchCancelled(...SaveButton);
+  // As a press let go beside the button: no save, the button still there.
+  await waitForPicture(page, reference.picture(player), 'cancelled-touch');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a damaged store of saved files never stops the game', async (t) => {
   const rubbish = [0xff, 0xfe, 0x41, 13, 10, 55, 46, 53, 13, 10, 45, 51, 13, 45, 0, 1, 10, 10, 49, 101, 57, 57];
   const cases = [

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -31,6 +32,13 @@ void drawLabel(Widget* widget) {
     widgetEndDraw();
 }
 
+// A reader hears the text; the widget it names is linked by the core,
+// which knows every widget's id.
+void describeLabel(const Widget* label, AccessNode& node) {
+    node.role = AccessRole::Label;
+    node.name = accessText(label->caption);
+}
+
 }  // namespace
 
 Widget* labelCreate(GuiRoot& root, int x, int y, std::string_view text) {
@@ -39,6 +47,7 @@ Widget* labelCreate(GuiRoot& root, int x, int y, std::string_view text) {
     if (!label) return nullptr;
     label->caption = text;
     label->onDraw = drawLabel;
+    label->onDescribe = describeLabel;
     return guiFinishWidget(*label);
 }
 

@@ -1,0 +1,749 @@
+#include <rgui/display/atk_bridge.hpp>
+
+#include <atk-bridge.h>
+#include <atk/atk.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Everything below the program's calls runs on the bridge's thread, the one
+// that runs GLib's default main context: ATK and the AT-SPI bridge are
+// used from that thread only.
+
+namespace rgui {
+namespace {
+
+// What one ATK object stands for: a node of the description, the window or
+// the application; kept in the object itself.
+enum Interfaces : unsigned {
+    HasAction = 1,
+    HasValue = 2,
+    HasText = 4,
+    HasSelection = 8,
+};
+
+struct NodeData {
+    AccessNode node;  // children left out: they are the objects below
+    std::vector<AtkObject*> children;
+    AtkObject* parent = nullptr;
+    int index = 0;
+    AtkRole role = ATK_ROLE_UNKNOWN;
+    // The application and window objects, which no node describes.
+    bool container = false;
+};
+
+struct RguiAtkObject {
+    AtkObject parent;
+    NodeData* data;
+};
+struct RguiAtkObjectClass {
+    AtkObjectClass parentClass;
+};
+
+class Bridge;
+Bridge* theBridge = nullptr;  // one display service, so one bridge
+
+NodeData& dataOf(gpointer object) { return *reinterpret_cast<RguiAtkObject*>(object)->data; }
+
+// --- The base type: AtkObject with children, states and a place -------------
+
+GType baseType();
+gpointer baseParentClass = nullptr;
+
+void finalizeObject(GObject* object) {
+    delete reinterpret_cast<RguiAtkObject*>(object)->data;
+    G_OBJECT_CLASS(baseParentClass)->finalize(object);
+}
+
+gint nChildren(AtkObject* object) { return static_cast<gint>(dataOf(object).children.size()); }
+
+AtkObject* refChild(AtkObject* object, gint index) {
+    const NodeData& data = dataOf(object);
+    if (index < 0 || static_cast<std::size_t>(index) >= data.children.size()) return nullptr;
+    return ATK_OBJECT(g_object_ref(data.children[static_cast<std::size_t>(index)]));
+}
+
+gint indexInParent(AtkObject* object) { return dataOf(object).index; }
+
+AtkObject* parentOf(AtkObject* object) { return dataOf(object).parent; }
+
+AtkStateSet* refStateSet(AtkObject* object) {
+    AtkStateSet* set = atk_state_set_new();
+    const NodeData& data = dataOf(object);
+    if (data.container) {
+        for (AtkStateType state : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SHOWING, ATK_STATE_VISIBLE})
+            atk_state_set_add_state(set, state);
+        if (data.role == ATK_ROLE_FRAME) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
+        return set;
+    }
+    const std::uint32_t s = data.node.states;
+    const auto add = [&](bool on, AtkStateType state) {
+        if (on) atk_state_set_add_state(set, state);
+    };
+    add(s & access::Enabled, ATK_STATE_ENABLED);
+    add(s & access::Enabled, ATK_STATE_SENSITIVE);
+    add(s & access::Showing, ATK_STATE_SHOWING);
+    add(s & access::Showing, ATK_STATE_VISIBLE);
+    add(s & access::Focusable, ATK_STATE_FOCUSABLE);
+    add(s & access::Focused, ATK_STATE_FOCUSED);
+    add(s & access::Pressed, ATK_STATE_PRESSED);
+    add(s & access::Checkable, ATK_STATE_CHECKABLE);
+    add(s & access::Checked, ATK_STATE_CHECKED);
+    add(s & access::Selectable, ATK_STATE_SELECTABLE);
+    add(s & access::Selected, ATK_STATE_SELECTED);
+    add(s & access::Editable, ATK_STATE_EDITABLE);
+    add(s & access::Editable, ATK_STATE_SINGLE_LINE);
+    add(s & access::Vertical, ATK_STATE_VERTICAL);
+    add(data.node.hasValue && !(s & access::Vertical), ATK_STATE_HORIZONTAL);
+    add(s & access::Expanded, ATK_STATE_EXPANDED);
+    add(data.node.role == AccessRole::Menu, ATK_STATE_EXPANDABLE);
+    return set;
+}
+
+AtkRelationSet* refRelationSet(AtkObject* object);
+
+void baseClassInit(gpointer klass, gpointer) {
+    baseParentClass = g_type_class_peek_parent(klass);
+    G_OBJECT_CLASS(klass)->finalize = finalizeObject;
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = nChildren;
+    atk->ref_child = refChild;
+    atk->get_index_in_parent = indexInParent;
+    atk->get_parent = parentOf;
+    atk->ref_state_set = refStateSet;
+    atk->ref_relation_set = refRelationSet;
+}
+
+GType baseType() {
+    static GType type = 0;
+    if (type == 0) {
+        const GTypeInfo info{sizeof(RguiAtkObjectClass), nullptr, nullptr, baseClassInit, nullptr, nullptr,
+                             sizeof(RguiAtkObject),      0,       nullptr, nullptr};
+        type = g_type_register_static(ATK_TYPE_OBJECT, "RguiAccessible", &info, GTypeFlags(0));
+    }
+    return type;
+}
+
+// --- Interfaces ---------------------------------------------------------------
+
+void post(AtkObject* object, AccessActionKind kind, double value = 0) {
+    postAccessAction({dataOf(object).node.id, kind, value});
+}
+
+// Component: the rectangle on the desktop (bridge placement).
+void getExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords);
+gboolean grabFocus(AtkComponent* component) {
+    post(ATK_OBJECT(component), AccessActionKind::Focus);
+    return TRUE;
+}
+void componentInit(gpointer iface, gpointer) {
+    auto* c = static_cast<AtkComponentIface*>(iface);
+    c->get_extents = getExtents;
+    c->grab_focus = grabFocus;
+}
+
+// Action: one action, the click.
+gint nActions(AtkAction*) { return 1; }
+gboolean doAction(AtkAction* action, gint index) {
+    if (index != 0) return FALSE;
+    if (!(dataOf(action).node.states & access::Enabled)) return FALSE;
+    post(ATK_OBJECT(action), AccessActionKind::Press);
+    return TRUE;
+}
+const gchar* actionName(AtkAction* action, gint index) {
+    if (index != 0) return nullptr;
+    const NodeData& data = dataOf(action);
+    if (data.node.states & access::Checkable) return "toggle";
+    if (data.node.role == AccessRole::ListItem) return "select";
+    if (data.node.role == AccessRole::TextField) return "activate";
+    return "click";
+}
+void actionInit(gpointer iface, gpointer) {
+    auto* a = static_cast<AtkActionIface*>(iface);
+    a->get_n_actions = nActions;
+    a->do_action = doAction;
+    a->get_name = actionName;
+}
+
+// Value: the value with its range; setting it asks the program.
+void valueOf(AtkValue* value, GValue* out, double number) {
+    (void)value;
+    g_value_init(out, G_TYPE_DOUBLE);
+    g_value_set_double(out, number);
+}
+void currentValue(AtkValue* value, GValue* out) { valueOf(value, out, dataOf(value).node.value); }
+void minimumValue(AtkValue* value, GValue* out) { valueOf(value, out, dataOf(value).node.minimum); }
+void maximumValue(AtkValue* value, GValue* out) { valueOf(value, out, dataOf(value).node.maximum); }
+void minimumIncrement(AtkValue* value, GValue* out) { valueOf(value, out, 1); }
+gboolean setCurrentValue(AtkValue* value, const GValue* in) {
+    if (!G_VALUE_HOLDS(in, G_TYPE_DOUBLE) && !g_value_type_transformable(G_VALUE_TYPE(in), G_TYPE_DOUBLE))
+        return FALSE;
+    GValue number = G_VALUE_INIT;
+    g_value_init(&number, G_TYPE_DOUBLE);
+    g_value_transform(in, &number);
+    post(ATK_OBJECT(value), AccessActionKind::SetValue, g_value_get_double(&number));
+    return TRUE;
+}
+void valueAndText(AtkValue* value, gdouble* number, gchar** text) {
+    if (number) *number = dataOf(value).node.value;
+    if (text) *text = nullptr;
+}
+AtkRange* range(AtkValue* value) {
+    const AccessNode& node = dataOf(value).node;
+    return atk_range_new(node.minimum, node.maximum, nullptr);
+}
+gdouble increment(AtkValue*) { return 1; }
+void setValue(AtkValue* value, gdouble number) { post(ATK_OBJECT(value), AccessActionKind::SetValue, number); }
+void valueInit(gpointer iface, gpointer) {
+    auto* v = static_cast<AtkValueIface*>(iface);
+    v->get_current_value = currentValue;
+    v->get_maximum_value = maximumValue;
+    v->get_minimum_value = minimumValue;
+    v->set_current_value = setCurrentValue;
+    v->get_minimum_increment = minimumIncrement;
+    v->get_value_and_text = valueAndText;
+    v->get_range = range;
+    v->get_increment = increment;
+    v->set_value = setValue;
+}
+
+// Text: a field's text and cursor, an announcement log's lines. Offsets
+// count characters.
+const std::string& textOf(gpointer object) {
+    const NodeData& data = dataOf(object);
+    return data.node.text;
+}
+gchar* getText(AtkText* text, gint start, gint end) {
+    const std::string& all = textOf(text);
+    const glong length = g_utf8_strlen(all.c_str(), static_cast<gssize>(all.size()));
+    if (end < 0 || end > length) end = static_cast<gint>(length);
+    start = std::clamp<gint>(start, 0, end);
+    const gchar* from = g_utf8_offset_to_pointer(all.c_str(), start);
+    const gchar* to = g_utf8_offset_to_pointer(all.c_str(), end);
+    return g_strndup(from, static_cast<gsize>(to - from));
+}
+gint characterCount(AtkText* text) {
+    const std::string& all = textOf(text);
+    return static_cast<gint>(g_utf8_strlen(all.c_str(), static_cast<gssize>(all.size())));
+}
+gint caretOffset(AtkText* text) { return dataOf(text).node.cursor; }
+gunichar characterAt(AtkText* text, gint offset) {
+    if (offset < 0 || offset >= characterCount(text)) return 0;
+    return g_utf8_get_char(g_utf8_offset_to_pointer(textOf(text).c_str(), offset));
+}
+gboolean setCaret(AtkText*, gint) { return FALSE; }
+void textInit(gpointer iface, gpointer) {
+    auto* t = static_cast<AtkTextIface*>(iface);
+    t->get_text = getText;
+    t->get_character_count = characterCount;
+    t->get_caret_offset = caretOffset;
+    t->get_character_at_offset = characterAt;
+    t->set_caret_offset = setCaret;
+}
+
+// Selection: a list's chosen row; choosing asks the program.
+gboolean addSelection(AtkSelection* selection, gint index) {
+    const NodeData& data = dataOf(selection);
+    if (index < 0 || static_cast<std::size_t>(index) >= data.children.size()) return FALSE;
+    post(data.children[static_cast<std::size_t>(index)], AccessActionKind::Press);
+    return TRUE;
+}
+gboolean childSelected(AtkSelection* selection, gint index) {
+    const NodeData& data = dataOf(selection);
+    if (index < 0 || static_cast<std::size_t>(index) >= data.children.size()) return FALSE;
+    return (dataOf(data.children[static_cast<std::size_t>(index)]).node.states & access::Selected) != 0;
+}
+gint selectionCount(AtkSelection* selection) {
+    gint count = 0;
+    for (AtkObject* child : dataOf(selection).children) count += (dataOf(child).node.states & access::Selected) != 0;
+    return count;
+}
+AtkObject* refSelection(AtkSelection* selection, gint nth) {
+    for (AtkObject* child : dataOf(selection).children)
+        if ((dataOf(child).node.states & access::Selected) && nth-- == 0) return ATK_OBJECT(g_object_ref(child));
+    return nullptr;
+}
+void selectionInit(gpointer iface, gpointer) {
+    auto* s = static_cast<AtkSelectionIface*>(iface);
+    s->add_selection = addSelection;
+    s->is_child_selected = childSelected;
+    s->get_selection_count = selectionCount;
+    s->ref_selection = refSelection;
+}
+
+// One type per set of interfaces, so a reader finds on each object only what
+// it has.
+GType typeFor(unsigned interfaces) {
+    static std::map<unsigned, GType> types;
+    if (auto found = types.find(interfaces); found != types.end()) return found->second;
+    const GTypeInfo info{sizeof(RguiAtkObjectClass), nullptr, nullptr, nullptr, nullptr, nullptr,
+                         sizeof(RguiAtkObject),      0,       nullptr, nullptr};
+    const std::string name = "RguiAccessible" + std::to_string(interfaces);
+    const GType type = g_type_register_static(baseType(), name.c_str(), &info, GTypeFlags(0));
+    const GInterfaceInfo component{componentInit, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
+    if (interfaces & HasAction) {
+        const GInterfaceInfo i{actionInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_ACTION, &i);
+    }
+    if (interfaces & HasValue) {
+        const GInterfaceInfo i{valueInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_VALUE, &i);
+    }
+    if (interfaces & HasText) {
+        const GInterfaceInfo i{textInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_TEXT, &i);
+    }
+    if (interfaces & HasSelection) {
+        const GInterfaceInfo i{selectionInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_SELECTION, &i);
+    }
+    types.emplace(interfaces, type);
+    return type;
+}
+
+AtkRole atkRole(AccessRole role) {
+    switch (role) {
+        case AccessRole::PushButton: return ATK_ROLE_PUSH_BUTTON;
+        case AccessRole::ToggleButton: return ATK_ROLE_TOGGLE_BUTTON;
+        case AccessRole::CheckBox: return ATK_ROLE_CHECK_BOX;
+        case AccessRole::TextField: return ATK_ROLE_ENTRY;
+        case AccessRole::Slider: return ATK_ROLE_SLIDER;
+        case AccessRole::ScrollBar: return ATK_ROLE_SCROLL_BAR;
+        case AccessRole::List: return ATK_ROLE_LIST;
+        case AccessRole::ListItem: return ATK_ROLE_LIST_ITEM;
+        case AccessRole::MenuBar: return ATK_ROLE_MENU_BAR;
+        case AccessRole::Menu: return ATK_ROLE_MENU;
+        case AccessRole::MenuItem: return ATK_ROLE_MENU_ITEM;
+        case AccessRole::CheckMenuItem: return ATK_ROLE_CHECK_MENU_ITEM;
+        case AccessRole::Separator: return ATK_ROLE_SEPARATOR;
+        case AccessRole::Label: return ATK_ROLE_LABEL;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
+
+unsigned interfacesFor(const AccessNode& node) {
+    unsigned interfaces = 0;
+    switch (node.role) {
+        case AccessRole::PushButton:
+        case AccessRole::ToggleButton:
+        case AccessRole::CheckBox:
+        case AccessRole::ListItem:
+        case AccessRole::Menu:
+        case AccessRole::MenuItem:
+        case AccessRole::CheckMenuItem:
+        case AccessRole::TextField: interfaces |= HasAction; break;
+        default: break;
+    }
+    if (node.hasValue) interfaces |= HasValue;
+    if (node.hasText) interfaces |= HasText;
+    if (node.role == AccessRole::List) interfaces |= HasSelection;
+    return interfaces;
+}
+
+AtkObject* newObject(unsigned interfaces, AtkRole role) {
+    auto* object = static_cast<RguiAtkObject*>(g_object_new(typeFor(interfaces), nullptr));
+    object->data = new NodeData();
+    object->data->role = role;
+    atk_object_initialize(ATK_OBJECT(object), nullptr);
+    atk_object_set_role(ATK_OBJECT(object), role);
+    return ATK_OBJECT(object);
+}
+
+// --- The bridge -----------------------------------------------------------------
+
+struct Listener {
+    guint signal;
+    gulong hook;
+};
+
+class Bridge final : public AtkBridge {
+public:
+    explicit Bridge(std::string name) : name_(std::move(name)) {}
+    ~Bridge() override {
+        g_main_context_invoke(nullptr, quitLoop, this);
+        if (thread_.joinable()) thread_.join();
+        theBridge = nullptr;
+    }
+
+    bool begin() {
+        theBridge = this;
+        thread_ = std::thread([this] { run(); });
+        std::unique_lock lock(mutex_);
+        started_.wait(lock, [this] { return ready_; });
+        return running_;
+    }
+
+    void setTitle(const std::string& utf8Title) override {
+        {
+            const std::lock_guard lock(mutex_);
+            title_ = utf8Title;
+        }
+        schedule();
+    }
+    void setPlacement(const Placement& placement) override {
+        const std::lock_guard lock(mutex_);
+        placement_ = placement;
+    }
+    void update(const AccessTree& tree) override {
+        {
+            const std::lock_guard lock(mutex_);
+            pendingTree_ = tree;
+            treePending_ = true;
+        }
+        schedule();
+    }
+    void announce(const std::string& utf8Text) override {
+        {
+            const std::lock_guard lock(mutex_);
+            pendingAnnouncements_.push_back(utf8Text);
+        }
+        schedule();
+    }
+
+    Placement placement() {
+        const std::lock_guard lock(mutex_);
+        return placement_;
+    }
+
+    AtkObject* application() { return application_; }
+
+    // On the bridge thread: the object of a node, or nullptr.
+    AtkObject* objectOf(AccessId id) const {
+        const auto found = objects_.find(id);
+        return found == objects_.end() ? nullptr : found->second;
+    }
+    // On the bridge thread: the label that names a node, or 0.
+    AccessId labelOf(AccessId id) const {
+        const auto found = labelledBy_.find(id);
+        return found == labelledBy_.end() ? 0 : found->second;
+    }
+
+    // AtkUtil's global event listeners, as the AT-SPI bridge asks for them:
+    // "Gtk:AtkObject:state-change" hooks the signal of that type.
+    guint addListener(GSignalEmissionHook hook, const gchar* eventType) {
+        gchar** parts = g_strsplit(eventType, ":", 3);
+        guint id = 0;
+        if (parts[0] && parts[1] && parts[2]) {
+            const GType type = g_type_from_name(parts[1]);
+            const guint signal = type ? g_signal_lookup(parts[2], type) : 0;
+            if (signal != 0) {
+                id = ++lastListener_;
+                listeners_[id] = {signal, g_signal_add_emission_hook(signal, 0, hook, nullptr, nullptr)};
+            }
+        }
+        g_strfreev(parts);
+        return id;
+    }
+    void removeListener(guint id) {
+        if (auto found = listeners_.find(id); found != listeners_.end()) {
+            g_signal_remove_emission_hook(found->second.signal, found->second.hook);
+            listeners_.erase(found);
+        }
+    }
+
+private:
+    static gboolean quitLoop(gpointer self) {
+        auto* bridge = static_cast<Bridge*>(self);
+        if (bridge->loop_) g_main_loop_quit(bridge->loop_);
+        return G_SOURCE_REMOVE;
+    }
+    static gboolean applyPending(gpointer self) {
+        static_cast<Bridge*>(self)->apply();
+        return G_SOURCE_REMOVE;
+    }
+    void schedule() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (scheduled_) return;
+            scheduled_ = true;
+        }
+        g_main_context_invoke(nullptr, applyPending, this);
+    }
+
+    void run();
+    void apply();
+    void applyTree(const AccessTree& tree);
+    void sync(AtkObject* parent, const std::vector<AccessNode>& nodes);
+    void updateObject(AtkObject* object, const AccessNode& node);
+    void release(AtkObject* object);
+    void announceOnThread(const std::string& text);
+
+    std::string name_;
+    std::thread thread_;
+    GMainLoop* loop_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable started_;
+    bool ready_ = false;
+    bool running_ = false;
+    bool scheduled_ = false;
+    std::string title_;
+    Placement placement_;
+    AccessTree pendingTree_;
+    bool treePending_ = false;
+    std::deque<std::string> pendingAnnouncements_;
+
+    // The bridge thread's own: the objects and what they show.
+    AtkObject* application_ = nullptr;
+    AtkObject* window_ = nullptr;
+    AtkObject* log_ = nullptr;  // the announcements
+    std::map<AccessId, AtkObject*> objects_;
+    std::map<AccessId, AccessId> labelledBy_;  // named node -> its label
+    std::map<guint, Listener> listeners_;
+    guint lastListener_ = 0;
+};
+
+// A label and the node it names point at each other, so a reader speaks the
+// label's text when the named node takes the focus.
+AtkRelationSet* refRelationSet(AtkObject* object) {
+    AtkRelationSet* set = atk_relation_set_new();
+    const NodeData& data = dataOf(object);
+    if (!theBridge || data.container) return set;
+    const auto relate = [&](AccessId other, AtkRelationType type) {
+        AtkObject* target = other != 0 ? theBridge->objectOf(other) : nullptr;
+        if (target) atk_relation_set_add_relation_by_type(set, type, target);
+    };
+    relate(data.node.labelFor, ATK_RELATION_LABEL_FOR);
+    relate(theBridge->labelOf(data.node.id), ATK_RELATION_LABELLED_BY);
+    return set;
+}
+
+AtkObject* utilRoot() { return theBridge ? theBridge->application() : nullptr; }
+const gchar* toolkitName() { return "rgui"; }
+const gchar* toolkitVersion() { return "1"; }
+guint addGlobalListener(GSignalEmissionHook hook, const gchar* eventType) {
+    return theBridge ? theBridge->addListener(hook, eventType) : 0;
+}
+void removeGlobalListener(guint id) {
+    if (theBridge) theBridge->removeListener(id);
+}
+
+void getExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    const NodeData& data = dataOf(component);
+    const AtkBridge::Placement at = theBridge ? theBridge->placement() : AtkBridge::Placement{};
+    PixelRect rect = data.node.rect;
+    if (data.container) rect = {0, 0, ScreenWidth, ScreenHeight};
+    const int originX = coords == ATK_XY_SCREEN ? at.x : 0;
+    const int originY = coords == ATK_XY_SCREEN ? at.y : 0;
+    if (x) *x = originX + rect.x * at.scale;
+    if (y) *y = originY + rect.y * at.scale;
+    if (width) *width = rect.width * at.scale;
+    if (height) *height = rect.height * at.scale;
+}
+
+void Bridge::run() {
+    GMainContext* context = g_main_context_default();
+    g_main_context_acquire(context);
+    // Readers find the application through AtkUtil: its root and the
+    // listeners the AT-SPI bridge hangs on the objects' signals.
+    auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+    util->get_root = utilRoot;
+    util->get_toolkit_name = toolkitName;
+    util->get_toolkit_version = toolkitVersion;
+    util->add_global_event_listener = addGlobalListener;
+    util->remove_global_event_listener = removeGlobalListener;
+    // The interfaces' types exist before the bridge asks for them by name.
+    for (GType type : {ATK_TYPE_OBJECT, ATK_TYPE_COMPONENT, ATK_TYPE_ACTION, ATK_TYPE_VALUE, ATK_TYPE_TEXT,
+                       ATK_TYPE_SELECTION, ATK_TYPE_WINDOW})
+        (void)type;
+
+    application_ = newObject(0, ATK_ROLE_APPLICATION);
+    dataOf(application_).container = true;
+    atk_object_set_name(application_, name_.c_str());
+    window_ = newObject(0, ATK_ROLE_FRAME);
+    dataOf(window_).container = true;
+    dataOf(window_).parent = application_;
+    dataOf(application_).children.push_back(window_);
+    atk_object_set_parent(window_, application_);
+    log_ = newObject(HasText, ATK_ROLE_NOTIFICATION);
+    NodeData& log = dataOf(log_);
+    log.node.states = access::Enabled | access::Showing;
+    log.node.hasText = true;
+    log.parent = window_;
+    atk_object_set_parent(log_, window_);
+    dataOf(window_).children.push_back(log_);
+
+    running_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+    loop_ = g_main_loop_new(context, FALSE);
+    {
+        const std::lock_guard lock(mutex_);
+        ready_ = true;
+    }
+    started_.notify_all();
+    if (running_) {
+        apply();
+        g_main_loop_run(loop_);
+        atk_bridge_adaptor_cleanup();
+    }
+    g_main_loop_unref(loop_);
+    loop_ = nullptr;
+    for (auto& [id, object] : objects_) g_object_unref(object);
+    objects_.clear();
+    g_object_unref(log_);
+    g_object_unref(window_);
+    g_object_unref(application_);
+    g_main_context_release(context);
+}
+
+void Bridge::apply() {
+    std::string title;
+    AccessTree tree;
+    bool treeChanged = false;
+    std::deque<std::string> announcements;
+    {
+        const std::lock_guard lock(mutex_);
+        scheduled_ = false;
+        title = title_;
+        if (treePending_) {
+            tree = std::move(pendingTree_);
+            treePending_ = false;
+            treeChanged = true;
+        }
+        announcements.swap(pendingAnnouncements_);
+    }
+    const char* current = atk_object_get_name(window_);
+    if (!current || title != current) atk_object_set_name(window_, title.c_str());
+    if (treeChanged) applyTree(tree);
+    for (const std::string& text : announcements) announceOnThread(text);
+}
+
+void Bridge::applyTree(const AccessTree& tree) {
+    // The window's children are the nodes, then the announcement log.
+    std::vector<AccessNode> nodes = tree.nodes;
+    labelledBy_.clear();
+    for (const AccessNode& node : nodes)
+        if (node.labelFor != 0) labelledBy_[node.labelFor] = node.id;
+    NodeData& window = dataOf(window_);
+    window.children.pop_back();  // the log, put back below
+    sync(window_, nodes);
+    window.children.push_back(log_);
+    dataOf(log_).index = static_cast<int>(window.children.size()) - 1;
+}
+
+// Makes `parent`'s children the objects of `nodes`, reusing those whose id
+// and interfaces stayed, and tells readers what changed.
+void Bridge::sync(AtkObject* parent, const std::vector<AccessNode>& nodes) {
+    NodeData& data = dataOf(parent);
+    std::vector<AtkObject*> old = std::move(data.children);
+    data.children.clear();
+    std::vector<AtkObject*> added;
+    for (const AccessNode& node : nodes) {
+        const unsigned interfaces = interfacesFor(node);
+        AtkObject* object = nullptr;
+        if (auto found = objects_.find(node.id); found != objects_.end() &&
+                                                 G_OBJECT_TYPE(found->second) == typeFor(interfaces) &&
+                                                 dataOf(found->second).parent == parent) {
+            object = found->second;
+            old.erase(std::remove(old.begin(), old.end(), object), old.end());
+        } else {
+            if (found != objects_.end()) {
+                release(found->second);
+            }
+            object = newObject(interfaces, atkRole(node.role));
+            dataOf(object).parent = parent;
+            atk_object_set_parent(object, parent);
+            objects_[node.id] = object;
+            added.push_back(object);
+        }
+        dataOf(object).index = static_cast<int>(data.children.size());
+        data.children.push_back(object);
+        updateObject(object, node);
+        sync(object, node.children);
+    }
+    for (AtkObject* gone : old) {
+        g_signal_emit_by_name(parent, "children-changed::remove", dataOf(gone).index, gone);
+        objects_.erase(dataOf(gone).node.id);
+        release(gone);
+    }
+    for (AtkObject* object : added)
+        g_signal_emit_by_name(parent, "children-changed::add", dataOf(object).index, object);
+}
+
+void Bridge::release(AtkObject* object) {
+    NodeData& data = dataOf(object);
+    for (AtkObject* child : data.children) {
+        objects_.erase(dataOf(child).node.id);
+        release(child);
+    }
+    data.children.clear();
+    data.parent = nullptr;
+    atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(object);
+}
+
+void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
+    NodeData& data = dataOf(object);
+    const AccessNode before = std::move(data.node);
+    data.node = node;
+    data.node.children.clear();
+    const bool fresh = before.id == 0;
+    const char* name = atk_object_get_name(object);
+    if (!name || node.name != name) atk_object_set_name(object, node.name.c_str());
+    if (fresh) return;
+    static const std::pair<std::uint32_t, AtkStateType> States[] = {
+        {access::Enabled, ATK_STATE_ENABLED},   {access::Enabled, ATK_STATE_SENSITIVE},
+        {access::Showing, ATK_STATE_SHOWING},   {access::Checked, ATK_STATE_CHECKED},
+        {access::Pressed, ATK_STATE_PRESSED},   {access::Selected, ATK_STATE_SELECTED},
+        {access::Expanded, ATK_STATE_EXPANDED}, {access::Focused, ATK_STATE_FOCUSED}};
+    for (const auto& [bit, state] : States)
+        if ((before.states ^ node.states) & bit) atk_object_notify_state_change(object, state, (node.states & bit) != 0);
+    if (node.hasValue && (before.value != node.value || before.maximum != node.maximum)) {
+        g_object_notify(G_OBJECT(object), "accessible-value");
+        g_signal_emit_by_name(object, "value-changed", node.value, nullptr);
+    }
+    if (node.hasText && before.text != node.text) {
+        const glong oldLength = g_utf8_strlen(before.text.c_str(), static_cast<gssize>(before.text.size()));
+        const glong newLength = g_utf8_strlen(node.text.c_str(), static_cast<gssize>(node.text.size()));
+        // The copy above already holds the new text; a deletion's text is
+        // read from the event itself.
+        if (oldLength > 0) g_signal_emit_by_name(object, "text-changed::delete", 0, static_cast<gint>(oldLength));
+        if (newLength > 0) g_signal_emit_by_name(object, "text-changed::insert", 0, static_cast<gint>(newLength));
+    }
+    if (node.hasText && before.cursor != node.cursor) g_signal_emit_by_name(object, "text-caret-moved", node.cursor);
+    if (before.rect != node.rect) {
+        AtkRectangle rect{node.rect.x, node.rect.y, node.rect.width, node.rect.height};
+        g_signal_emit_by_name(object, "bounds-changed", &rect);
+    }
+}
+
+// An announcement is the log's newest line and its name; readers hear the
+// inserted text and the notification shown anew.
+void Bridge::announceOnThread(const std::string& text) {
+    NodeData& log = dataOf(log_);
+    constexpr std::size_t MaxLogBytes = 4096;
+    const glong start = g_utf8_strlen(log.node.text.c_str(), static_cast<gssize>(log.node.text.size()));
+    const std::string line = (log.node.text.empty() ? "" : "\n") + text;
+    if (log.node.text.size() + line.size() > MaxLogBytes) {
+        g_signal_emit_by_name(log_, "text-changed::delete", 0, static_cast<gint>(start));
+        log.node.text = text;
+        g_signal_emit_by_name(log_, "text-changed::insert", 0,
+                              static_cast<gint>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()))));
+    } else {
+        log.node.text += line;
+        g_signal_emit_by_name(log_, "text-changed::insert", static_cast<gint>(start),
+                              static_cast<gint>(g_utf8_strlen(line.c_str(), static_cast<gssize>(line.size()))));
+    }
+    atk_object_set_name(log_, text.c_str());
+    atk_object_notify_state_change(log_, ATK_STATE_SHOWING, TRUE);
+}
+
+}  // namespace
+
+std::unique_ptr<AtkBridge> AtkBridge::start(const std::string& applicationName) {
+    if (std::getenv("NO_AT_BRIDGE") && std::string(std::getenv("NO_AT_BRIDGE")) == "1") return nullptr;
+    // Without a session bus the AT-SPI bridge would start one of its own.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("AT_SPI_BUS_ADDRESS")) return nullptr;
+    if (theBridge) return nullptr;
+    auto bridge = std::make_unique<Bridge>(applicationName);
+    if (!bridge->begin()) return nullptr;
+    return bridge;
+}
+
+}  // namespace rgui

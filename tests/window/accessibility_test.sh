@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Screen readers on the desktop: the real window under a virtual X server, on
+# a session bus of its own with the accessibility bus, read by an AT-SPI
+# client (reader.py, through pyatspi as Orca reads).
+#
+#   accessibility_test.sh game <numberguess> <reader.py>
+#       the game's tree (window, guess field by its name, buttons); a guess
+#       typed with xdotool into the field a reader focused is judged and the
+#       verdict announced; the level played on to solved by the verdicts read
+#       alone; the save button pressed through its action saves and becomes
+#       unavailable
+#   accessibility_test.sh gallery <rgui-gallery> <reader.py>
+#       the gallery's tree with its menus; a check box toggled and a slider
+#       set through the reader change what the program shows; a page chosen
+#       from the menu through its action
+#
+# Every wait is bounded; a failure names what was awaited and shows the
+# program's output.
+
+set -u
+
+out='' err='' pid='' work=''
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n $err && -s $err ]]; then
+        echo "--- program errors:" >&2
+        cat "$err" >&2
+    fi
+    exit 1
+}
+
+cleanup() {
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    [[ -n $work ]] && rm -rf "$work"
+}
+trap cleanup EXIT
+
+reader() {
+    timeout 60 /usr/bin/python3 "$reader_script" "$@" || fail "reader.py $*"
+}
+
+start_program() {  # start_program <program> <window title>
+    work=$(mktemp -d)
+    out=$work/out
+    err=$work/err
+    (cd "$work" && exec "$1") >"$out" 2>"$err" &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1)
+    [[ -n $window ]] || fail "no window titled '$2'"
+    timeout 30 xdotool windowfocus --sync "$window" || fail "the window does not take the keyboard focus"
+}
+
+expect_in_tree() {  # expect_in_tree <application> <pattern> ...
+    local application=$1 tree
+    shift
+    tree=$(reader tree "$application")
+    for pattern in "$@"; do
+        grep -Eq -- "$pattern" <<<"$tree" || fail "the tree of $application lacks /$pattern/:"$'\n'"$tree"
+    done
+}
+
+run_game() {
+    start_program "$program" Zahlenraten
+    expect_in_tree numberguess \
+        "^application 'numberguess'" \
+        "^  frame 'Zahlenraten'" \
+        "^    entry 'Deine Zahl' \[enabled showing focusable editable\] text='' caret=0" \
+        "^    push button 'OK' \[enabled showing\]" \
+        "^    push button 'Speichern!' \[enabled showing\]"
+    # Hidden buttons are not read.
+    ! reader tree numberguess | grep -q "Beenden" || fail "a hidden button is in the tree"
+
+    reader focus numberguess entry 'Deine Zahl'
+    reader wait numberguess entry 'Deine Zahl' 'focused'
+    xdotool type 42
+    reader wait numberguess entry 'Deine Zahl' "text='42' caret=2"
+    xdotool key Return
+    reader announced numberguess "42 ist (zu klein|zu hoch|richtig)! \| Punkte:(11|20) \| Level:1"
+
+    # Played on to the solved level by ear alone: each guess halves the range
+    # the spoken verdict leaves (the secret lies in 1..200, 12 points).
+    local low=1 high=200 guess=42 verdict
+    for _ in $(seq 1 12); do
+        verdict=$(reader announced numberguess "$guess ist [a-z ]+!" | grep -oE "$guess ist [a-z ]+!" | tail -n 1)
+        echo "heard: $verdict"
+        case $verdict in
+            *"zu klein!") low=$((guess + 1)) ;;
+            *"zu hoch!") high=$((guess - 1)) ;;
+            *"richtig!") break ;;
+            *) fail "no verdict for $guess: '$verdict'" ;;
+        esac
+        ((low <= high)) || fail "the verdicts contradict each other (low $low, high $high)"
+        guess=$(((low + high) / 2))
+        reader focus numberguess entry 'Deine Zahl' >/dev/null
+        reader wait numberguess entry 'Deine Zahl' "focused.*text='' caret=0" >/dev/null
+        xdotool type "$guess"
+        xdotool key Return
+    done
+    [[ $verdict == *"richtig!" ]] || fail "the level was not solved by the verdicts read"
+    expect_in_tree numberguess "^    push button 'N.chstes Level -->' \[enabled showing\]"
+
+    reader press numberguess 'push button' 'Speichern!'
+    reader wait numberguess 'push button' 'Speichern!' "\[showing\]"
+    [[ -s $work/Savefile.sav ]] || fail "the save button's action wrote no save file"
+}
+
+run_gallery() {
+    start_program "$program" rgui-Galerie
+    expect_in_tree rgui-gallery \
+        "^  frame 'rgui-Galerie'" \
+        "^    push button 'Klick mich' \[enabled showing\]" \
+        "^    push button 'Gedrückt' \[enabled showing pressed\]" \
+        "^    push button 'Gesperrt' \[showing\]" \
+        "^    entry 'Text field'" \
+        "^    toggle button 'Ton aus' \[enabled showing\]" \
+        "^    check box 'Fett'" \
+        "^    menu bar ''" \
+        "^      menu 'Seite'" \
+        "^        check menu item 'Knöpfe und Felder' \[enabled checked\]" \
+        "^        separator ''" \
+        "^      menu 'Hilfe' \[showing\]"
+
+    reader press rgui-gallery 'push button' 'Klick mich'
+    reader announced rgui-gallery "Clicks: 1"
+    reader press rgui-gallery 'check box' 'Kursiv'
+    reader wait rgui-gallery 'check box' 'Kursiv' "\[enabled showing checked\]"
+
+    reader press rgui-gallery 'menu item' 'Pfeile, Regler, Leisten'
+    reader wait rgui-gallery slider 'Slider, 0 to 100' "value="
+    reader set rgui-gallery slider 'Slider, 0 to 100' 73
+    reader wait rgui-gallery slider 'Slider, 0 to 100' "value=73 min=0 max=100"
+    expect_in_tree rgui-gallery \
+        "^    push button 'Step down'" \
+        "^    scroll bar 'Scroll bar, 1 to 100, page 10' \[enabled showing\] value=[0-9]+ min=1 max=91" \
+        "^    slider 'Vertical slider'"
+}
+
+mode=${1:-}
+shift || true
+case $mode in
+    game | gallery)
+        for tool in dbus-run-session xvfb-run Xvfb xauth xdotool /usr/bin/python3; do
+            command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh test)"
+        done
+        /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing for /usr/bin/python3 (tools/install-deps.sh test)"
+        exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1280x24 -nolisten tcp" \
+            bash "$0" "inside-$mode" "$@"
+        ;;
+    inside-game | inside-gallery)
+        program=$1
+        reader_script=$2
+        "run_${mode#inside-}"
+        echo "PASS"
+        ;;
+    *) fail "usage: $0 game|gallery <program> <reader.py>" ;;
+esac
