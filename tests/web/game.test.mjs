@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openPage, Player, readerClick, Reference, startBrowser, startServer, waitForAccessible, waitForPicture }
+import { accessibleNodes, openPage, Player, readerClick, Reference, startBrowser, startServer, waitForAccessible, waitForPicture }
   from './browser.mjs';
 
 let server;
@@ -163,6 +163,38 @@ test('a screen reader finds the buttons and the guess field, hears the verdict a
   await readerClick(page, 'button', 'Speichern!');
   player.lines.push(`${SaveButton[0]} ${SaveButton[1]} 1`, `${SaveButton[0]} ${SaveButton[1]} 0`);
   await waitForPicture(page, reference.picture(player), 'reader-saved');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a screen-reader user plays a level to solved by the spoken verdicts alone and saves it', async () => {
+  const { context, page } = await newGamePage();
+  await waitForAccessible(page, [{ role: 'textbox', name: 'Deine Zahl' }]);
+  // Everything spoken so far: the live region's lines.
+  const spoken = async () => (await accessibleNodes(page))
+      .filter((node) => node.role === 'StaticText' && node.properties.live === 'polite').map((node) => node.name);
+  let low = 1;
+  let high = 200;
+  let verdict = '';
+  for (let guesses = 0; guesses < 12 && !verdict.endsWith('richtig!'); ++guesses) {
+    const guess = Math.floor((low + high) / 2);
+    await readerClick(page, 'textbox', 'Deine Zahl');
+    await waitForAccessible(page, [{ role: 'textbox', name: 'Deine Zahl', properties: { focused: true } }]);
+    await page.keyboard.type(String(guess));
+    await page.keyboard.press('Enter');
+    const heard = new RegExp(`^${guess} ist (zu klein|zu hoch|richtig)!$`);
+    const deadline = Date.now() + 30000;
+    for (verdict = ''; !verdict && Date.now() < deadline; await page.waitForTimeout(100))
+      verdict = (await spoken()).findLast((line) => heard.test(line)) ?? '';
+    assert.ok(verdict, `no verdict spoken for ${guess}; heard: ${(await spoken()).join(' | ')}`);
+    if (verdict.endsWith('zu klein!')) low = guess + 1;
+    if (verdict.endsWith('zu hoch!')) high = guess - 1;
+  }
+  assert.match(verdict, /richtig!$/);
+  await waitForAccessible(page, [{ role: 'button', name: 'N\u00e4chstes Level -->' }]);
+
+  await readerClick(page, 'button', 'Speichern!');
+  await waitForAccessible(page, [{ role: 'button', name: 'Speichern!', properties: { disabled: true } }]);
   assert.deepEqual(page.problems, []);
   await context.close();
 });
