@@ -17,6 +17,15 @@ cd "$here"
 tools/install-deps.sh test
 jobs="$(nproc)"
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs"
+# Every build of this run compiles through ccache: the install tests and the
+# plain Release build compile the same library and programs with the same
+# flags, so each file is compiled once and then taken from the cache, and a
+# second run reuses what the first compiled. Only here: the presets and a
+# user's own build never ask for it. Absolute paths in the cache keys (no
+# base directory) let builds in different folders share their objects.
+if command -v ccache >/dev/null 2>&1; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=
+fi
 logs=build/logs
 mkdir -p "$logs"
 

@@ -73,7 +73,10 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   PATTERN "*.hpp"
   PATTERN "font_data.hpp" EXCLUDE
   PATTERN "presenter.hpp" EXCLUDE
+  PATTERN "drawing.hpp" EXCLUDE
   PATTERN "rest_watch.hpp" EXCLUDE
+  # What some widget kinds share among themselves.
+  PATTERN "internal" EXCLUDE
   # Built only by emscripten, whose builds install nothing.
   PATTERN "browser_backend.hpp" EXCLUDE)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/rgui/display/FONT-LICENSE.txt"

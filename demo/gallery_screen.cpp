@@ -14,6 +14,7 @@
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
+#include <rgui/gui/widgets/message_box.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
@@ -82,6 +83,7 @@ void defineMenus(const Gallery& gallery, rgui::GuiRoot& root, int page) {
 
     rgui::menuSet(root, MenuView, 0, rgui::MenuEnabled, "Ansicht");
     setShowDisabledItem(root, gallery.values.showDisabled);
+    rgui::menuSet(root, MenuView, ItemMessage, rgui::MenuEnabled, "Meldung zeigen");
 
     // A disabled menu: its title is greyed and it opens greyed, nothing in it
     // can be chosen.
@@ -504,6 +506,10 @@ bool galleryHandle(Gallery& gallery) {
             return true;
         }
         if (menu == MenuView && item == ItemShowDisabled) toggleDisabledWidgets(gallery);
+        // The box takes the input until a button is chosen, then puts back
+        // the page under it; the choice itself changes nothing.
+        if (menu == MenuView && item == ItemMessage)
+            rgui::messageBox(root, "Meldung", GalleryMessageText, {"OK", "Abbrechen"});
         return true;
     }
 

@@ -22,11 +22,13 @@ inline constexpr int PageCount = 4;
 
 // The menu bar every page carries: menu 1 holds the pages (items 1 ... 4),
 // a separator and the quit item; menu 2 the checked item that shows or hides
-// the disabled widgets; menu 3 is disabled.
+// the disabled widgets and the item that shows a message box; menu 3 is
+// disabled.
 inline constexpr int MenuPage = 1;
 inline constexpr int ItemQuit = 6;
 inline constexpr int MenuView = 2;
 inline constexpr int ItemShowDisabled = 1;
+inline constexpr int ItemMessage = 2;
 inline constexpr int MenuHelp = 3;
 
 // The ranges of the value widgets.
@@ -117,12 +119,18 @@ struct Gallery {
 bool galleryShowPage(Gallery& gallery, int page);
 
 // Reacts to what the last guiUpdate() on gallery.root reported; may switch
-// pages, which replaces gallery.root. False once the user quits.
+// pages, which replaces gallery.root, or show the message box, which runs
+// its own frames until a button is chosen. False once the user quits.
 bool galleryHandle(Gallery& gallery);
 
 // One pass of the gallery's main loop: a frame update, a pause of 10 ms and
 // the reaction to what the frame reported. False once the user quits.
 bool galleryRunPass(Gallery& gallery);
+
+// The text of the message box the "Ansicht" menu shows (code page 437).
+inline constexpr const char* GalleryMessageText =
+    "Eine Meldung nimmt die Eingabe,\n"
+    "bis ein Knopf gew\x84hlt ist.";
 
 // The value of the "program" note of the gallery's recordings.
 inline constexpr const char* GalleryProgramName = "rgui-gallery";

@@ -24,7 +24,7 @@ constexpr int TextFieldVisibleCells = 40;
 
 // The driver's own actions, chosen by FuzzStep::action, by the value modulo
 // sixteen: a restart, the pages, the view option, quitting, the disabled
-// menu, a long text; the rest leave the frame as decoded.
+// menu, a long text, the message box; the rest leave the frame as decoded.
 constexpr int ActionKinds = 16;
 enum Action {
     Restart = 0,
@@ -33,6 +33,7 @@ enum Action {
     ChooseQuit,
     ChooseDisabledMenu,
     TypeLongText,
+    ShowMessage,
 };
 
 bool owns(const GuiRoot& root, const Widget* widget) {
@@ -199,6 +200,15 @@ GalleryFuzzDriver::GalleryFuzzDriver(rgui::HeadlessBackend& display) : display_(
 GalleryFuzzDriver::~GalleryFuzzDriver() = default;
 
 bool GalleryFuzzDriver::startProgram() {
+    if (message_) {
+        // Gone with the program, and the frame that waited behind it.
+        message_.reset();
+        underMessage_.reset();
+        while (!display_.scriptFinished()) {
+            rgui::pollMouse();
+            rgui::pollKey();
+        }
+    }
     gallery_.reset();
     ++counts_.programStarts;
     rgui::SchemeSetByProgram = 0;
@@ -225,6 +235,9 @@ std::vector<rgui::fuzzing::Point> GalleryFuzzDriver::hotspots() const {
             for (const Widget* child = w->group->childRoot->firstWidget; child; child = child->next)
                 around(*child);
     }
+    if (message_)
+        for (const Widget* button : message_->buttons)
+            if (button) around(*button);
     for (const rgui::Menu* menu = gallery_->root->firstMenu; menu; menu = menu->next) {
         points.push_back({menu->x + menu->titleWidth / 2, 2});
         for (const rgui::MenuItem* item = menu->firstItem; item; item = item->next)
@@ -280,11 +293,45 @@ std::string GalleryFuzzDriver::pass(rgui::InputFrame frame) {
     return check();
 }
 
+// The box ends by itself once no input will come any more, so one frame
+// always waits behind the one it reads: the frames reach it a pass late.
+std::string GalleryFuzzDriver::messagePass(rgui::InputFrame frame) {
+    display_.queue(std::move(frame));
+    const int choice = rgui::messageBoxStep(*message_);
+    ++counts_.passes;
+    const int buttons = static_cast<int>(message_->buttons.size());
+    if (choice < -1 || choice > buttons)
+        return "the message box answered " + std::to_string(choice) + " with " + std::to_string(buttons) + " buttons";
+    if (choice == 0) return {};
+    if (choice > 0) ++counts_.messagesAnswered;
+    rgui::messageBoxClose(*message_);
+    message_.reset();
+    if (!(rgui::screenImage() == *underMessage_)) return "the message box did not put back the page under it";
+    underMessage_.reset();
+    // The frame still waiting is dropped with the box.
+    while (!display_.scriptFinished()) {
+        rgui::pollMouse();
+        rgui::pollKey();
+    }
+    return check();
+}
+
 std::string GalleryFuzzDriver::act(int action, rgui::InputFrame& frame) {
     const int kind = action % ActionKinds;
     if (kind == Restart) {
         if (!startProgram()) return "the gallery did not start again";
         return check();
+    }
+    // While the box is up the menus are out of reach; keys still come.
+    if (message_ && kind != TypeLongText) return {};
+    if (kind == ShowMessage) {
+        // What the "Ansicht" menu's item shows, opened here so that the
+        // frames that follow reach the box one by one.
+        underMessage_ = std::make_unique<rgui::Image>(rgui::screenImage());
+        message_ = rgui::messageBoxOpen(*gallery_->root, "Meldung", GalleryMessageText, {"OK", "Abbrechen"});
+        if (!message_) return "the message box did not open";
+        display_.queue({gallery_->root->mouseX, gallery_->root->mouseY, 0, {}, {}});
+        return {};
     }
     if (kind == TypeLongText) {
         // More than the text field holds, umlauts and all.
@@ -339,18 +386,21 @@ std::string GalleryFuzzDriver::run(std::span<const std::uint8_t> bytes) {
     std::string problem = check();
     while (!decoder.done() && problem.empty()) {
         rgui::fuzzing::FuzzStep step = decoder.next();
+        const bool messageWasUp = message_ != nullptr;
         if (step.action != 0) problem = act(step.action, step.frame);
-        if (problem.empty() && running_) problem = pass(std::move(step.frame));
+        if (problem.empty() && running_)
+            problem = message_ ? messagePass(std::move(step.frame)) : pass(std::move(step.frame));
         if (problem.empty() && !running_) {
             // The user starts the gallery again.
             if (!startProgram()) return "the gallery did not start again";
             problem = check();
         }
-        if (layouts() != hotspotsOf) {
+        if (layouts() != hotspotsOf || messageWasUp != (message_ != nullptr)) {
             hotspotsOf = layouts();
             decoder.setHotspots(hotspots());
         }
     }
+    message_.reset();
     gallery_.reset();
     if (!problem.empty()) return "frame " + std::to_string(decoder.framesDecoded()) + ": " + problem;
     return {};

@@ -4,7 +4,8 @@
 // every pass that its widgets are still sound: every value within its range
 // and equal to what the gallery shows, list selections within their lists,
 // the focus and the root's other reports on live widgets of the page's root,
-// also across page switches. The same driver serves the libFuzzer target and
+// also across page switches; and that the gallery's message box, while up,
+// keeps the input from the page and, once answered, puts the page back. The same driver serves the libFuzzer target and
 // a fixed-seed run in the test suite.
 
 #include <array>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <rgui/display/headless_backend.hpp>
+#include <rgui/display/image.hpp>
+#include <rgui/gui/widgets/message_box.hpp>
 #include "demo/gallery_screen.hpp"
 #include "fuzz/frame_decoder.hpp"
 
@@ -30,6 +33,7 @@ struct GalleryFuzzCounts {
     long long valueChanges = 0;                       // the number, a slider or a scroll bar moved
     long long listChanges = 0;                        // a new selection, or the view scrolled
     long long textEdits = 0;                          // the text field's text changed
+    long long messagesAnswered = 0;                   // a message box ended with a button
     std::array<long long, PageCount + 1> passesOn{};  // indexed by page
 };
 
@@ -56,11 +60,17 @@ private:
     std::string act(int action, rgui::InputFrame& frame);
     // One pass of main()'s loop on `frame`, with the checks after it.
     std::string pass(rgui::InputFrame frame);
+    // One frame of the open message box on `frame`; once it ends, closes it
+    // and checks that the page is back as it was.
+    std::string messagePass(rgui::InputFrame frame);
     std::string check() const;
 
     rgui::HeadlessBackend& display_;
     std::unique_ptr<Gallery> gallery_;
     bool running_ = false;
+    // The gallery's message box while it is up, and the screen under it.
+    std::unique_ptr<rgui::MessageBoxState> message_;
+    std::unique_ptr<rgui::Image> underMessage_;
     GalleryFuzzCounts counts_;
 };
 

@@ -42,7 +42,7 @@ inline const std::string Enter(1, KeyEnter);
 inline const std::string Backspace(1, KeyBackspace);
 inline const std::string Tab(1, KeyTab);
 inline const std::string Escape(1, KeyEscape);
-inline std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
+using rgui::extendedKey;
 inline const std::string LeftArrow = extendedKey(scan::Left);
 inline const std::string RightArrow = extendedKey(scan::Right);
 inline const std::string UpArrow = extendedKey(scan::Up);

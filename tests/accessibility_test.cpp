@@ -16,6 +16,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/internal/list_body.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
@@ -229,8 +230,8 @@ TEST_F(Accessibility, ListRowsStandWhereTheyAreDrawn) {
     listBoxSelect(*box, 2);
     const AccessTree tree = guiDescribe(*root);
     const AccessNode& list = tree.nodes.at(0);
-    EXPECT_EQ(list.children.at(1).rect, (PixelRect{10 + ListInset, 20 + ListInset, 48, FontHeight}));
-    EXPECT_EQ(list.children.at(2).rect, (PixelRect{10 + ListInset, 20 + ListInset + FontHeight, 48, FontHeight}));
+    EXPECT_EQ(list.children.at(1).rect, (PixelRect{10 + listing::ListInset, 20 + listing::ListInset, 48, FontHeight}));
+    EXPECT_EQ(list.children.at(2).rect, (PixelRect{10 + listing::ListInset, 20 + listing::ListInset + FontHeight, 48, FontHeight}));
     EXPECT_TRUE(list.children.at(0).has(a::Selectable));
 }
 

@@ -36,10 +36,8 @@ protected:
     // clicked, '.' where it does not.
     std::string run() {
         std::string frames;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
-            frames += root->clickedWidget == up ? 'C' : '.';
-        }
+        for (const testing::ReportedFrame& frame : testing::Player(display()).run(*root))
+            frames += frame.clicked == up ? 'C' : '.';
         return frames;
     }
 

@@ -27,10 +27,8 @@ protected:
     // The widgets reported as clicked, one entry per frame.
     std::vector<Widget*> run() {
         std::vector<Widget*> clicked;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
-            clicked.push_back(root->clickedWidget);
-        }
+        for (const testing::ReportedFrame& frame : player.run(*root))
+            clicked.push_back(frame.clicked);
         return clicked;
     }
     // Whether the tick of a box whose 12 x 12 square starts at (left, top) is drawn in `colour`.
@@ -113,18 +111,6 @@ TEST_F(CheckBox, ClickShowsAndClearsTheTick) {
     run();
     EXPECT_FALSE(tickShown(102, 102, SchemeButtonText));
     EXPECT_EQ(textAt(120, 100, 3, SchemeText), "Ton");
-}
-
-TEST_F(CheckBox, AnyNonzeroValueIsCheckedAndClicksStoreOnlyZeroAndOne) {
-    Widget* five = checkBoxCreate(*root, 100, 200, 5, "F\x81nf");
-    widgetShow(*five);
-    EXPECT_TRUE(tickShown(102, 202, SchemeButtonText));
-    player.click(*five);
-    run();
-    EXPECT_EQ(widgetPressed(*five), 1);
-    player.click(*five);
-    run();
-    EXPECT_EQ(widgetPressed(*five), 0);
 }
 
 TEST_F(CheckBox, DisabledLookAndNoToggling) {

@@ -74,12 +74,10 @@ protected:
         b = createProbe(*root, probeB, "B", 100, 10, 50, 50);
     }
     // One guiUpdate per scripted frame; the clicked widget of each frame.
-    std::vector<std::string> run(int closeAllowed = 1) {
+    std::vector<std::string> run() {
         std::vector<std::string> clicked;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, closeAllowed);
-            clicked.push_back(nameOf(root->clickedWidget));
-        }
+        for (const testing::ReportedFrame& frame : player.run(*root))
+            clicked.push_back(nameOf(frame.clicked));
         return clicked;
     }
 
@@ -250,13 +248,13 @@ TEST_F(Dispatch, KeysOfAFrame) {
 
 TEST_F(Dispatch, CloseButtonQuitsOnlyWhenAllowed) {
     player.press(CloseButton);
-    run(0);
+    guiUpdate(*root, 0, 0);  // a caller that does not allow closing
     EXPECT_EQ(root->quitRequested, 0);
     EXPECT_EQ(root->key, "k");
     EXPECT_EQ(root->keyCode, 107);
     EXPECT_EQ(root->keyExtended, 255);
     player.press(CloseButton);
-    run(1);
+    run();
     EXPECT_EQ(root->quitRequested, 1);
 }
 

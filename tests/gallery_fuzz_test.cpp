@@ -37,6 +37,8 @@ TEST_F(GalleryFuzzTest, LongRandomSessionKeepsTheGallerySound) {
     EXPECT_GE(counts.listChanges, 300);
     EXPECT_GE(counts.textEdits, 200);
     EXPECT_GE(counts.programStarts, 20);
+    // The message box came up over the pages and was answered with a button.
+    EXPECT_GE(counts.messagesAnswered, 100);
 }
 
 TEST_F(GalleryFuzzTest, SameBytesGiveTheSameSession) {

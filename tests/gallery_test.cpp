@@ -228,6 +228,21 @@ TEST_F(GalleryTour, TheCheckedItemHidesAndShowsTheDisabledWidgets) {
     EXPECT_TRUE(rgui::screenImage() == withDisabled);
 }
 
+TEST_F(GalleryTour, TheMessageItemShowsABoxThatHoldsTheInputAndPutsThePageBack) {
+    const rgui::Image page = rgui::screenImage();
+    // While the box is up a click on the page's button reaches nothing;
+    // Enter chooses the box's first button and the box goes.
+    choose(MenuView, ItemMessage);
+    player.click(*gallery.buttons.activeButton).press(Enter);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(gallery.values.clicks, 0);
+    EXPECT_TRUE(rgui::screenImage() == page);
+
+    player.click(*gallery.buttons.activeButton);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(gallery.values.clicks, 1);
+}
+
 TEST_F(GalleryTour, TheDisabledMenuOffersNothingAndQuitEnds) {
     // The "Hilfe" menu opens greyed; letting go on its item chooses nothing.
     choose(MenuHelp, 1);

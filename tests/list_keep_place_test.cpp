@@ -6,6 +6,7 @@
 #include <string>
 
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/internal/list_body.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/testing/gtest.hpp>
@@ -94,8 +95,8 @@ TEST_F(ListsKeepTheirPlace, ListBoxAfterEntriesAddedAndRemoved) {
         }
         // What the rows show agrees with the place kept.
         if (c.firstRow != 0) {
-            const std::string top = listEntryText(&list, c.firstRow, 1, 12);
-            EXPECT_EQ(testing::textAt(10 + ListInset, 10 + ListInset, static_cast<int>(top.size()), SchemeText), top);
+            const std::string top = list[static_cast<std::size_t>(c.firstRow)].substr(0, 12);
+            EXPECT_EQ(testing::textAt(10 + listing::ListInset, 10 + listing::ListInset, static_cast<int>(top.size()), SchemeText), top);
         }
         widgetHide(*box);
     }

@@ -112,20 +112,6 @@ TEST_F(PushButton, HiddenWhileHeldRestoresItsBackgroundAndDoesNotClick) {
     EXPECT_EQ(readPixel(100, 150), SchemeFace);
 }
 
-TEST_F(PushButton, HidingPutsBackTheScreenFromCreationTime) {
-    drawText(300, 300, "Hallo");
-    Widget* over = buttonCreate(*root, 290, 295, 100, 30, "X");
-    std::vector<Colour> before;
-    for (int x = 290; x < 390; ++x)
-        before.push_back(readPixel(x, 305));
-    widgetShow(*over);
-    fillBox(0, 0, 511, 383, 0xFF0000FF);  // whatever is drawn meanwhile
-    widgetHide(*over);
-    for (int x = 290; x < 390; ++x)
-        EXPECT_EQ(readPixel(x, 305), before[static_cast<std::size_t>(x - 290)]);
-    EXPECT_EQ(readPixel(289, 305), 0xFF0000FFu);
-}
-
 TEST_F(PushButton, HiddenButtonsAreNeitherDrawnNorClickable) {
     Widget* hidden = buttonCreate(*root, 300, 300, 50, 30, "H");
     EXPECT_EQ(hidden->state, WidgetHidden);

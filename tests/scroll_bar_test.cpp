@@ -4,6 +4,7 @@
 #include <string>
 
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/internal/thumb_track.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/testing/gtest.hpp>
 
@@ -14,8 +15,8 @@ using testing::HeadlessTest;
 using testing::Player;
 
 // Whether the bar is in the middle of a thumb drag; only its own drag code
-// needs that, so it has no getter.
-int draggingOf(const Widget& bar) { return bar.aux5; }
+// needs that, so it has no getter of its own.
+int draggingOf(const Widget& bar) { return thumb::dragging(bar); }
 
 class ScrollBar : public HeadlessTest {
 protected:
@@ -40,10 +41,8 @@ protected:
     // Per frame: 'C' when the frame reports the bar as clicked, else '.'.
     std::string run(const Widget* bar) {
         std::string frames;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
-            frames += root->clickedWidget == bar ? 'C' : '.';
-        }
+        for (const testing::ReportedFrame& frame : Player(display()).run(*root))
+            frames += frame.clicked == bar ? 'C' : '.';
         return frames;
     }
 

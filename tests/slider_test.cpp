@@ -57,10 +57,8 @@ protected:
     std::vector<std::string> run(const Widget* watched = nullptr) {
         if (!watched) watched = slider;
         std::vector<std::string> frames;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
-            frames.push_back(root->clickedWidget == watched ? "S" : root->clickedWidget ? "?" : "-");
-        }
+        for (const testing::ReportedFrame& frame : player.run(*root))
+            frames.push_back(frame.clicked == watched ? "S" : frame.clicked ? "?" : "-");
         return frames;
     }
 

@@ -39,10 +39,8 @@ protected:
     }
     std::vector<Widget*> run() {
         std::vector<Widget*> clicked;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
-            clicked.push_back(root->clickedWidget);
-        }
+        for (const testing::ReportedFrame& frame : player.run(*root))
+            clicked.push_back(frame.clicked);
         return clicked;
     }
 
@@ -124,22 +122,29 @@ TEST_F(TextField, ExtendedKeysNeverInsert) {
     EXPECT_EQ(textFieldText(f), "K");
 }
 
-TEST_F(TextField, EnterThatKeepsTheFocusReportsEveryTime) {
-    Widget& f = field(10, 10, "", InputAny, 1);
-    focus(f);
-    player.press(Enter).idle().press(Enter);
-    EXPECT_EQ(run(), (std::vector<Widget*>{&f, nullptr, &f}));
-    EXPECT_EQ(root->focusWidget, &f);
-    EXPECT_EQ(f.pressed, 1);
-}
-
-TEST_F(TextField, EnterThatEndsTheFocusReportsOnce) {
-    Widget& f = field(10, 10);
-    focus(f);
-    player.press(Enter).press(Enter);
-    EXPECT_EQ(run(), (std::vector<Widget*>{&f, nullptr}));
-    EXPECT_EQ(root->focusWidget, nullptr);
-    EXPECT_EQ(f.pressed, 0);
+TEST_F(TextField, EnterReportsEveryTimeOrOnceAsTheFieldKeepsOrEndsTheFocus) {
+    const struct {
+        const char* name;
+        int enterKeepsFocus;
+        int framesBetween;  // between the two Enters
+    } cases[] = {
+        {"keeps the focus: every Enter reports", 1, 1},
+        {"ends the focus: an Enter in the very next frame goes nowhere", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.reset(guiCreateRoot());
+        Widget& f = field(10, 10, "", InputAny, c.enterKeepsFocus);
+        focus(f);
+        player.press(Enter).idle(c.framesBetween).press(Enter);
+        Widget* const focused = c.enterKeepsFocus ? &f : nullptr;
+        std::vector<Widget*> expected{&f};
+        expected.resize(1 + static_cast<std::size_t>(c.framesBetween), nullptr);
+        expected.push_back(focused);
+        EXPECT_EQ(run(), expected);
+        EXPECT_EQ(root->focusWidget, focused);
+        EXPECT_EQ(f.pressed, c.enterKeepsFocus);
+    }
 }
 
 TEST_F(TextField, PressPlacesTheCursorUnderThePointer) {

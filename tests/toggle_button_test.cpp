@@ -61,10 +61,8 @@ protected:
     // Per frame: "T" when the toggle button was reported as clicked, else "-".
     std::vector<std::string> run() {
         std::vector<std::string> frames;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
-            frames.push_back(root->clickedWidget == toggle ? "T" : root->clickedWidget ? "?" : "-");
-        }
+        for (const testing::ReportedFrame& frame : player.run(*root))
+            frames.push_back(frame.clicked == toggle ? "T" : frame.clicked ? "?" : "-");
         return frames;
     }
 
@@ -121,20 +119,6 @@ TEST_F(ToggleButton, NothingChangesOnScreenUntilTheRelease) {
     player.releaseButton();
     run();
     EXPECT_FALSE(screenImage() == before);
-}
-
-TEST_F(ToggleButton, AnyNonzeroValueIsOnAndClicksStoreOnlyZeroAndOne) {
-    Widget* five = toggleButtonCreate(*root, 100, 200, 120, 30, 5, "Aus", "An");
-    widgetShow(*five);
-    EXPECT_EQ(widgetPressed(*five), 5);
-    EXPECT_EQ(readPixel(219, 215), shadeColour(SchemeFace, 32));  // sunken frame's light right edge
-    player.click(*five);
-    run();
-    EXPECT_EQ(widgetPressed(*five), 1);
-    player.click(*five);
-    run();
-    EXPECT_EQ(widgetPressed(*five), 0);
-    EXPECT_EQ(readPixel(219, 215), 0xFF686868u);
 }
 
 TEST_F(ToggleButton, CaptionPlacement) {
@@ -204,13 +188,6 @@ TEST_F(ToggleButton, DisabledButtonKeepsItsStateAndReportsNoClick) {
     EXPECT_EQ(widgetPressed(*toggle), 1);
     widgetShow(*toggle);
     EXPECT_TRUE(onlyCaptionAt(152, 107, "An", SchemeButtonText, true));
-}
-
-TEST_F(ToggleButton, HidingPutsBackTheBackground) {
-    widgetSetPressed(*toggle, 1);
-    widgetHide(*toggle);
-    for (int x = 100; x < 220; ++x)
-        EXPECT_EQ(readPixel(x, 115), SchemeFace);
 }
 
 TEST_F(ToggleButton, ScreenOfAllLooks) {

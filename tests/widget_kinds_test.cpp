@@ -146,5 +146,88 @@ TEST_F(WidgetKinds, PartlyOffScreenWidgetsDrawAndRestoreWhatWasThere) {
         }
 }
 
+// Whether a widget covers a pixel: its rectangle, or for a composite, which
+// has no look of its own, one of its children's.
+bool covers(const Widget& widget, int x, int y) {
+    if (widget.group) {
+        for (const Widget* child : widget.group->children)
+            if (child && covers(*child, x, y)) return true;
+        return false;
+    }
+    return x >= widget.x && x < widget.x + widget.width && y >= widget.y && y < widget.y + widget.height;
+}
+
+// Hiding a widget in any look puts back the screen that was under it when it
+// was created, whatever was drawn there since, and nothing beside it.
+TEST_F(WidgetKinds, HidingPutsBackTheScreenFromCreationTime) {
+    for (const Kind& kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        root.reset(guiCreateRoot());
+        fillBox(0, 0, 511, 383, 0xFF102030);
+        drawText(150, 150, "Hallo, Welt: ein Hintergrund");
+        const Image before = screenImage();
+        Widget* widget = kind.create(*root, 140, 140);
+        ASSERT_NE(widget, nullptr);
+        exercise(kind, *widget, [](const char*) {});
+        EXPECT_TRUE(before == screenImage()) << "hidden";
+        widgetShow(*widget);
+        widgetSetPressed(*widget, 1);
+        fillBox(0, 0, 511, 383, 0xFF0000FF);  // whatever is drawn meanwhile
+        widgetHide(*widget);
+        for (int y = 0; y < 384; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const bool under = covers(*widget, x, y);
+                if (readPixel(x, y) != (under ? before.pixel(x, y) : 0xFF0000FFu)) {
+                    ADD_FAILURE() << "after hiding, (" << x << ", " << y << ") is not what was "
+                                  << (under ? "under the widget at its creation" : "drawn beside it");
+                    y = 384;
+                    break;
+                }
+            }
+    }
+}
+
+// The kinds that keep an on-off value in `pressed` show any nonzero value as
+// on, and a click stores 1 or 0, never the value they were given.
+TEST_F(WidgetKinds, OnOffKindsShowAnyNonzeroValueAsOnAndClicksStoreOnlyZeroAndOne) {
+    const struct {
+        const char* name;
+        Widget* (*create)(GuiRoot& root, int value);
+        bool (*looksOn)();
+        bool (*looksOff)();
+    } kinds[] = {
+        {"check box", [](GuiRoot& root, int value) { return checkBoxCreate(root, 100, 200, value, "F\x81nf"); },
+         // The tick of the 12 x 12 box at (102, 202).
+         [] {
+             return readPixel(105, 208) == SchemeButtonText && readPixel(111, 204) == SchemeButtonText &&
+                    readPixel(107, 211) == SchemeButtonText;
+         },
+         [] { return readPixel(105, 208) != SchemeButtonText; }},
+        {"toggle button",
+         [](GuiRoot& root, int value) { return toggleButtonCreate(root, 100, 200, 120, 30, value, "Aus", "An"); },
+         // The sunken frame's light right edge; raised, it is dark.
+         [] { return readPixel(219, 215) == shadeColour(SchemeFace, 32); },
+         [] { return readPixel(219, 215) == 0xFF686868u; }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        root.reset(guiCreateRoot());
+        clearScreen();
+        Widget* five = kind.create(*root, 5);
+        widgetShow(*five);
+        EXPECT_EQ(widgetPressed(*five), 5);
+        EXPECT_TRUE(kind.looksOn());
+        testing::Player player(display());
+        player.click(*five);
+        player.run(*root);
+        EXPECT_EQ(widgetPressed(*five), 1);
+        EXPECT_TRUE(kind.looksOn());
+        player.click(*five);
+        player.run(*root);
+        EXPECT_EQ(widgetPressed(*five), 0);
+        EXPECT_TRUE(kind.looksOff());
+    }
+}
+
 }  // namespace
 }  // namespace rgui

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 case "${1:-build}" in
   test) packages+=(googletest libgtest-dev libbenchmark-dev libgif-dev libx11-dev xvfb xauth xdotool x11-xserver-utils desktop-file-utils
-    libatk1.0-dev libatk-bridge2.0-dev at-spi2-core python3-pyatspi dbus dbus-x11) ;;
+    libatk1.0-dev libatk-bridge2.0-dev at-spi2-core python3-pyatspi dbus dbus-x11 ccache) ;;
   bench) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool libxtst-dev python3) ;;
   web)
     packages=(cmake make emscripten chromium)

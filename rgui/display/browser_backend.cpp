@@ -43,16 +43,9 @@ enum PageEvent {
     AccessActionAsked = 9,  // values: the AccessActionKind; text: the node's id in decimal
 };
 
-// Far beyond any typing speed; only bounds memory when a program stops
-// reading keys altogether.
-constexpr std::size_t MaxQueuedKeys = 4096;
 constexpr int EventTextCapacity = 256;
 // The longest a program may poll without sleeping before the page gets a turn.
 constexpr double BusyYieldMs = 100.0;
-// Pauses shorter than this are joined to the next one: each turn the page
-// gets costs an unwinding and rewinding of the program's stack.
-constexpr int ShortestSeparatePauseMs = 2;
-
 // How rgui_page_wait waits (the numbers are shared with the page side).
 enum WaitMode {
     WaitTheTime = 0,      // the whole time
@@ -208,34 +201,18 @@ void BrowserBackend::pumpEvents() {
         const int event = rgui_page_next_event(values, text, EventTextCapacity);
         if (event == NoEvent) break;
         switch (event) {
-            case PointerMoved:
-                pointerMoved_ = true;
-                pointerInside_ = true;
-                pointerX_ = values[0];
-                pointerY_ = values[1];
-                break;
+            case PointerMoved: input_.pointerMoved(values[0], values[1]); break;
             case ButtonDown:
-            case ButtonUp:
-                pointerInside_ = true;
-                pointerX_ = values[0];
-                pointerY_ = values[1];
-                buttons_.change(values[2], event == ButtonDown, pointerX_, pointerY_);
-                break;
-            case PointerLeft:
-                pointerMoved_ = true;
-                pointerInside_ = false;
-                break;
-            case WheelTurned:
-                pointerMoved_ = true;
-                wheel_.add(values[0], values[1]);
-                break;
+            case ButtonUp: input_.buttonChanged(values[2], event == ButtonDown, values[0], values[1]); break;
+            case PointerLeft: input_.pointerLeft(); break;
+            case WheelTurned: input_.wheelTurned(values[0], values[1]); break;
             case TypedText:
                 for (std::string& key : keysFromText(text))
-                    queueKey(std::move(key));
+                    input_.queueKey(std::move(key));
                 break;
             case NamedKey: {
                 std::string key = keyFromKeyName(text);
-                if (!key.empty()) queueKey(std::move(key));
+                if (!key.empty()) input_.queueKey(std::move(key));
                 break;
             }
             case AccessActionAsked: {
@@ -248,7 +225,7 @@ void BrowserBackend::pumpEvents() {
                 break;
             }
             case LayoutChanged:
-                pointerMoved_ = true;  // the same place may be another picture pixel now
+                input_.pictureMoved();
                 placeCanvas();
                 break;
             default: break;
@@ -256,85 +233,32 @@ void BrowserBackend::pumpEvents() {
     }
 }
 
-void BrowserBackend::queueKey(std::string key) {
-    if (keys_.size() < MaxQueuedKeys) keys_.push_back(std::move(key));
-}
-
 void BrowserBackend::yieldWhenBusy() {
     if (emscripten_get_now() - lastYieldMs_ < BusyYieldMs) return;
-    if (pauseOwed_) return takeOwedPause();
+    if (input_.pauseOwed()) return takeOwedPause();
     rgui_page_wait(0, WaitTheTime);
     lastYieldMs_ = emscripten_get_now();
 }
 
-MouseState BrowserBackend::pollMouse() {
-    takeOwedPause();
+void BrowserBackend::readEvents() {
     yieldWhenBusy();
     pumpEvents();
-    pointerMoved_ = false;
-    MouseState state;
-    if (!opened_) return state;
-    int x = pointerX_;
-    int y = pointerY_;
-    state.buttons = buttons_.poll(x, y);
-    wheel_.take(state.wheelX, state.wheelY);
-    // A button change from an earlier moment carries the pointer of that
-    // moment, which was on the page then.
-    if (pointerInside_ || !buttons_.caughtUp()) {
-        const PicturePoint point = picturePointAt(placement_, x, y);
-        state.x = point.x;
-        state.y = point.y;
-    }
-    return state;
 }
 
-std::string BrowserBackend::pollKey() {
-    takeOwedPause();
-    yieldWhenBusy();
-    pumpEvents();
-    keysPolled_ = true;
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-}
-
-void BrowserBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
-
-void BrowserBackend::waitForInput(int milliseconds, int longestMs) { pause(milliseconds, longestMs); }
-
-void BrowserBackend::pause(int milliseconds, int longestMs) {
-    buttons_.paused();
-    // The frame update's 1 ms and the program's own pause become one turn
-    // of the page. The latest pause decides whether it waits for input.
-    // A pause of 0 still gives the page its turn at once.
-    owedMs_ += std::max(milliseconds, 0);
-    owedLongestMs_ = longestMs;
-    pauseOwed_ = true;
-    if (milliseconds > 0 && owedMs_ < ShortestSeparatePauseMs) return;
-    takeOwedPause();
-}
-
-void BrowserBackend::takeOwedPause() {
-    if (!pauseOwed_) return;
-    const int owed = owedMs_;
-    const int longest = owedLongestMs_;
-    owedMs_ = 0;
-    owedLongestMs_ = 0;
-    pauseOwed_ = false;
+void BrowserBackend::wait(const WindowInput::Pause& pause) {
     // Events the page has queued meanwhile end a wait for input at once
     // (rgui_page_wait looks); so does what was taken from the page but not
-    // yet read.
+    // yet read. The page ends an ordinary pause for a press or a key itself.
+    // The frame update's 1 ms and the program's own pause were joined into
+    // this one turn of the page: each turn costs an unwinding and rewinding
+    // of the program's stack. A pause of 0 still gives the page its turn.
+    // A reader's action taken meanwhile ends it too.
     const bool woken = std::exchange(woken_, false);
-    if (longest > 0 && !inputUnread() && !woken)
-        rgui_page_wait(std::max(owed, longest), WaitUntilInput);
+    if (pause.forInput() && !input_.endsWaitForInput() && !woken)
+        rgui_page_wait(pause.upToMs(), WaitUntilInput);
     else
-        rgui_page_wait(owed, WaitUntilPress);
+        rgui_page_wait(pause.milliseconds, WaitUntilPress);
     lastYieldMs_ = emscripten_get_now();
-}
-
-bool BrowserBackend::inputUnread() const {
-    return pointerMoved_ || !buttons_.caughtUp() || (keysPolled_ && !keys_.empty());
 }
 
 double BrowserBackend::timerSeconds() {

@@ -48,6 +48,9 @@ inline constexpr char BackTab = '\x0F';
 inline constexpr char CloseWindow = 'k';
 }  // namespace scan
 
+// The two bytes of the extended key with this scan code.
+inline std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
+
 // Ordinary key bytes with a meaning of their own.
 inline constexpr char KeyBackspace = 8;
 inline constexpr char KeyTab = 9;

@@ -2,9 +2,9 @@
 
 // Presenting the framebuffer: which rows drawing touched since the backend
 // last showed the picture, and handing the backend only what differs.
-// display.cpp draws and tells the presenter what it touched; nothing else
-// uses this header. Not installed, and hidden from the shared library's
-// interface.
+// display.cpp draws and tells the presenter what it touched, in the areas
+// that drawing.hpp reports; nothing else uses this header. Not installed,
+// and hidden from the shared library's interface.
 
 #include <cstddef>
 #include <limits>

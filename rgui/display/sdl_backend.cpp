@@ -40,9 +40,6 @@ namespace {
 constexpr int DecorationWidth = 32;
 constexpr int DecorationHeight = 64;
 
-// Pauses shorter than this are joined to the next one (see sleepMs).
-constexpr double ShortestSeparatePauseMs = 2.0;
-
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
@@ -299,91 +296,26 @@ void SdlBackend::afterEvents() {
     }
 }
 
-bool SdlBackend::inputWaiting() const {
-    return inputArrived_ || (mousePolled_ && !buttons_.caughtUp()) || (keysPolled_ && !keys_.empty());
-}
-
-bool SdlBackend::inputUnread() const {
-    return inputArrived_ || pointerMoved_ || !buttons_.caughtUp() || (keysEverPolled_ && !keys_.empty());
-}
-
-MouseState SdlBackend::pollMouse() {
-    takeOwedPause();
-    pumpEventsIfStale();
-    mousePolled_ = true;
-    pointerMoved_ = false;
-    MouseState state;
-    if (window_ == nullptr) return state;
-    int x = pointerX_;
-    int y = pointerY_;
-    state.buttons = buttons_.poll(x, y);
-    wheel_.take(state.wheelX, state.wheelY);
-    // A button change from an earlier moment carries the pointer of that
-    // moment, which was inside the window then.
-    const bool inside = pointerInside_ || !buttons_.caughtUp();
-    if (inside) {
-        const PicturePoint point = picturePointAtWindow(x, y);
-        state.x = point.x;
-        state.y = point.y;
-    }
-    return state;
-}
-
-std::string SdlBackend::pollKey() {
-    takeOwedPause();
-    pumpEventsIfStale();
-    keysPolled_ = true;
-    keysEverPolled_ = true;
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-}
-
-void SdlBackend::sleepMs(int milliseconds) { pause(milliseconds, 0); }
-
 // Nothing but input or a wake (wakeDisplay) ends the wait: a program at rest
 // is not woken at all.
-void SdlBackend::waitForInput(int milliseconds, int) { pause(milliseconds, INT_MAX); }
+int SdlBackend::inputWaitLimitMs(int) const { return INT_MAX; }
 
 void SdlBackend::pause(int milliseconds, int longestMs) {
-    buttons_.paused();
-    if (milliseconds <= 0 && longestMs <= 0) return;
-    if (window_ == nullptr) return SDL_Delay(static_cast<Uint32>(std::max(milliseconds, 0)));
-    const auto ticks = [this](int count) { return static_cast<std::uint64_t>(count * clockFrequency_ / 1000.0); };
-    // Every waking costs about as much as a frame's work, so a short pause is
-    // joined to the next one (a frame's 1 ms and the program's own pause
-    // become one wait). It is taken at the latest before the program next
-    // looks at its input or the clock, so nobody can tell the difference.
-    // The latest pause decides whether the joined one waits for input.
-    owedPause_ += ticks(std::max(milliseconds, 0));
-    owedLongest_ = ticks(std::max(longestMs, 0));
-    if (owedPause_ < ticks(ShortestSeparatePauseMs)) return;
-    takeOwedPause();
+    if (window_ == nullptr || (milliseconds <= 0 && longestMs <= 0)) {
+        input_.frameEnded();
+        if (window_ == nullptr && milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+        return;
+    }
+    // A frame's 1 ms and the program's own pause become one wait.
+    WindowBackend::pause(milliseconds, longestMs);
 }
 
-void SdlBackend::takeOwedPause() {
-    if (owedPause_ == 0 && owedLongest_ == 0) return;
-    const bool forInput = owedLongest_ > 0;
-    const std::uint64_t deadline = now() + std::max(owedPause_, owedLongest_);
-    owedPause_ = 0;
-    owedLongest_ = 0;
+void SdlBackend::wait(const WindowInput::Pause& pause) {
+    const std::uint64_t deadline = now() + static_cast<std::uint64_t>(pause.upToMs() * clockFrequency_ / 1000.0);
     if (eventsUnsure_) pumpEvents();
-    // An ordinary pause ends early for a press or a key, so that it is
-    // answered at once; a wait for input ends for anything the program
-    // would see, and never starts while such input is there.
-    if (forInput) {
-        while (!inputUnread() && !takeWake() && now() < deadline)
-            waitForEvents(deadline);
-    } else {
-        while (!inputWaiting() && !takeWake() && now() < deadline)
-            waitForEvents(deadline);
-    }
-    // The pause ends for this input; what stays unread after the next polls
-    // ends a pause again only once the program has polled for it.
-    inputArrived_ = false;
-    mousePolled_ = false;
-    keysPolled_ = false;
+    // A wake (wakeDisplay) ends it too.
+    while (!input_.endsPause(pause) && !takeWake() && now() < deadline)
+        waitForEvents(deadline);
 }
 
 void SdlBackend::waitForEvents(std::uint64_t deadline) {

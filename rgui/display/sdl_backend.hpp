@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,25 +42,14 @@ std::string defaultWindowTitle();
 // a margin for the title bar and frame, fits the usable desktop; at least 1.
 int initialWindowScale(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight);
 
-class SdlBackend final : public DisplayBackend {
+class SdlBackend final : public WindowBackend {
 public:
     SdlBackend();
     ~SdlBackend() override;
-    SdlBackend(const SdlBackend&) = delete;
-    SdlBackend& operator=(const SdlBackend&) = delete;
 
     bool open(int width, int height, std::string& failure) override;
     void present(const Image& picture) override;
     void presentChanged(const Image& picture, std::span<const PixelRect> changed) override;
-    MouseState pollMouse() override;
-    std::string pollKey() override;
-    // Waits for the window system's events until the time is up, and ends
-    // early when input arrives, so a press is answered at once however long
-    // the program pauses between polls.
-    void sleepMs(int milliseconds) override;
-    // The same wait, up to `longestMs`, that any input ends, the pointer's
-    // movement included.
-    void waitForInput(int milliseconds, int longestMs) override;
     double timerSeconds() override;
     // Renames the window, or names the window open() will open.
     void setTitle(const std::string& utf8Title) override;
@@ -86,8 +74,15 @@ private:
     // Reads the window system's events unless that was done a moment ago.
     void pumpEventsIfStale();
     void pumpEvents();
-    void pause(int milliseconds, int longestMs);
-    void takeOwedPause();
+    // The window's side of the polls and pauses (WindowBackend).
+    void readEvents() override { pumpEventsIfStale(); }
+    bool isOpen() const override { return window_ != nullptr; }
+    PicturePoint pictureAt(int x, int y) override { return picturePointAtWindow(x, y); }
+    void pause(int milliseconds, int longestMs) override;
+    int inputWaitLimitMs(int longestMs) const override;
+    // Waits for the window system's events until the time is up or the
+    // pause ends.
+    void wait(const WindowInput::Pause& pause) override;
     // Blocks until the window system sends something or the deadline (in
     // clock ticks) passes, and handles what it sent.
     void waitForEvents(std::uint64_t deadline);
@@ -97,13 +92,9 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleWheel(const SDL_MouseWheelEvent& event);
     void afterEvents();
-    void queueKey(std::string key);
     // Ctrl+V: the clipboard's text as typed keys.
     void pasteClipboard();
     void keepMinimumSize(int windowWidth, int windowHeight);
-    bool inputWaiting() const;
-    // Input of any kind that the next polls would see, for a wait for input.
-    bool inputUnread() const;
     // Redraws the whole window: letterbox and picture.
     void redrawAll();
     // Enlarges one rectangle of the picture into the window's pixels and
@@ -131,10 +122,6 @@ private:
     // The window system lost what the window showed (it was covered).
     bool needsRepost_ = false;
     std::vector<std::uint32_t> scaledRow_;
-    // Pause asked for but not yet taken, in clock ticks; when the latest
-    // pause may wait for input, the longest it may last (else 0).
-    std::uint64_t owedPause_ = 0;
-    std::uint64_t owedLongest_ = 0;
     // The X connection, when waiting on it directly is possible; else -1.
     int connection_ = -1;
     std::uint64_t lastPump_ = 0;
@@ -143,28 +130,11 @@ private:
     // Talking to the window system (a present waits for its answer) may have
     // queued events that the connection no longer shows: pump before waiting.
     bool eventsUnsure_ = true;
-    // Input arrived since the last pause that ended early for it.
-    bool inputArrived_ = false;
-    // The program polled since then: input it has not read yet also ends a
-    // pause, but only for a program that reads that kind of input at all.
-    bool mousePolled_ = false;
-    bool keysPolled_ = false;
-    // The pointer moved, or the picture under it, since the last mouse poll.
-    bool pointerMoved_ = false;
     // An Alt key is down and no other key came since: its release is F10.
     bool altAlone_ = false;
-    // The program reads keys at all: waiting keys end a wait for input.
-    bool keysEverPolled_ = false;
-
-    bool pointerInside_ = false;
-    int pointerX_ = 0;  // window coordinates
-    int pointerY_ = 0;
-    ButtonTracker buttons_;
-    WheelSteps wheel_;
     // Shift as the key events so far left it: a wheel event is read with
     // the Shift of its own moment, not of the moment it is handled.
     bool shiftHeld_ = false;
-    std::deque<std::string> keys_;
 
     // Other threads end a pause through this: a flag, and an event counter
     // the wait watches beside the window system's connection (-1 where

@@ -13,12 +13,6 @@ namespace rgui {
 
 namespace {
 
-// Far beyond any typing speed; only bounds memory when a program stops
-// reading keys altogether. The close request is queued regardless.
-constexpr std::size_t MaxQueuedKeys = 4096;
-
-std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
-
 // The keypad's navigation keys act as such only with Num Lock off; with it on
 // they type digits, which arrive as text.
 std::string keypadNavigationKey(SDL_Keycode key) {
@@ -96,22 +90,13 @@ void SdlBackend::handle(const SDL_Event& event) {
             // With quitting on the last window's close switched off, this comes
             // only from outside (a session ending); it is a close request too,
             // unless the window's own close request is already waiting.
-            if (keys_.empty() || keys_.back() != extendedKey(scan::CloseWindow))
-                queueKey(extendedKey(scan::CloseWindow));
+            if (!input_.lastKeyIs(extendedKey(scan::CloseWindow))) input_.queueKey(extendedKey(scan::CloseWindow));
             break;
-        case SDL_MOUSEMOTION:
-            pointerMoved_ = true;
-            pointerInside_ = true;
-            pointerX_ = event.motion.x;
-            pointerY_ = event.motion.y;
-            break;
+        case SDL_MOUSEMOTION: input_.pointerMoved(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            pointerInside_ = true;
-            pointerX_ = event.button.x;
-            pointerY_ = event.button.y;
-            buttons_.change(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, pointerX_, pointerY_);
-            if (buttonBit(event.button.button) != 0) inputArrived_ = true;
+            input_.buttonChanged(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                                 event.button.y);
             break;
         case SDL_MOUSEWHEEL: handleWheel(event.wheel); break;
         case SDL_KEYDOWN: {
@@ -125,18 +110,18 @@ void SdlBackend::handle(const SDL_Event& event) {
             if (event.key.repeat == 0) altAlone_ = alt;
             // Held keys repeat as further key-down events; text repeats by itself.
             std::string key = keyFromKeyDown(event.key.keysym);
-            if (!key.empty()) queueKey(std::move(key));
+            if (!key.empty()) input_.queueKey(std::move(key));
             break;
         }
         case SDL_KEYUP:
             shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if ((event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) && altAlone_)
-                queueKey(extendedKey(scan::F10));
+                input_.queueKey(extendedKey(scan::F10));
             altAlone_ = false;
             break;
         case SDL_TEXTINPUT:
             for (std::string& key : keysFromText(event.text.text))
-                queueKey(std::move(key));
+                input_.queueKey(std::move(key));
             break;
         default: break;
     }
@@ -144,15 +129,9 @@ void SdlBackend::handle(const SDL_Event& event) {
 
 void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE: queueKey(extendedKey(scan::CloseWindow)); break;
-        case SDL_WINDOWEVENT_ENTER:
-            pointerInside_ = true;
-            pointerMoved_ = true;
-            break;
-        case SDL_WINDOWEVENT_LEAVE:
-            pointerInside_ = false;
-            pointerMoved_ = true;
-            break;
+        case SDL_WINDOWEVENT_CLOSE: input_.queueKey(extendedKey(scan::CloseWindow)); break;
+        case SDL_WINDOWEVENT_ENTER: input_.pointerEntered(); break;
+        case SDL_WINDOWEVENT_LEAVE: input_.pointerLeft(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED: needsRepost_ = true; break;
@@ -160,11 +139,11 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keepMinimumSize(event.data1, event.data2);
             needsRedraw_ = true;
-            pointerMoved_ = true;  // the same place may be another picture pixel now
+            input_.pictureMoved();
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
             needsRedraw_ = true;
-            pointerMoved_ = true;
+            input_.pictureMoved();
             break;
         default: break;
     }
@@ -179,22 +158,15 @@ void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
     }
     // Shift turns the vertical wheel sideways, as elsewhere on the desktop.
     if (shiftHeld_ && right == 0) std::swap(right, down);
-    wheel_.add(right, down);
-    if (right != 0 || down != 0) inputArrived_ = true;
+    input_.wheelTurned(right, down);
 }
 
 void SdlBackend::pasteClipboard() {
     char* text = SDL_GetClipboardText();
     if (text == nullptr) return;
     for (std::string& key : keysFromText(text))
-        queueKey(std::move(key));
+        input_.queueKey(std::move(key));
     SDL_free(text);
-}
-
-void SdlBackend::queueKey(std::string key) {
-    if (keys_.size() >= MaxQueuedKeys && key != extendedKey(scan::CloseWindow)) return;
-    keys_.push_back(std::move(key));
-    inputArrived_ = true;
 }
 
 }  // namespace rgui

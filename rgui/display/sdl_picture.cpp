@@ -1,7 +1,7 @@
 // The SDL window's picture: the framebuffer enlarged into the window's own
 // pixels, centred with black bands around it, and the way back from a window
-// position to a picture pixel. The window's events and waiting are in
-// sdl_backend.cpp.
+// position to a picture pixel. The window's events are in sdl_events.cpp;
+// the window itself and its waiting in sdl_backend.cpp.
 
 #include <rgui/display/sdl_backend.hpp>
 

@@ -1,7 +1,9 @@
 #include <rgui/display/text_encoding.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include <rgui/display/font.hpp>
 
@@ -62,6 +64,33 @@ void appendUtf8(std::string& out, char32_t character) {
     }
 }
 
+
+constexpr std::array<std::pair<unsigned char, unsigned char>, 7> GermanLetters{{
+    {228, 132},  // ä
+    {246, 148},  // ö
+    {252, 129},  // ü
+    {196, 142},  // Ä
+    {214, 153},  // Ö
+    {220, 154},  // Ü
+    {223, 225},  // ß
+}};
+
+template <bool ToCodePage437>
+std::string convertGermanLetters(std::string_view text) {
+    std::string converted(text);
+    for (char& byte : converted) {
+        for (const auto& [windows1252, codePage437] : GermanLetters) {
+            const unsigned char from = ToCodePage437 ? windows1252 : codePage437;
+            const unsigned char to = ToCodePage437 ? codePage437 : windows1252;
+            if (static_cast<unsigned char>(byte) == from) {
+                byte = static_cast<char>(to);
+                break;
+            }
+        }
+    }
+    return converted;
+}
+
 }  // namespace
 
 std::string utf8ToCodePage437(std::string_view utf8) {
@@ -95,5 +124,8 @@ std::string codePage437ToUtf8(std::string_view text) {
         appendUtf8(utf8, unicodeFromCp437(static_cast<std::uint8_t>(byte)));
     return utf8;
 }
+
+std::string toCodePage437(std::string_view text) { return convertGermanLetters<true>(text); }
+std::string fromCodePage437(std::string_view text) { return convertGermanLetters<false>(text); }
 
 }  // namespace rgui

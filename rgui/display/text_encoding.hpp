@@ -5,9 +5,6 @@
 // its texts in UTF-8 source files:
 //
 //     rgui::drawText(8, 8, rgui::utf8ToCodePage437("Größe: 20 °C"));
-//
-// (The Windows-1252 conversions of the German letters, toCodePage437 and
-// fromCodePage437, are in text_field.hpp.)
 
 #include <string>
 #include <string_view>
@@ -27,6 +24,11 @@ std::string utf8ToCodePage437(std::string_view utf8);
 // not a line end); code 0 becomes U+0000. utf8ToCodePage437 gives the bytes
 // back.
 std::string codePage437ToUtf8(std::string_view text);
+
+// The seven German letters ä ö ü Ä Ö Ü ß from Windows-1252 to code page 437
+// and back; every other byte stays as it is.
+std::string toCodePage437(std::string_view text);
+std::string fromCodePage437(std::string_view text);
 
 // The same for texts written as u8"..." literals or kept in std::u8string:
 // every toolkit function that takes a text takes one of these as well and

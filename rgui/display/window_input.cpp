@@ -16,8 +16,6 @@ int divideDown(int value, int divisor) {
     return quotient;
 }
 
-std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
-
 }  // namespace
 
 PicturePlacement placePicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
@@ -166,6 +164,107 @@ void WheelSteps::take(int& right, int& down) {
     down = down_;
     right_ = 0;
     down_ = 0;
+}
+
+void WindowInput::pointerMoved(int x, int y) {
+    pointerMoved_ = true;
+    pointerInside_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
+}
+
+void WindowInput::pointerEntered() {
+    pointerInside_ = true;
+    pointerMoved_ = true;
+}
+
+void WindowInput::pointerLeft() {
+    pointerInside_ = false;
+    pointerMoved_ = true;
+}
+
+void WindowInput::pictureMoved() { pointerMoved_ = true; }
+
+void WindowInput::buttonChanged(int buttonBit, bool down, int x, int y) {
+    pointerInside_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
+    buttons_.change(buttonBit, down, x, y);
+    if (buttonBit != 0) inputArrived_ = true;
+}
+
+void WindowInput::wheelTurned(int right, int down) {
+    wheel_.add(right, down);
+    if (right != 0 || down != 0) inputArrived_ = true;
+}
+
+void WindowInput::queueKey(std::string key) {
+    if (keys_.size() >= MaxQueuedKeys && key != extendedKey(scan::CloseWindow)) return;
+    keys_.push_back(std::move(key));
+    inputArrived_ = true;
+}
+
+std::string WindowInput::pollKey() {
+    keysPolled_ = true;
+    keysEverPolled_ = true;
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+bool WindowInput::askPause(int milliseconds, int longestMs) {
+    buttons_.paused();
+    owedMs_ = static_cast<int>(std::min<long long>(static_cast<long long>(owedMs_) + std::max(milliseconds, 0), INT_MAX));
+    owedLongestMs_ = std::max(longestMs, 0);
+    pauseOwed_ = true;
+    // A pause of 0 is the program's way of letting the window have its turn.
+    return milliseconds <= 0 || owedMs_ >= ShortestSeparatePauseMs;
+}
+
+WindowInput::Pause WindowInput::takePause() {
+    const Pause pause{owedMs_, owedLongestMs_};
+    owedMs_ = 0;
+    owedLongestMs_ = 0;
+    pauseOwed_ = false;
+    return pause;
+}
+
+bool WindowInput::endsSleep() const {
+    return inputArrived_ || (mousePolled_ && !buttons_.caughtUp()) || (keysPolled_ && !keys_.empty());
+}
+
+bool WindowInput::endsWaitForInput() const {
+    return inputArrived_ || pointerMoved_ || !buttons_.caughtUp() || (keysEverPolled_ && !keys_.empty());
+}
+
+void WindowInput::pauseTaken() {
+    inputArrived_ = false;
+    mousePolled_ = false;
+    keysPolled_ = false;
+}
+
+MouseState WindowBackend::pollMouse() {
+    takeOwedPause();
+    readEvents();
+    if (!isOpen()) return {};
+    return input_.pollMouse([this](int x, int y) { return pictureAt(x, y); });
+}
+
+std::string WindowBackend::pollKey() {
+    takeOwedPause();
+    readEvents();
+    return input_.pollKey();
+}
+
+void WindowBackend::pause(int milliseconds, int longestMs) {
+    if (input_.askPause(milliseconds, longestMs)) takeOwedPause();
+}
+
+void WindowBackend::takeOwedPause() {
+    if (!input_.pauseOwed()) return;
+    wait(input_.takePause());
+    input_.pauseTaken();
 }
 
 std::string keyFromKeyName(std::string_view name) {

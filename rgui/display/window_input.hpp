@@ -3,10 +3,12 @@
 // What a window backend does between the platform's events and the
 // service's polls, apart from any platform: where the picture lies in the
 // window's drawable area, which picture pixel a point of that area is, the
-// keys that typed text and named keys give, and the bookkeeping that lets a
-// quick click survive between two polls. The SDL window and the browser page
-// share it, so both map input the same way.
+// keys that typed text and named keys give, the bookkeeping that lets a quick
+// click survive between two polls, and the input and pauses a window holds
+// until the program takes them. The SDL window and the browser page share
+// it, so both map input and wait the same way.
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -117,6 +119,158 @@ public:
 private:
     int right_ = 0;
     int down_ = 0;
+};
+
+// What a window took from its platform's events and the program has not
+// read yet, and the pauses the program asked for and has not taken yet. The
+// window's platform code hands its events over here and asks here whether a
+// pause is due and when it ends, so the SDL window and the browser page wait
+// by the same rules.
+class WindowInput {
+public:
+    // Pauses shorter than this are joined to the next one: each waking costs
+    // about as much as a frame's work.
+    static constexpr int ShortestSeparatePauseMs = 2;
+
+    // The events, the pointer in the window's own coordinates.
+    void pointerMoved(int x, int y);
+    void pointerEntered();
+    void pointerLeft();
+    // The window's size or layout changed: the same point may lie over
+    // another picture pixel now.
+    void pictureMoved();
+    void buttonChanged(int buttonBit, bool down, int x, int y);
+    void wheelTurned(int right, int down);
+    // Keys queue up to a bound, far beyond any typing speed, that only keeps
+    // memory in check when a program stops reading keys; the close request
+    // is queued regardless.
+    void queueKey(std::string key);
+    bool lastKeyIs(std::string_view key) const { return !keys_.empty() && keys_.back() == key; }
+
+    // The program's polls. pictureAt turns a window point into the picture
+    // pixel under it.
+    template <typename PictureAt>
+    MouseState pollMouse(PictureAt pictureAt) {
+        mousePolled_ = true;
+        pointerMoved_ = false;
+        MouseState state;
+        int x = pointerX_;
+        int y = pointerY_;
+        state.buttons = buttons_.poll(x, y);
+        wheel_.take(state.wheelX, state.wheelY);
+        // A button change from an earlier moment carries the pointer of that
+        // moment, which was inside the window then.
+        if (pointerInside_ || !buttons_.caughtUp()) {
+            const PicturePoint point = pictureAt(x, y);
+            state.x = point.x;
+            state.y = point.y;
+        }
+        return state;
+    }
+    std::string pollKey();
+
+    // A pause the program asks for: an ordinary one (sleepMs) when longestMs
+    // is 0, else a wait for input of up to longestMs. Short pauses are joined
+    // to the next, which decides whether the joined one waits for input.
+    // True when the joined pause is due now; otherwise it is taken at the
+    // latest before the program next looks at its input or the clock.
+    bool askPause(int milliseconds, int longestMs);
+    // The program paused without a pause to take: its frame ended.
+    void frameEnded() { buttons_.paused(); }
+    bool pauseOwed() const { return pauseOwed_; }
+    struct Pause {
+        int milliseconds = 0;
+        int longestMs = 0;  // a wait for input: the longest it may last; else 0
+        bool forInput() const { return longestMs > 0; }
+        // The longest the pause may last.
+        int upToMs() const { return forInput() ? std::max(milliseconds, longestMs) : milliseconds; }
+    };
+    // The joined pause, which is no longer owed.
+    Pause takePause();
+    // True when the pause being taken ends now: an ordinary pause ends early
+    // for a press or a key, so that it is answered at once; a wait for input
+    // ends for anything the program would see, and never starts while such
+    // input is there.
+    bool endsPause(const Pause& pause) const { return pause.forInput() ? endsWaitForInput() : endsSleep(); }
+    // An ordinary pause's end: input arrived since the last pause, or input
+    // of a kind the program polled since then is still unread.
+    bool endsSleep() const;
+    // A wait for input's end: input of any kind that the next polls would
+    // see, the pointer's movement included; waiting keys only for a program
+    // that reads keys at all.
+    bool endsWaitForInput() const;
+    // The pause was taken. What stays unread after the next polls ends a
+    // pause again only once the program has polled for it.
+    void pauseTaken();
+
+private:
+    // Far beyond any typing speed.
+    static constexpr std::size_t MaxQueuedKeys = 4096;
+
+    bool pointerInside_ = false;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    ButtonTracker buttons_;
+    WheelSteps wheel_;
+    std::deque<std::string> keys_;
+
+    // The pause asked for and not yet taken.
+    bool pauseOwed_ = false;
+    int owedMs_ = 0;
+    int owedLongestMs_ = 0;
+    // A press, a turn of the wheel or a key arrived since the last pause.
+    bool inputArrived_ = false;
+    // The program polled since the last pause.
+    bool mousePolled_ = false;
+    bool keysPolled_ = false;
+    // The pointer moved, or the picture under it, since the last mouse poll.
+    bool pointerMoved_ = false;
+    // The program reads keys at all.
+    bool keysEverPolled_ = false;
+};
+
+// What the SDL window and the browser page do alike with the service's polls
+// and pauses: each poll first takes the pause owed and reads the platform's
+// events, and each pause is joined and ended by the rules of WindowInput.
+// A backend supplies reading its events, mapping a point to the picture and
+// waiting out a pause.
+class WindowBackend : public DisplayBackend {
+public:
+    WindowBackend() = default;
+    // A window is one of a kind.
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    MouseState pollMouse() final;
+    std::string pollKey() final;
+    // Short pauses are joined to the next one; a pause ends early when
+    // input arrives, so a press is answered at once however long the
+    // program pauses between polls.
+    void sleepMs(int milliseconds) final { pause(milliseconds, 0); }
+    // The same, up to inputWaitLimitMs(longestMs), ended by any input, the
+    // pointer's movement included.
+    void waitForInput(int milliseconds, int longestMs) final { pause(milliseconds, inputWaitLimitMs(longestMs)); }
+
+protected:
+    // Reads the platform's events into input_.
+    virtual void readEvents() = 0;
+    // Whether there is a window at all: without one the pointer is nowhere.
+    virtual bool isOpen() const = 0;
+    // The picture pixel under a point of the window.
+    virtual PicturePoint pictureAt(int x, int y) = 0;
+    // Waits until the pause's time is up or it ends (WindowInput::endsPause).
+    virtual void wait(const WindowInput::Pause& pause) = 0;
+    // The longest a wait for input lasts when the program allows
+    // `longestMs`: that, unless the window can be woken from elsewhere.
+    virtual int inputWaitLimitMs(int longestMs) const { return longestMs; }
+    // Asks for a pause and takes it when it is due.
+    virtual void pause(int milliseconds, int longestMs);
+    // Takes the pause joined so far, before the program looks at its input
+    // or the clock.
+    void takeOwedPause();
+
+    // The input taken from the platform and not yet read, and the pause owed.
+    WindowInput input_;
 };
 
 // The key for a key that types no text, by the name the web platform gives

@@ -112,6 +112,18 @@ void widgetSetPressed(Widget& widget, int pressed) {
 
 int widgetPressed(const Widget& widget) { return widget.pressed; }
 
+int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer) {
+    if (!widget || underPointer != widget) return 0;
+    widgetSetPressed(*widget, widget->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
+int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended) {
+    if (!widget || !isSpaceKey(keyCode, keyExtended)) return 0;
+    widgetSetPressed(*widget, widget->pressed == 1 ? 0 : 1);
+    return ReportClick;
+}
+
 void widgetRedraw(Widget& widget) {
     if (widget.onDraw) widget.onDraw(&widget);
 }

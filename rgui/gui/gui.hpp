@@ -355,6 +355,12 @@ void widgetHide(Widget& widget);
 // Sets the pressed flag (drawn sunken while nonzero) and redraws.
 void widgetSetPressed(Widget& widget, int pressed);
 int widgetPressed(const Widget& widget);
+// An onRelease for kinds that keep an on-off value in `pressed` (check box,
+// toggle button): released over itself, the widget flips between 0 and 1,
+// redraws and reports a click; anything else does nothing.
+int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer);
+// The onKey of the same kinds: Space flips the value as a click does.
+int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended);
 // Draws the widget again in its current state.
 void widgetRedraw(Widget& widget);
 

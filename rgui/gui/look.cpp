@@ -102,6 +102,7 @@ void guiApplyScheme() {
         SchemeMenuFace = SchemeFace;
         SchemeMenuText = 0x00000000;
         SchemeMenuHighlight = SchemeAccent;
+        // Rounded to even, unlike disabledTextColour(); the same for even steps.
         SchemeMenuDisabledText = shadeColour(SchemeMenuFace, roundHalfEven(-(SchemeShadeStep / 2.0)));
         SchemeFocus = 0x00000000;
     }
@@ -115,6 +116,15 @@ Colour shadeColour(Colour colour, int offset) {
         return static_cast<Colour>(std::clamp<long long>(shaded, 0, 255));
     };
     return 0xFF000000u | channel(colour >> 16) << 16 | channel(colour >> 8) << 8 | channel(colour);
+}
+
+Colour disabledTextColour() { return shadeColour(SchemeFace, -(SchemeShadeStep / 2)); }
+
+bool rectangleNearScreen(int x, int y, int w, int h) {
+    const ScreenInfo screen = screenInfo();
+    return Coord{x} + std::min(w, 0) - ScreenReach < screen.width &&
+           Coord{y} + std::min(h, 0) - ScreenReach < screen.height && Coord{x} + std::max(w, 0) + ScreenReach > 0 &&
+           Coord{y} + std::max(h, 0) + ScreenReach > 0;
 }
 
 bool rectangleOnScreen(int x, int y, int w, int h) {

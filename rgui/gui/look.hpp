@@ -46,10 +46,24 @@ int guiFontHeightFor(int screenHeight, int textRows);
 // Each of red, green and blue plus offset, clamped to 0..255; alpha 0xFF.
 Colour shadeColour(Colour colour, int offset);
 
+// The colour of a disabled widget's text and symbols: SchemeFace shaded by
+// -(SchemeShadeStep / 2), the division truncating toward zero. (The menu
+// bar's SchemeMenuDisabledText is a scheme colour of its own, whose default
+// rounds the half step to even: the same colour for every even step, such
+// as the default 96.)
+Colour disabledTextColour();
+
 // Whether a rectangle has a pixel on the screen; worked out in 64 bits, so it
 // holds for any int arguments. Widgets draw only then, which keeps their
 // own sums like x + w - 2 inside the int range.
 bool rectangleOnScreen(int x, int y, int w, int h);
+// Whether a rectangle of any size, none or a negative one included, lies
+// within ScreenReach pixels of the screen, for kinds whose drawing reaches a
+// little beyond their rectangle (a caption's glyphs, a frame of no size).
+// Further off there is nothing of them to draw, and skipping them keeps
+// their sums inside the int range.
+inline constexpr int ScreenReach = 32;
+bool rectangleNearScreen(int x, int y, int w, int h);
 
 // The primitives draw on the screen. Rectangles are given by their top-left
 // pixel (x, y), width w and height h in pixels; everything is clipped to the

@@ -61,7 +61,7 @@ void drawArrowButton(Widget& button, const ArrowLook& look) {
             const int along = look.inset + shift;
             const int triangleX = pointsSideways(dir) ? x + along : x + look.margin;
             const int triangleY = pointsSideways(dir) ? y + look.margin : y + along;
-            const Colour colour = active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+            const Colour colour = active ? SchemeButtonText : disabledTextColour();
             drawArrow(triangleX, triangleY, look.triangleSize, dir, colour);
         }
         widgetDrawFocusMark(button, x + 2, y + 2, w - 4, h - 4);

@@ -28,18 +28,6 @@ int widthFor(std::string_view caption) {
 
 int heightFor(int fontHeight) { return fontHeight == 8 ? BoxSize : fontHeight; }
 
-// Box and caption stay within a few pixels of the widget's rectangle (the
-// 16-pixel glyphs reach below a 12-pixel widget), so a check box further off
-// the screen has nothing to draw, and skipping it keeps the sums of its
-// drawing inside the int range.
-bool nearTheScreen(const Widget& box) {
-    constexpr std::int64_t Reach = 32;
-    const ScreenInfo screen = screenInfo();
-    const std::int64_t left = box.x, top = box.y;
-    return left - Reach < screen.width && top - Reach < screen.height && left + box.width + Reach > 0 &&
-           top + box.height + Reach > 0;
-}
-
 void drawCheckBox(Widget* widget) {
     const Widget& box = *widget;
     if (!widgetBeginDraw(box)) return;
@@ -51,9 +39,11 @@ void drawCheckBox(Widget* widget) {
     // The box draws no background of its own; once focus marks are shown,
     // the screen under it is put back first, which erases a mark it lost.
     if (box.root && box.root->focusShown != 0 && box.background) blitImage(x, y, *box.background);
-    if (nearTheScreen(box)) {
+    // Box and caption stay within a few pixels of the widget's rectangle (the
+    // 16-pixel glyphs reach below a 12-pixel widget).
+    if (rectangleNearScreen(x, y, box.width, box.height)) {
         const bool active = box.state == WidgetActive;
-        const Colour disabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+        const Colour disabledText = disabledTextColour();
         drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, active ? SchemeAccent : SchemeFace,
                      active ? checked : 0);
         if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, active ? SchemeButtonText : disabledText);
@@ -67,22 +57,10 @@ void drawCheckBox(Widget* widget) {
     widgetEndDraw();
 }
 
+// Every kind fills all four of its slots; a check box acts only on release.
 int pressCheckBox(Widget*, Widget*) { return 0; }
 
 int dragCheckBox(Widget*, Widget*) { return 0; }
-
-int releaseCheckBox(Widget* box, Widget* underPointer) {
-    if (!box || underPointer != box) return 0;
-    widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
-    return ReportClick;
-}
-
-// Space ticks or clears the box as a click does.
-int keyCheckBox(Widget* box, int keyCode, int keyExtended) {
-    if (!isSpaceKey(keyCode, keyExtended)) return 0;
-    widgetSetPressed(*box, box->pressed == 1 ? 0 : 1);
-    return ReportClick;
-}
 
 void describeCheckBox(const Widget* box, AccessNode& node) {
     node.role = AccessRole::CheckBox;
@@ -94,7 +72,7 @@ void describeCheckBox(const Widget* box, AccessNode& node) {
 // A reader's click flips it as a completed click does.
 int actOnCheckBox(Widget* box, const AccessAction& action, int) {
     if (action.kind != AccessActionKind::Press) return 0;
-    return releaseCheckBox(box, box);
+    return widgetReleaseFlipsPressed(box, box);
 }
 
 }  // namespace
@@ -109,8 +87,8 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     box->onDescribe = describeCheckBox;
     box->onAction = actOnCheckBox;
     box->onDrag = dragCheckBox;
-    box->onRelease = releaseCheckBox;
-    box->onKey = keyCheckBox;
+    box->onRelease = widgetReleaseFlipsPressed;
+    box->onKey = widgetKeyFlipsPressed;
     return guiFinishWidget(*box);
 }
 

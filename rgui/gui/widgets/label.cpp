@@ -17,25 +17,17 @@ std::string_view cut(std::string_view text) { return text.substr(0, MaxLabelChar
 
 int widthFor(std::string_view text) { return 8 * static_cast<int>(text.size()); }
 
-// The text stays inside the label's rectangle, so a label further off the
-// screen has nothing to draw, and skipping it keeps its sums inside the
-// int range.
-bool onTheScreen(const Widget& label) {
-    const ScreenInfo screen = screenInfo();
-    const std::int64_t left = label.x, top = label.y;
-    return left < screen.width && top < screen.height && left + label.width > 0 && top + label.height > 0;
-}
 
 void drawLabel(Widget* widget) {
     const Widget& label = *widget;
     if (!widgetBeginDraw(label)) return;
-    if (onTheScreen(label)) {
+    // The text stays inside the label's rectangle, so a label off the screen
+    // has nothing to draw, and skipping it keeps its sums inside the int range.
+    if (rectangleOnScreen(label.x, label.y, label.width, label.height)) {
         // The screen under the label first, so a changed text leaves nothing
         // of the old one behind.
         if (label.background) blitImage(label.x, label.y, *label.background);
-        const Colour colour =
-            label.state == WidgetActive ? SchemeText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
-        drawText(label.x, label.y, label.caption, colour);
+        drawText(label.x, label.y, label.caption, label.state == WidgetActive ? SchemeText : disabledTextColour());
     }
     widgetEndDraw();
 }

@@ -78,40 +78,14 @@ int listBoxFirstRow(const Widget& box);
 // for a list without entries). Does not redraw. `body` is the box's slot 0.
 void listBodySetFirstRow(Widget& body, int entry);
 
-// The caller's list as the list widgets read it: its last index (-1 for no
-// list), and entry n as a row shows it: at most `width` characters from
-// character position `from` (1-based) on, in code page 437, or empty where
-// the list or the entry does not reach (a list that shrank is never read past
-// its end).
-int listLastIndex(const StringList* list);
-std::string listEntryText(const StringList* list, int entry, int from, int width);
-
 // Rows the list widgets scroll per step of the mouse wheel, and characters
 // the list view scrolls per step sideways.
 inline constexpr int ListWheelRows = 3;
 inline constexpr int ListWheelColumns = 3;
-// steps * perStep, saturated to the int range.
-int wheelDistance(int steps, int perStep);
 
 // Bounds of the list widgets' sizes and positions, far beyond any screen, so
 // that no pixel arithmetic can overflow.
 inline constexpr int MaxListCells = 1 << 16;
 inline constexpr int MaxListPixels = 1 << 24;
-
-// The list widgets' rows of text stand this far inside their body's edges:
-// the sunken frame and a margin.
-inline constexpr int ListInset = 3;
-
-// An arrow, a scroll bar and an arrow along one side of a list body, as the
-// list widgets stand them beside it: from (x, y) over `sideLength` pixels
-// down (vertical nonzero) or to the right, the bar between the two arrows
-// over a range of 1 ... count with `page` units visible at once, at value 1.
-// Made in this order in `root`; a part is nullptr when memory was short.
-struct ListScroller {
-    Widget* towardsStart;  // the up or left arrow
-    Widget* bar;
-    Widget* towardsEnd;  // the down or right arrow
-};
-ListScroller listScrollerCreate(GuiRoot& root, int x, int y, int sideLength, int count, int page, int vertical);
 
 }  // namespace rgui

@@ -4,97 +4,57 @@
 #include <climits>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/internal/list_body.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 
 namespace rgui {
+
+using namespace listing;
+
 namespace {
 
-// The children's slots in the view's group.
-constexpr int BodySlot = 0;
-constexpr int UpArrowSlot = 1;
-constexpr int VerticalBarSlot = 2;
-constexpr int DownArrowSlot = 3;
+// The children's slots in the view's group besides those of every list
+// (list_body.hpp): the arrows and the bar along its bottom.
 constexpr int LeftArrowSlot = 4;
 constexpr int HorizontalBarSlot = 5;
 constexpr int RightArrowSlot = 6;
 
-// The outer widget's use of the general-purpose fields: the offsets as last
-// taken from the scroll bars.
-int& shownFirstRow(Widget& view) { return view.aux1; }
-int shownFirstRow(const Widget& view) { return view.aux1; }
+// The outer widget's use of the general-purpose fields besides the top
+// entry: the first character as last taken from the horizontal bar.
 int& shownFirstColumn(Widget& view) { return view.aux2; }
 int shownFirstColumn(const Widget& view) { return view.aux2; }
 
-// The view body's.
-int& columns(Widget& body) { return body.aux1; }
-int& rows(Widget& body) { return body.aux2; }
-const StringList*& entries(Widget& body) { return body.strings; }
-// The list's last index when it was set; the rows reach no further.
-int& entryCount(Widget& body) { return body.aux4; }
-int& firstRow(Widget& body) { return body.aux5; }
+// The view body's, besides the list body's.
 int& longest(Widget& body) { return body.aux6; }
 // 1-based position of the first character shown.
 int& firstColumn(Widget& body) { return body.aux7; }
-// 1 while the view around the body shows the keyboard focus mark.
-int& focusMarked(Widget& body) { return body.aux8; }
-
-Widget& child(const Widget& view, int slot) { return *view.group->children[static_cast<std::size_t>(slot)]; }
-
-int clampPixels(long long pixels) {
-    return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
-}
-
-// The view itself has no look: the body, drawn right after it, carries the
-// view's focus mark.
-void drawListView(Widget* view) {
-    if (view->group && view->group->children[BodySlot])
-        focusMarked(child(*view, BodySlot)) = widgetShowsFocusMark(*view) ? 1 : 0;
-}
 
 void drawViewBody(Widget* widget) {
     Widget& body = *widget;
-    if (!widgetBeginDraw(body)) return;
-    const int x = body.x, y = body.y, w = body.width, h = body.height;
+    if (!beginBody(body)) return;
     const bool active = body.state == WidgetActive;
-    drawFrame(x, y, w, h, 1);
-    fillRect(x + 1, y + 1, w - 2, h - 2, active ? 0x00FFFFFF : SchemeFace);
-    const Colour textColour = active ? SchemeText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
-    const int fh = FontHeight;
-    const int screenHeight = screenInfo().height;
-    for (int i = 0; i < rows(body); ++i) {
-        const long long top = static_cast<long long>(y) + ListInset + static_cast<long long>(i) * fh;
-        if (top >= screenHeight) break;
-        if (top + fh <= 0) continue;
-        const int rowTop = static_cast<int>(top);
-        if (active) fillRect(x + ListInset, rowTop, columns(body) * 8, fh, 0x00FFFFFF);
-        const long long entry = static_cast<long long>(firstRow(body)) + i;
-        if (entry < 1 || entry > entryCount(body)) continue;
-        drawText(x + ListInset, rowTop,
+    const Colour textColour = active ? SchemeText : disabledTextColour();
+    forEachRowOnScreen(body, [&](int rowTop, long long entry) {
+        if (active) fillRect(body.x + ListInset, rowTop, columns(body) * 8, FontHeight, 0x00FFFFFF);
+        if (!inList(body, entry)) return;
+        drawText(body.x + ListInset, rowTop,
                  listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)), textColour);
-    }
-    if (active && focusMarked(body) != 0) drawFocusMark(x + 1, y + 1, w - 2, h - 2, SchemeFocus);
-    widgetEndDraw();
+    });
+    endBody(body);
 }
 
-int ignoreEvent(Widget*, Widget*) { return 0; }
-
 // The view's press, drag and release: runs one frame of the children's own
-// root, which polls the pointer itself, and follows whatever arrow or bar
-// moved. The view itself is never reported.
+// root (see runChildrenFrame) and follows whatever arrow or bar moved. The
+// view itself is never reported.
 int forwardToChildren(Widget* widget, Widget*) {
-    if (!widget || !widget->group) return 0;
+    const Widget* clicked = runChildrenFrame(widget);
+    if (!clicked) return 0;
     Widget& view = *widget;
     int row = shownFirstRow(view);
     int column = shownFirstColumn(view);
-    GuiRoot& children = *view.group->childRoot;
-    guiUpdateChildren(children, *view.root);
-    const Widget* clicked = children.clickedWidget;
-    if (!clicked) return 0;
-
     Widget& body = child(view, BodySlot);
     Widget& verticalBar = child(view, VerticalBarSlot);
     Widget& horizontalBar = child(view, HorizontalBarSlot);
@@ -170,26 +130,6 @@ int keyListView(Widget* widget, int keyCode, int keyExtended) {
     return 0;
 }
 
-Widget* viewBodyCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list,
-                       int longestLength) {
-    const int width = clampPixels(static_cast<long long>(columnCount) * 8 + 2 * ListInset);
-    const int height = clampPixels(static_cast<long long>(rowCount) * FontHeight + 2 * ListInset);
-    Widget* body = guiNewWidget(root, x, y, width, height);
-    if (!body) return nullptr;
-    columns(*body) = columnCount;
-    rows(*body) = rowCount;
-    entries(*body) = list;
-    entryCount(*body) = listLastIndex(list);
-    firstRow(*body) = entryCount(*body) != 0 ? 1 : 0;
-    longest(*body) = longestLength;
-    firstColumn(*body) = 1;
-    body->onDraw = drawViewBody;
-    body->onPress = ignoreEvent;
-    body->onDrag = ignoreEvent;
-    body->onRelease = ignoreEvent;
-    return guiFinishWidget(*body);
-}
-
 // Moves both bars and the body to entry `row` at the first character and
 // redraws the body.
 void scrollToRow(Widget& view, int row) {
@@ -206,31 +146,6 @@ void scrollToRow(Widget& view, int row) {
     widgetRedraw(body);
 }
 
-// The rows of a list body for readers: every entry it reaches, those in its
-// window showing where they stand on the screen.
-void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable) {
-    const int count = entryCount(body);
-    const int first = firstRow(body);
-    node.children.reserve(static_cast<std::size_t>(std::clamp(count, 0, AccessMaxPart)));
-    for (int entry = 1; entry <= count && entry <= AccessMaxPart; ++entry) {
-        AccessNode row;
-        row.id = accessPartId(node.id, entry);
-        row.role = AccessRole::ListItem;
-        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
-        row.states = node.states & access::Enabled;
-        if (selectable) row.states |= access::Selectable;
-                if (list.state == WidgetActive || list.state == WidgetDisabled) {
-            const long long shownRow = static_cast<long long>(entry) - first;
-            if (first > 0 && shownRow >= 0 && shownRow < rows(body)) {
-                row.states |= access::Showing;
-                row.rect = {body.x + ListInset, clampPixels(body.y + ListInset + shownRow * FontHeight),
-                            columns(body) * 8, FontHeight};
-            }
-        }
-        node.children.push_back(std::move(row));
-    }
-}
-
 // A read-only list: rows without a choice.
 void describeListView(const Widget* view, AccessNode& node) {
     node.role = AccessRole::List;
@@ -240,41 +155,34 @@ void describeListView(const Widget* view, AccessNode& node) {
 }  // namespace
 
 Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
-    columnCount = std::clamp(columnCount, 1, MaxListCells);
-    rowCount = std::clamp(rowCount, 1, MaxListCells);
-    x = std::clamp(x, -MaxListPixels, MaxListPixels);
-    y = std::clamp(y, -MaxListPixels, MaxListPixels);
+    const ListLayout layout = listLayout(x, y, columnCount, rowCount);
     const int longestLength = longestEntry(list);
-    const int bodyWidth = columnCount * 8 + 2 * ListInset;
-    const int bodyHeight = clampPixels(static_cast<long long>(rowCount) * FontHeight) + 2 * ListInset;
-
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
-    std::unique_ptr<Widget> view(
-        guiNewWidget(root, x, y, bodyWidth + ScrollBarThickness, bodyHeight + ScrollBarThickness));
+    std::unique_ptr<Widget> view =
+        createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
+                         layout.bodyHeight + ScrollBarThickness, forwardToChildren, scrollWithWheel, keyListView);
     if (!view) return nullptr;
-    shownFirstRow(*view) = 1;
     shownFirstColumn(*view) = 1;
-    view->onDraw = drawListView;
-    view->onPress = forwardToChildren;
     view->onDescribe = describeListView;
-    view->onDrag = forwardToChildren;
-    view->onRelease = forwardToChildren;
-    view->onWheel = scrollWithWheel;
-    view->onKey = keyListView;
-    view->group = guiCreateGroup();
-    if (!view->group) return nullptr;
 
     GuiRoot& children = *view->group->childRoot;
     auto& slots = view->group->children;
-    slots[BodySlot] = viewBodyCreate(children, x, y, columnCount, rowCount, list, longestLength);
-    const ListScroller right =
-        listScrollerCreate(children, x + bodyWidth, y, bodyHeight, listLastIndex(list), rowCount, 1);
+    // The view body takes no press; its arrows and bars do.
+    Widget* body = newBody(children, layout, list, drawViewBody, nullptr);
+    if (body) {
+        longest(*body) = longestLength;
+        firstColumn(*body) = 1;
+        body = guiFinishWidget(*body);
+    }
+    slots[BodySlot] = body;
+    const ListScroller right = listScrollerCreate(children, layout.x + layout.bodyWidth, layout.y,
+                                                  layout.bodyHeight, listLastIndex(list), layout.rows, 1);
     slots[UpArrowSlot] = right.towardsStart;
     slots[VerticalBarSlot] = right.bar;
     slots[DownArrowSlot] = right.towardsEnd;
-    const ListScroller bottom =
-        listScrollerCreate(children, x, y + bodyHeight, bodyWidth, longestLength, columnCount, 0);
+    const ListScroller bottom = listScrollerCreate(children, layout.x, layout.y + layout.bodyHeight, layout.bodyWidth,
+                                                   longestLength, layout.columns, 0);
     slots[LeftArrowSlot] = bottom.towardsStart;
     slots[HorizontalBarSlot] = bottom.bar;
     slots[RightArrowSlot] = bottom.towardsEnd;
@@ -290,9 +198,7 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
 void listViewSetList(Widget& view, const StringList* list, int row) {
     if (!view.group) return;
     Widget& body = child(view, BodySlot);
-    entries(body) = list;
-    entryCount(body) = listLastIndex(list);
-    firstRow(body) = entryCount(body) != 0 ? 1 : 0;
+    takeList(body, list);
     body.value = 0;
     longest(body) = longestEntry(list);
     scrollBarSetRange(child(view, VerticalBarSlot), 1, entryCount(body));
@@ -349,13 +255,7 @@ int listViewFirstRow(const Widget& view) { return shownFirstRow(view); }
 int listViewFirstColumn(const Widget& view) { return shownFirstColumn(view); }
 
 void listViewSetOffsets(Widget& body, int row, int column) {
-    const int count = entryCount(body);
-    if (count != 0) {
-        const long long lastTop = static_cast<long long>(count) + 1 - rows(body);
-        firstRow(body) = static_cast<int>(std::max<long long>(std::min<long long>(row, lastTop), 1));
-    } else {
-        firstRow(body) = 0;
-    }
+    setFirstRow(body, row);
     const int length = longest(body);
     if (length != 0) {
         const long long lastStart = static_cast<long long>(length) - columns(body) + 1;

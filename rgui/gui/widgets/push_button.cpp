@@ -10,19 +10,6 @@
 namespace rgui {
 namespace {
 
-// Frame and face stay within a few pixels of the button's rectangle, even a
-// rectangle of no or negative size, so a button further off the screen has
-// nothing of them to draw, and skipping it keeps sums like x + 1 inside the
-// int range.
-bool nearTheScreen(const Widget& button) {
-    constexpr std::int64_t Reach = 32;
-    const ScreenInfo screen = screenInfo();
-    const std::int64_t left = button.x, top = button.y;
-    return left + std::min(button.width, 0) - Reach < screen.width &&
-           top + std::min(button.height, 0) - Reach < screen.height && left + std::max(button.width, 0) + Reach > 0 &&
-           top + std::max(button.height, 0) + Reach > 0;
-}
-
 void drawPushButton(Widget* button) {
     if (!widgetBeginDraw(*button)) return;
     const int x = button->x, y = button->y, w = button->width, h = button->height;
@@ -33,13 +20,15 @@ void drawPushButton(Widget* button) {
     const int pressed = active ? button->pressed : 0;
     // A caption wider than the button reaches past its edges, so it is drawn
     // even where the button itself is off the screen.
-    if (nearTheScreen(*button)) {
+    // Frame and face stay within a few pixels of the button's rectangle, even
+    // a rectangle of no or negative size.
+    if (rectangleNearScreen(x, y, w, h)) {
         drawFrame(x, y, w, h, pressed);
         drawButtonFace(x + 1, y + 1, w - 2, h - 2, active ? SchemeAccent : SchemeFace, pressed);
     }
     drawText(captionX, captionY, button->caption,
-             active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2)));
-    if (nearTheScreen(*button)) widgetDrawFocusMark(*button, x + 3, y + 3, w - 6, h - 6);
+             active ? SchemeButtonText : disabledTextColour());
+    if (rectangleNearScreen(x, y, w, h)) widgetDrawFocusMark(*button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
 }
 
@@ -48,6 +37,8 @@ int pressPushButton(Widget* button, Widget*) {
     return 0;
 }
 
+// Every kind fills all four of its slots; a held button stays sunken
+// wherever the pointer goes, so dragging has nothing to do.
 int dragPushButton(Widget*, Widget*) { return 0; }
 
 int releasePushButton(Widget* button, Widget* underPointer) {

@@ -7,25 +7,15 @@
 
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/internal/thumb_track.hpp>
 
 namespace rgui {
 namespace {
 
-// The scroll bar's use of the widget's general-purpose fields. `value` is
-// the bar's value and `pressed` its pressed-thumb look.
-int min(const Widget& bar) { return bar.aux1; }
-int& min(Widget& bar) { return bar.aux1; }
-int max(const Widget& bar) { return bar.aux2; }
-int& max(Widget& bar) { return bar.aux2; }
-// Offset of the thumb's first pixel from the bar's start; 1 is the first
-// track pixel after the frame.
-int thumbPos(const Widget& bar) { return bar.aux3; }
-int& thumbPos(Widget& bar) { return bar.aux3; }
-// Distance from the thumb's first pixel to the pointer when a drag began.
-int& grabOffset(Widget& bar) { return bar.aux4; }
-int& dragging(Widget& bar) { return bar.aux5; }
-int vertical(const Widget& bar) { return bar.aux6; }
-int& vertical(Widget& bar) { return bar.aux6; }
+// The scroll bar's use of the widget's general-purpose fields: those of the
+// thumb track (internal/thumb_track.hpp), where thumbPos 1 is the first track
+// pixel after the frame, and these two.
+using namespace thumb;
 int thumbLength(const Widget& bar) { return bar.aux7; }
 int& thumbLength(Widget& bar) { return bar.aux7; }
 // Units visible at once: the paging step and the thumb's proportion.
@@ -43,8 +33,6 @@ constexpr int MinThumbReplacement = 8;
 // arguments do not fit an int.
 using Wide = std::int64_t;
 
-int length(const Widget& bar) { return vertical(bar) ? bar.height : bar.width; }
-
 // How far the value moves above min; below 1 the value is pinned to min.
 Wide spanOf(Wide low, Wide high, Wide visible) { return high - visible + 1 - low; }
 Wide span(const Widget& bar) { return spanOf(min(bar), max(bar), page(bar)); }
@@ -55,9 +43,7 @@ Wide travel(const Widget& bar) { return std::max<Wide>(0, Wide{length(bar)} - 2 
 // Values above min + span are lowered to it first, then values below min
 // raised to min, so an empty range leaves min.
 int clampValue(Wide value, Wide low, Wide spanned) {
-    value = std::min(value, low + spanned);
-    value = std::max(value, low);
-    return static_cast<int>(std::min<Wide>(value, std::numeric_limits<int>::max()));
+    return static_cast<int>(std::min<Wide>(clampTopFirst(value, low, low + spanned), std::numeric_limits<int>::max()));
 }
 
 int thumbLengthFor(int barLength, Wide low, Wide high, Wide visible) {
@@ -122,21 +108,10 @@ void setThumb(Widget& bar, Wide pixel) {
     widgetRedraw(bar);
 }
 
-// The pointer's place along the bar's axis, relative to its start.
-Wide pointerAlong(const Widget& bar) {
-    const GuiRoot& root = *bar.root;
-    return vertical(bar) ? Wide{root.mouseY} - bar.y : Wide{root.mouseX} - bar.x;
-}
-
 int pressScrollBar(Widget* widget, Widget*) {
     Widget& bar = *widget;
     const Wide along = pointerAlong(bar);
-    if (thumbPos(bar) <= along && along < Wide{thumbPos(bar)} + thumbLength(bar)) {
-        grabOffset(bar) = static_cast<int>(along - thumbPos(bar));
-        dragging(bar) = 1;
-        widgetSetPressed(bar, 1);
-        return ReportClick;
-    }
+    if (grab(bar, along, thumbLength(bar))) return ReportClick;
     // Beside the thumb, including the frame pixels: one page that way.
     setValue(bar, along < thumbPos(bar) ? Wide{bar.value} - page(bar) : Wide{bar.value} + page(bar));
     dragging(bar) = 0;
@@ -155,32 +130,14 @@ int dragScrollBar(Widget* widget, Widget*) {
     return ReportClick;
 }
 
-int releaseScrollBar(Widget* widget, Widget*) {
-    if (!widget) return 0;  // scroll bars never hold the focus
-    dragging(*widget) = 0;
-    widgetSetPressed(*widget, 0);
-    return 0;
-}
-
 // Arrows step by one (Left and Up toward min), Page Up and Page Down by a
 // page, Home and End to the ends. A key that moves the value reports the bar
 // as a press beside the thumb does.
 int keyScrollBar(Widget* widget, int keyCode, int keyExtended) {
     Widget& bar = *widget;
-    if (keyExtended == 0) return 0;
-    const Wide value = bar.value;
-    Wide target = value;
-    switch (static_cast<char>(keyCode)) {
-        case scan::Left:
-        case scan::Up: target = value - 1; break;
-        case scan::Right:
-        case scan::Down: target = value + 1; break;
-        case scan::PageUp: target = value - page(bar); break;
-        case scan::PageDown: target = value + page(bar); break;
-        case scan::Home: target = min(bar); break;
-        case scan::End: target = max(bar); break;
-        default: return 0;
-    }
+    const long long value = bar.value;
+    long long target = value;
+    if (!keyTarget(bar, keyCode, keyExtended, -1, page(bar), target)) return 0;
     setValue(bar, target);
     return bar.value != value ? ReportClick : 0;
 }
@@ -212,10 +169,10 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     Widget* bar =
         guiNewWidget(root, x, y, vertical ? ScrollBarThickness : length, vertical ? length : ScrollBarThickness);
     if (!bar) return nullptr;
-    rgui::min(*bar) = min;
-    rgui::max(*bar) = max;
+    thumb::min(*bar) = min;
+    thumb::max(*bar) = max;
     rgui::page(*bar) = page;
-    rgui::vertical(*bar) = vertical;
+    thumb::vertical(*bar) = vertical;
     bar->value = value;
     thumbLength(*bar) = thumbLengthFor(length, min, max, page);
     thumbPos(*bar) = thumbPosFor(*bar, value);
@@ -224,7 +181,7 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     bar->onDescribe = describeScrollBar;
     bar->onAction = actOnScrollBar;
     bar->onDrag = dragScrollBar;
-    bar->onRelease = releaseScrollBar;
+    bar->onRelease = release;
     bar->onKey = keyScrollBar;
     return guiFinishWidget(*bar);
 }

@@ -6,46 +6,20 @@
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/rounding.hpp>
+#include <rgui/gui/widgets/internal/thumb_track.hpp>
 
 namespace rgui {
 namespace {
 
-// The slider's use of the widget's general-purpose fields. `pressed` marks a
-// thumb being dragged, which is drawn darker.
-int& min(Widget& slider) { return slider.aux1; }
-int min(const Widget& slider) { return slider.aux1; }
-int& max(Widget& slider) { return slider.aux2; }
-int max(const Widget& slider) { return slider.aux2; }
-int& thumbPos(Widget& slider) { return slider.aux3; }
-int thumbPos(const Widget& slider) { return slider.aux3; }
-int& grabOffset(Widget& slider) { return slider.aux4; }
-int& dragging(Widget& slider) { return slider.aux5; }
-int& vertical(Widget& slider) { return slider.aux6; }
-int vertical(const Widget& slider) { return slider.aux6; }
+// The slider's fields are the thumb track's (internal/thumb_track.hpp).
+using namespace thumb;
 
 constexpr int Thickness = 22;
 constexpr int ThumbLength = 11;
 constexpr int MinLength = ThumbLength + 1;
 
-// Into low..high, testing the top first, so that a record whose bounds were
-// set crosswise from outside still gets one definite value.
-long long clampInto(long long value, long long low, long long high) {
-    if (value > high) value = high;
-    if (value < low) value = low;
-    return value;
-}
-
-int length(const Widget& slider) { return vertical(slider) ? slider.height : slider.width; }
 // How far the thumb's first pixel can move from the slider's start.
 int travel(const Widget& slider) { return std::max(length(slider), ThumbLength) - ThumbLength; }
-
-// The pointer's position along the axis, from the slider's start. 64-bit,
-// since a pointer and a slider may lie at opposite ends of the int range.
-long long pointerPosition(const Widget& slider) {
-    const GuiRoot& root = *slider.root;
-    return vertical(slider) ? static_cast<long long>(root.mouseY) - slider.y
-                            : static_cast<long long>(root.mouseX) - slider.x;
-}
 
 // The differences and the product are 64-bit: min and max may span the whole
 // int range, where their difference alone needs 33 bits.
@@ -53,7 +27,7 @@ int thumbFor(const Widget& slider, long long value) {
     const long long range = static_cast<long long>(max(slider)) - min(slider);
     if (range == 0) return thumbPos(slider);
     const double fraction = static_cast<double>(value - min(slider)) / static_cast<double>(range);
-    return static_cast<int>(clampInto(roundHalfEven(fraction * travel(slider)), 0, travel(slider)));
+    return static_cast<int>(clampTopFirst(roundHalfEven(fraction * travel(slider)), 0, travel(slider)));
 }
 
 int valueFor(const Widget& slider, int thumb) {
@@ -61,18 +35,18 @@ int valueFor(const Widget& slider, int thumb) {
     if (range == 0 || travel(slider) == 0) return slider.value;
     const long long product = static_cast<long long>(thumb) * range;  // below 2^63: thumb < 2^31, range < 2^32
     const long long offset = roundHalfEvenWide(static_cast<double>(product) / travel(slider));
-    return static_cast<int>(clampInto(min(slider) + offset, min(slider), max(slider)));
+    return static_cast<int>(clampTopFirst(min(slider) + offset, min(slider), max(slider)));
 }
 
 void storeValue(Widget& slider, long long value) {
-    value = clampInto(value, min(slider), max(slider));
+    value = clampTopFirst(value, min(slider), max(slider));
     slider.value = static_cast<int>(value);
     thumbPos(slider) = thumbFor(slider, value);
     widgetRedraw(slider);
 }
 
 void storeThumb(Widget& slider, long long offset) {
-    thumbPos(slider) = static_cast<int>(clampInto(offset, 0, travel(slider)));
+    thumbPos(slider) = static_cast<int>(clampTopFirst(offset, 0, travel(slider)));
     slider.value = valueFor(slider, thumbPos(slider));
     widgetRedraw(slider);
 }
@@ -103,13 +77,8 @@ void drawSlider(Widget* widget) {
 
 int pressSlider(Widget* widget, Widget*) {
     Widget& slider = *widget;
-    const long long p = pointerPosition(slider);
-    if (p >= thumbPos(slider) && p < thumbPos(slider) + ThumbLength) {
-        grabOffset(slider) = static_cast<int>(p - thumbPos(slider));
-        dragging(slider) = 1;
-        widgetSetPressed(slider, 1);
-        return ReportClick;
-    }
+    const long long p = pointerAlong(slider);
+    if (grab(slider, p, ThumbLength)) return ReportClick;
     // A press on the groove steps once toward the pointer and starts no drag.
     storeValue(slider, static_cast<long long>(slider.value) + (p < thumbPos(slider) ? -1 : 1));
     dragging(slider) = 0;
@@ -120,40 +89,21 @@ int dragSlider(Widget* widget, Widget*) {
     Widget& slider = *widget;
     if (dragging(slider) != 1) return 0;
     const int before = slider.value;
-    storeThumb(slider, pointerPosition(slider) - grabOffset(slider));
+    storeThumb(slider, pointerAlong(slider) - grabOffset(slider));
     return slider.value != before ? ReportClick : 0;
 }
 
-int releaseSlider(Widget* widget, Widget*) {
-    if (!widget) return 0;  // sliders never hold the focus
-    dragging(*widget) = 0;
-    // The thumb stays where it was dropped, not where the value would put it.
-    widgetSetPressed(*widget, 0);
-    return 0;
-}
-
-// Arrows step by one (Right and Down toward max, Left and Up toward min on a
-// vertical slider; Up toward max on a horizontal one), Page Up and Page Down
-// by a tenth of the range, Home and End to the ends. A key that moves the
-// value reports the slider as a drag that moves it does.
+// Arrows step by one (Right toward max and Left toward min; Up toward min
+// and Down toward max on a vertical slider, the other way round on a
+// horizontal one), Page Up and Page Down by a tenth of the range, Home and
+// End to the ends. A key that moves the value reports the slider as a drag
+// that moves it does.
 int keySlider(Widget* widget, int keyCode, int keyExtended) {
     Widget& slider = *widget;
-    if (keyExtended == 0) return 0;
     const long long value = slider.value;
     const long long page = std::max((static_cast<long long>(max(slider)) - min(slider)) / 10, 1LL);
-    const long long upStep = vertical(slider) ? -1 : 1;
     long long target = value;
-    switch (static_cast<char>(keyCode)) {
-        case scan::Left: target = value - 1; break;
-        case scan::Right: target = value + 1; break;
-        case scan::Up: target = value + upStep; break;
-        case scan::Down: target = value - upStep; break;
-        case scan::PageUp: target = value - page; break;
-        case scan::PageDown: target = value + page; break;
-        case scan::Home: target = min(slider); break;
-        case scan::End: target = max(slider); break;
-        default: return 0;
-    }
+    if (!keyTarget(slider, keyCode, keyExtended, vertical(slider) ? -1 : 1, page, target)) return 0;
     storeValue(slider, target);
     return slider.value != value ? ReportClick : 0;
 }
@@ -185,9 +135,9 @@ Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int 
     Widget* slider =
         verticalFlag ? guiNewWidget(root, x, y, Thickness, length) : guiNewWidget(root, x, y, length, Thickness);
     if (!slider) return nullptr;
-    min(*slider) = minValue;
-    max(*slider) = maxValue;
-    vertical(*slider) = verticalFlag;
+    thumb::min(*slider) = minValue;
+    thumb::max(*slider) = maxValue;
+    thumb::vertical(*slider) = verticalFlag;
     slider->value = value;
     thumbPos(*slider) = thumbFor(*slider, value);
     slider->onDraw = drawSlider;
@@ -195,7 +145,8 @@ Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int 
     slider->onDescribe = describeSlider;
     slider->onAction = actOnSlider;
     slider->onDrag = dragSlider;
-    slider->onRelease = releaseSlider;
+    // The thumb stays where it was dropped, not where the value would put it.
+    slider->onRelease = release;
     slider->onKey = keySlider;
     return guiFinishWidget(*slider);
 }

@@ -118,6 +118,8 @@ int pressTextField(Widget* widget, Widget*) {
     return TakeFocus;
 }
 
+// Every kind fills all four of its slots; a field selects nothing by
+// dragging, so this one has nothing to do.
 int dragTextField(Widget*, Widget*) { return 0; }
 
 int releaseTextField(Widget* widget, Widget* other) {
@@ -164,31 +166,6 @@ int tickTextField(Widget* widget) {
     return 0;
 }
 
-constexpr std::array<std::pair<unsigned char, unsigned char>, 7> GermanLetters{{
-    {228, 132},  // ä
-    {246, 148},  // ö
-    {252, 129},  // ü
-    {196, 142},  // Ä
-    {214, 153},  // Ö
-    {220, 154},  // Ü
-    {223, 225},  // ß
-}};
-
-template <bool ToCodePage437>
-std::string convertGermanLetters(std::string_view text) {
-    std::string converted(text);
-    for (char& byte : converted) {
-        for (const auto& [windows1252, codePage437] : GermanLetters) {
-            const unsigned char from = ToCodePage437 ? windows1252 : codePage437;
-            const unsigned char to = ToCodePage437 ? codePage437 : windows1252;
-            if (static_cast<unsigned char>(byte) == from) {
-                byte = static_cast<char>(to);
-                break;
-            }
-        }
-    }
-    return converted;
-}
 
 // A field has no caption: the program names it (widgetSetAccessibleName).
 void describeTextField(const Widget* field, AccessNode& node) {
@@ -245,9 +222,6 @@ Widget& textFieldSetEnterKeepsFocus(Widget& field) {
 
 int textFieldCursor(const Widget& field) { return cursor(field); }
 int textFieldScroll(const Widget& field) { return scroll(field); }
-
-std::string toCodePage437(std::string_view text) { return convertGermanLetters<true>(text); }
-std::string fromCodePage437(std::string_view text) { return convertGermanLetters<false>(text); }
 
 Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::u8string_view text,
                         int cursorAtEnd, int filter, int enterKeepsFocus) {

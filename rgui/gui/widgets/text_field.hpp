@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include <rgui/display/text_encoding.hpp>  // toCodePage437, fromCodePage437: the texts a field takes
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
@@ -65,10 +66,5 @@ Widget& textFieldSetEnterKeepsFocus(Widget& field);
 // number of characters scrolled out at the left.
 int textFieldCursor(const Widget& field);
 int textFieldScroll(const Widget& field);
-
-// The seven German letters ä ö ü Ä Ö Ü ß from Windows-1252 to code page 437
-// and back; every other byte stays as it is.
-std::string toCodePage437(std::string_view text);
-std::string fromCodePage437(std::string_view text);
 
 }  // namespace rgui

@@ -26,7 +26,7 @@ void drawToggleButton(Widget* widget) {
     const double captionY = y + (h - static_cast<double>(FontHeight)) / 2.0;
     const bool active = button.state == WidgetActive;
     const Colour face = active ? SchemeAccent : SchemeFace;
-    const Colour text = active ? SchemeButtonText : shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+    const Colour text = active ? SchemeButtonText : disabledTextColour();
     // The caption may reach past the edges, so it is drawn even when the
     // button itself is off the screen.
     if (rectangleOnScreen(x, y, w, h)) {
@@ -40,22 +40,11 @@ void drawToggleButton(Widget* widget) {
     widgetEndDraw();
 }
 
+// Every kind fills all four of its slots; a toggle button acts only on
+// release.
 int pressToggleButton(Widget*, Widget*) { return 0; }
 
 int dragToggleButton(Widget*, Widget*) { return 0; }
-
-int releaseToggleButton(Widget* button, Widget* underPointer) {
-    if (!button || underPointer != button) return 0;
-    widgetSetPressed(*button, button->pressed == 1 ? 0 : 1);
-    return ReportClick;
-}
-
-// Space switches the button over as a click does.
-int keyToggleButton(Widget* button, int keyCode, int keyExtended) {
-    if (!isSpaceKey(keyCode, keyExtended)) return 0;
-    widgetSetPressed(*button, button->pressed == 1 ? 0 : 1);
-    return ReportClick;
-}
 
 // Named by the caption it shows: the on caption while on.
 void describeToggleButton(const Widget* button, AccessNode& node) {
@@ -68,7 +57,7 @@ void describeToggleButton(const Widget* button, AccessNode& node) {
 // A reader's click flips it as a completed click does.
 int actOnToggleButton(Widget* button, const AccessAction& action, int) {
     if (action.kind != AccessActionKind::Press) return 0;
-    return releaseToggleButton(button, button);
+    return widgetReleaseFlipsPressed(button, button);
 }
 
 }  // namespace
@@ -85,8 +74,8 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
     button->onDescribe = describeToggleButton;
     button->onAction = actOnToggleButton;
     button->onDrag = dragToggleButton;
-    button->onRelease = releaseToggleButton;
-    button->onKey = keyToggleButton;
+    button->onRelease = widgetReleaseFlipsPressed;
+    button->onKey = widgetKeyFlipsPressed;
     return guiFinishWidget(*button);
 }
 

@@ -31,7 +31,7 @@ constexpr int PassMs = 10;
 // Quiet passes of PassMs after which the pauses wait for input.
 constexpr int QuietPasses = rgui::QuietBeforeInputWaitMs / PassMs;
 
-class InputWaits : public rgui::testing::HeadlessTest {
+class RestWatch : public rgui::testing::HeadlessTest {
 protected:
     // A program's pass that reads its input and pauses, and whether its
     // pause was offered as a wait for input.
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(InputWaits, PausesWaitOnlyAfterHalfASecondWithoutInputChangeOrClock) {
+TEST_F(RestWatch, PausesWaitOnlyAfterHalfASecondWithoutInputChangeOrClock) {
     pass();  // the first picture is shown
     for (int i = 1; i <= QuietPasses; ++i)
         ASSERT_FALSE(pass()) << "pass " << i;
@@ -61,7 +61,7 @@ TEST_F(InputWaits, PausesWaitOnlyAfterHalfASecondWithoutInputChangeOrClock) {
     EXPECT_DOUBLE_EQ(display().timerSeconds(), (QuietPasses + 3) * PassMs / 1000.0);
 }
 
-TEST_F(InputWaits, AnyInputAChangeShownOrAClockReadEndsTheWaiting) {
+TEST_F(RestWatch, AnyInputAChangeShownOrAClockReadEndsTheWaiting) {
     struct Case {
         const char* what;
         std::function<void(rgui::HeadlessBackend&)> happen;
@@ -96,7 +96,7 @@ TEST_F(InputWaits, AnyInputAChangeShownOrAClockReadEndsTheWaiting) {
     }
 }
 
-TEST_F(InputWaits, AHeldButtonKeepsThePausesShortAlthoughNothingChanges) {
+TEST_F(RestWatch, AHeldButtonKeepsThePausesShortAlthoughNothingChanges) {
     pass();
     ASSERT_LE(passesUntilWaiting(), QuietPasses + 1);
     for (int i = 0; i < 3 * QuietPasses; ++i)
@@ -105,7 +105,7 @@ TEST_F(InputWaits, AHeldButtonKeepsThePausesShortAlthoughNothingChanges) {
         ASSERT_FALSE(pass()) << "pass " << i;
 }
 
-TEST_F(InputWaits, AWheelTurnedStepByStepIsInputInEveryPass) {
+TEST_F(RestWatch, AWheelTurnedStepByStepIsInputInEveryPass) {
     pass();
     ASSERT_LE(passesUntilWaiting(), QuietPasses + 1);
     for (int i = 0; i < 3 * QuietPasses; ++i)
@@ -115,7 +115,7 @@ TEST_F(InputWaits, AWheelTurnedStepByStepIsInputInEveryPass) {
         ASSERT_FALSE(pass()) << "pass " << i;
 }
 
-TEST_F(InputWaits, RedrawingTheSamePictureAndEmptyPollsDoNotCount) {
+TEST_F(RestWatch, RedrawingTheSamePictureAndEmptyPollsDoNotCount) {
     const auto rebuild = [] {
         rgui::lockScreen();
         rgui::setColours(0xFFFFFFFFu, 0xFF203040u);

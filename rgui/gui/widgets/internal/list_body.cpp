@@ -1,0 +1,174 @@
+#include <rgui/gui/widgets/internal/list_body.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/arrow_button.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+
+namespace rgui::listing {
+namespace {
+
+int clampPixels(long long pixels) {
+    return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
+}
+
+// A list's outer widget has no look of its own: its children draw it, the
+// body with the list's focus mark.
+void drawListWidget(Widget* list) {
+    if (list->group && list->group->children[BodySlot])
+        focusMarked(child(*list, BodySlot)) = widgetShowsFocusMark(*list) ? 1 : 0;
+}
+
+// Every kind fills all four of its slots; a body's drag and release, and
+// the list view body's press, have nothing to do.
+int ignoreEvent(Widget*, Widget*) { return 0; }
+
+}  // namespace
+
+Widget& child(const Widget& list, int slot) { return *list.group->children[static_cast<std::size_t>(slot)]; }
+
+ListLayout listLayout(int x, int y, int columnCount, int rowCount) {
+    ListLayout layout{};
+    layout.columns = std::clamp(columnCount, 1, MaxListCells);
+    layout.rows = std::clamp(rowCount, 1, MaxListCells);
+    layout.x = std::clamp(x, -MaxListPixels, MaxListPixels);
+    layout.y = std::clamp(y, -MaxListPixels, MaxListPixels);
+    layout.bodyWidth = layout.columns * 8 + 2 * ListInset;
+    layout.bodyHeight = clampPixels(static_cast<long long>(layout.rows) * FontHeight) + 2 * ListInset;
+    return layout;
+}
+
+std::unique_ptr<Widget> createListWidget(GuiRoot& root, const ListLayout& layout, int width, int height,
+                                         EventSlot forward, WheelSlot wheel, KeySlot key) {
+    std::unique_ptr<Widget> list(guiNewWidget(root, layout.x, layout.y, width, height));
+    if (!list) return nullptr;
+    shownFirstRow(*list) = 1;
+    list->onDraw = drawListWidget;
+    list->onPress = forward;
+    list->onDrag = forward;
+    list->onRelease = forward;
+    list->onWheel = wheel;
+    list->onKey = key;
+    list->group = guiCreateGroup();
+    if (!list->group) return nullptr;
+    return list;
+}
+
+const Widget* runChildrenFrame(Widget* list) {
+    if (!list || !list->group) return nullptr;
+    GuiRoot& children = *list->group->childRoot;
+    guiUpdateChildren(children, *list->root);
+    return children.clickedWidget;
+}
+
+Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list, DrawSlot draw, EventSlot press) {
+    const int width = clampPixels(static_cast<long long>(layout.columns) * 8 + 2 * ListInset);
+    const int height = clampPixels(static_cast<long long>(layout.rows) * FontHeight + 2 * ListInset);
+    Widget* body = guiNewWidget(root, layout.x, layout.y, width, height);
+    if (!body) return nullptr;
+    columns(*body) = layout.columns;
+    rows(*body) = layout.rows;
+    takeList(*body, list);
+    body->onDraw = draw;
+    body->onPress = press ? press : ignoreEvent;
+    body->onDrag = ignoreEvent;
+    body->onRelease = ignoreEvent;
+    return body;
+}
+
+void takeList(Widget& body, const StringList* list) {
+    entries(body) = list;
+    entryCount(body) = listLastIndex(list);
+    firstRow(body) = entryCount(body) != 0 ? 1 : 0;
+}
+
+void setFirstRow(Widget& body, int entry) {
+    const int count = entryCount(body);
+    if (count == 0) {
+        firstRow(body) = 0;
+        return;
+    }
+    const long long lastTop = static_cast<long long>(count) + 1 - rows(body);
+    firstRow(body) = static_cast<int>(std::max<long long>(std::min<long long>(entry, lastTop), 1));
+}
+
+bool beginBody(Widget& body) {
+    if (!widgetBeginDraw(body)) return false;
+    drawFrame(body.x, body.y, body.width, body.height, 1);
+    fillRect(body.x + 1, body.y + 1, body.width - 2, body.height - 2,
+             body.state == WidgetActive ? 0x00FFFFFF : SchemeFace);
+    return true;
+}
+
+void endBody(Widget& body) {
+    if (body.state == WidgetActive && focusMarked(body) != 0)
+        drawFocusMark(body.x + 1, body.y + 1, body.width - 2, body.height - 2, SchemeFocus);
+    widgetEndDraw();
+}
+
+// The rows of a list body for readers: every entry it reaches, those in its
+// window showing where they stand on the screen.
+void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable) {
+    const int count = entryCount(body);
+    const int first = firstRow(body);
+    node.children.reserve(static_cast<std::size_t>(std::clamp(count, 0, AccessMaxPart)));
+    for (int entry = 1; entry <= count && entry <= AccessMaxPart; ++entry) {
+        AccessNode row;
+        row.id = accessPartId(node.id, entry);
+        row.role = AccessRole::ListItem;
+        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
+        row.states = node.states & access::Enabled;
+        if (selectable) row.states |= access::Selectable;
+        if (selectable && body.value == entry) row.states |= access::Selected;
+        if (list.state == WidgetActive || list.state == WidgetDisabled) {
+            const long long shownRow = static_cast<long long>(entry) - first;
+            if (first > 0 && shownRow >= 0 && shownRow < rows(body)) {
+                row.states |= access::Showing;
+                row.rect = {body.x + ListInset, clampPixels(body.y + ListInset + shownRow * FontHeight),
+                            columns(body) * 8, FontHeight};
+            }
+        }
+        node.children.push_back(std::move(row));
+    }
+}
+
+int listLastIndex(const StringList* list) {
+    if (!list) return -1;
+    return static_cast<int>(std::min<long long>(static_cast<long long>(list->size()) - 1, INT_MAX));
+}
+
+std::string listEntryText(const StringList* list, int entry, int from, int width) {
+    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return {};
+    const std::string& text = (*list)[static_cast<std::size_t>(entry)];
+    if (from < 1 || static_cast<std::size_t>(from) > text.size()) return {};
+    const std::string_view part =
+        std::string_view(text).substr(static_cast<std::size_t>(from) - 1, static_cast<std::size_t>(std::max(width, 0)));
+    return toCodePage437(part);
+}
+
+int wheelDistance(int steps, int perStep) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(steps) * perStep, INT_MIN, INT_MAX));
+}
+
+ListScroller listScrollerCreate(GuiRoot& root, int x, int y, int sideLength, int count, int page, int vertical) {
+    const int barLength = sideLength - 2 * ArrowButtonLength;
+    const int endArrow = sideLength - ArrowButtonLength;
+    ListScroller scroller{};
+    if (vertical) {
+        scroller.towardsStart = arrowButtonCreate(root, x, y, ArrowUp);
+        scroller.bar = scrollBarCreate(root, x, y + ArrowButtonLength, barLength, 1, count, 1, page, 1);
+        scroller.towardsEnd = arrowButtonCreate(root, x, y + endArrow, ArrowDown);
+    } else {
+        scroller.towardsStart = arrowButtonCreate(root, x, y, ArrowLeft);
+        scroller.bar = scrollBarCreate(root, x + ArrowButtonLength, y, barLength, 1, count, 1, page, 0);
+        scroller.towardsEnd = arrowButtonCreate(root, x + endArrow, y, ArrowRight);
+    }
+    return scroller;
+}
+
+}  // namespace rgui::listing
