@@ -289,21 +289,18 @@ GType typeFor(unsigned interfaces) {
     const GType type = g_type_register_static(baseType(), name.c_str(), &info, GTypeFlags(0));
     const GInterfaceInfo component{componentInit, nullptr, nullptr};
     g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
-    if (interfaces & HasAction) {
-        const GInterfaceInfo i{actionInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_ACTION, &i);
-    }
-    if (interfaces & HasValue) {
-        const GInterfaceInfo i{valueInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_VALUE, &i);
-    }
-    if (interfaces & HasText) {
-        const GInterfaceInfo i{textInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_TEXT, &i);
-    }
-    if (interfaces & HasSelection) {
-        const GInterfaceInfo i{selectionInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_SELECTION, &i);
+    static const struct {
+        unsigned flag;
+        GType (*interfaceType)();
+        GInterfaceInitFunc init;
+    } Optional[] = {{HasAction, atk_action_get_type, actionInit},
+                    {HasValue, atk_value_get_type, valueInit},
+                    {HasText, atk_text_get_type, textInit},
+                    {HasSelection, atk_selection_get_type, selectionInit}};
+    for (const auto& optional : Optional) {
+        if (!(interfaces & optional.flag)) continue;
+        const GInterfaceInfo info{optional.init, nullptr, nullptr};
+        g_type_add_interface_static(type, optional.interfaceType(), &info);
     }
     types.emplace(interfaces, type);
     return type;
