@@ -167,6 +167,9 @@ public:
     // polled, pausing `pauseMs` after each like a program's loop, and returns
     // what each frame reported.
     std::vector<ReportedFrame> run(GuiRoot& root, int pauseMs = 0);
+    // The same, calling afterEachFrame() right after each frame's update, to
+    // note or check what else the frame left behind.
+    std::vector<ReportedFrame> run(GuiRoot& root, int pauseMs, const std::function<void()>& afterEachFrame);
 
     // The clock reading of the frame queued last (clockStep pace only).
     double clock() const { return clock_; }

@@ -110,10 +110,7 @@ TEST_F(Dispatch, WidgetsStandInCreationOrder) {
 TEST_F(Dispatch, ButtonStatesOfAClick) {
     player.moveTo(20, 20).pressButton().idle(2).releaseButton().idle();
     std::vector<int> states;
-    while (display().framesLeft() > 0) {
-        guiUpdate(*root, 0, 1);
-        states.push_back(root->buttonLeft);
-    }
+    player.run(*root, 0, [&] { states.push_back(root->buttonLeft); });
     EXPECT_EQ(states, (std::vector<int>{ButtonUp, ButtonPressed, ButtonHeld, ButtonHeld, ButtonReleased, ButtonUp}));
 }
 
@@ -272,9 +269,7 @@ TEST_F(Dispatch, RootWithoutWidgetsLeavesTheClickAlone) {
     OwnedRoot empty(guiCreateRoot());
     Widget marker;
     empty->clickedWidget = &marker;
-    player.click(20, 20);
-    while (display().framesLeft() > 0)
-        guiUpdate(*empty, 0, 1);
+    player.click(20, 20).run(*empty);
     EXPECT_EQ(empty->clickedWidget, &marker);
 }
 
@@ -332,10 +327,7 @@ TEST_F(Dispatch, PointerLeavingDuringAPressReleasesOnce) {
     std::vector<int> states;
     player.moveTo(20, 20).pressButton();
     display().queue({{-1, -1, MouseLeftBit, {}, {}}, {-1, -1, MouseLeftBit, {}, {}}});
-    while (display().framesLeft() > 0) {
-        guiUpdate(*root, 0, 1);
-        states.push_back(root->buttonLeft);
-    }
+    player.run(*root, 0, [&] { states.push_back(root->buttonLeft); });
     EXPECT_EQ(states, (std::vector<int>{ButtonUp, ButtonPressed, ButtonReleased, ButtonUp}));
     EXPECT_EQ(probeA.calls, (std::vector<std::string>{"press none", "release none"}));
 }

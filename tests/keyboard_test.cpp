@@ -83,10 +83,7 @@ TEST_F(Keyboard, TabWalksShownEnabledWidgetsInCreationOrderAndWraps) {
     Player player(display());
     for (int i = 0; i < 4; ++i) player.press(Tab);
     for (int i = 0; i < 2; ++i) player.press(ShiftTab);
-    while (display().framesLeft() > 0) {
-        guiUpdate(*root, 0, 1);
-        order.push_back(guiFocusWidget(*root));
-    }
+    player.run(*root, 0, [&] { order.push_back(guiFocusWidget(*root)); });
     EXPECT_EQ(order, (std::vector<const Widget*>{a, field, e, a, e, field}));
     EXPECT_TRUE(guiFocusShown(*root));
     // The key stays in the root for the program.
@@ -288,12 +285,11 @@ protected:
         Player player(display());
         for (const std::string& key : keys) player.press(key);
         std::vector<std::string> chosen;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
+        player.run(*root, 0, [&] {
             chosen.push_back(root->chosenItem ? std::to_string(root->chosenMenuNumber) + "." +
                                                     std::to_string(root->chosenItemNumber)
                                               : "-");
-        }
+        });
         return chosen;
     }
     Widget* ok = nullptr;
@@ -337,10 +333,9 @@ TEST_F(MenuKeys, TheMouseStillChoosesAndTakesOverFromTheKeys) {
     Player player(display());
     player.chooseMenuItem(*root, "Hilfe", "Info");
     std::string chosen;
-    while (display().framesLeft() > 0) {
-        guiUpdate(*root, 0, 1);
+    player.run(*root, 0, [&] {
         if (root->chosenItem) chosen = root->chosenItem->caption;
-    }
+    });
     EXPECT_EQ(chosen, "Info");
     EXPECT_FALSE(guiFocusShown(*root));
 }

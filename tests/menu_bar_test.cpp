@@ -83,8 +83,7 @@ protected:
     // as "menu.item" when there is one.
     std::vector<std::string> run() {
         std::vector<std::string> frames;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
+        input.run(*root, 0, [&] {
             std::string frame = std::to_string(root->openMenu ? root->openMenu->number : 0);
             if (root->chosenItem)
                 frame.append(" ")
@@ -92,7 +91,7 @@ protected:
                     .append(".")
                     .append(std::to_string(root->chosenItemNumber));
             frames.push_back(frame);
-        }
+        });
         return frames;
     }
 
@@ -327,12 +326,11 @@ TEST_F(MenuBar, WidgetsUnderAnOpenDropDownGetNothing) {
     // A disabled item over the button, then a choice over it.
     click(Leer).click(Rand).idle();
     std::vector<std::string> frames;
-    while (display().framesLeft() > 0) {
-        guiUpdate(*root, 0, 1);
+    input.run(*root, 0, [&] {
         EXPECT_EQ(button->pressed, 0);
         EXPECT_EQ(root->clickedWidget, nullptr);
         frames.push_back(root->openMenu ? "open" : root->chosenItem ? "chosen" : "-");
-    }
+    });
     EXPECT_EQ(frames, (std::vector<std::string>{"open", "open", "open", "open", "open", "chosen", "-"}));
 }
 

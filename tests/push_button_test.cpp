@@ -28,11 +28,10 @@ protected:
     // The widget each frame reports as clicked, and whether `ok` was pressed then.
     std::vector<std::string> run() {
         std::vector<std::string> frames;
-        while (display().framesLeft() > 0) {
-            guiUpdate(*root, 0, 1);
+        player.run(*root, 0, [&] {
             std::string clicked = root->clickedWidget ? root->clickedWidget->caption : "-";
             frames.push_back(clicked + (ok->pressed ? " sunken" : ""));
-        }
+        });
         return frames;
     }
 

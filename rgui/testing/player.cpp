@@ -157,7 +157,9 @@ Player& Player::chooseMenuItem(const GuiRoot& root, std::u8string_view title, st
 
 Player& Player::type(std::u8string_view text) { return type(utf8ToCodePage437(text)); }
 
-std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs) {
+std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs) { return run(root, pauseMs, {}); }
+
+std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs, const std::function<void()>& afterEachFrame) {
     std::vector<ReportedFrame> frames;
     while (display_.framesLeft() > 0) {
         guiUpdate(root, 0, 1);
@@ -168,6 +170,7 @@ std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs) {
             polled = pace_.clockStart + std::floor((polled - pace_.clockStart) / pace_.clockStep) * pace_.clockStep;
         }
         frames.push_back({polled, root.clickedWidget, root.key});
+        if (afterEachFrame) afterEachFrame();
         if (pauseMs > 0) sleepMs(pauseMs);
     }
     return frames;

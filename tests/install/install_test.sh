@@ -3,9 +3,13 @@
 #
 #   install_test.sh library static <source dir> <build dir>
 #       installs the given build into a temporary prefix
-#   install_test.sh library shared <source dir>
-#       configures and builds the shared library afresh (plain Release build,
-#       BUILD_SHARED_LIBS=ON) and installs it into a temporary prefix
+#   install_test.sh release <source dir> <tree>
+#       configures and builds a packager's Release build in <tree> (shared
+#       library, warnings as errors, GoogleTest and Google Benchmark not
+#       looked for), which the next two look at; the configure output stays
+#       in <tree>/rgui-configure.log
+#   install_test.sh library shared <source dir> <tree>
+#       installs that Release build into a temporary prefix
 #     Either way: the public headers are there and the private ones are not,
 #     and docs/examples builds against the install in a fresh build
 #     directory with CMake (find_package) and with pkg-config, and its
@@ -17,8 +21,9 @@
 #       $XDG_DATA_HOME/numberguess, made when missing
 #   install_test.sh components <source dir> <build dir>
 #       the Toolkit and Programs components install apart
-#   install_test.sh plain <source dir>
-#       a Release build without GoogleTest and Google Benchmark
+#   install_test.sh plain <source dir> <tree>
+#       the Release build without GoogleTest and Google Benchmark: one
+#       message about what is skipped, the programs and no tests
 #   install_test.sh subproject <source dir>
 #       a program of another project that brings rgui in with add_subdirectory
 #   install_test.sh icons <source dir> <make_icons>
@@ -126,10 +131,7 @@ case "$mode" in
             run "$work/install.log" cmake --install "$4" --prefix "$prefix"
             [[ -n $(find "$prefix" -name librgui.a) ]] || fail "librgui.a is not installed"
         else
-            run "$work/configure.log" cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-                -DBUILD_SHARED_LIBS=ON -DRGUI_BUILD_TESTS=OFF -DRGUI_BUILD_BENCHMARKS=OFF -DRGUI_WARNINGS_AS_ERRORS=ON
-            run "$work/build.log" cmake --build "$work/build" -j2
-            run "$work/install.log" cmake --install "$work/build" --prefix "$prefix"
+            run "$work/install.log" cmake --install "$4" --prefix "$prefix"
             check_shared_exports "$prefix"
             # The installed programs find the installed library.
             ! ldd "$prefix/bin/numberguess" | grep -q 'librgui.*not found' || fail "numberguess cannot find librgui"
@@ -170,16 +172,24 @@ case "$mode" in
         [[ -x $work/programs/bin/numberguess && ! -e $work/programs/include ]] ||
             fail "the Programs component is not the programs alone"
         ;;
+    release)
+        # A packager's build: the library and the programs, no tests.
+        source=$2 tree=$3
+        mkdir -p "$tree"
+        run "$tree/rgui-configure.log" cmake -S "$source" -B "$tree" -DCMAKE_BUILD_TYPE=Release \
+            -DBUILD_SHARED_LIBS=ON -DRGUI_WARNINGS_AS_ERRORS=ON \
+            -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+        run "$work/build.log" cmake --build "$tree" -j2
+        ;;
     plain)
         # A packager's build without GoogleTest and Google Benchmark: the
         # library and the programs, no tests, one message.
-        source=$2
-        run "$work/configure.log" cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
-        [[ $(grep -c 'not building' "$work/configure.log") == 1 ]] || fail "expected one message about what is skipped"
-        run "$work/build.log" cmake --build "$work/build" -j2
-        [[ -x $work/build/numberguess && -x $work/build/rgui-gallery ]] || fail "the programs were not built"
-        [[ ! -e $work/build/tests/rgui_tests ]] || fail "the tests were built"
+        source=$2 tree=$3
+        [[ -f $tree/rgui-configure.log ]] || fail "no Release build in $tree (install.release_build makes it)"
+        [[ $(grep -c 'not building' "$tree/rgui-configure.log") == 1 ]] ||
+            fail "expected one message about what is skipped"
+        [[ -x $tree/numberguess && -x $tree/rgui-gallery ]] || fail "the programs were not built"
+        [[ ! -e $tree/tests/rgui_tests ]] || fail "the tests were built"
         ;;
     subproject)
         # Another project brings the toolkit in with add_subdirectory: only
@@ -257,7 +267,7 @@ case "$mode" in
         done
         ;;
     *)
-        fail "usage: install_test.sh library static|shared <source> [<build>] | desktop <source> <build> | icons <source> <make_icons>"
+        fail "usage: install_test.sh release <source> <tree> | library static|shared <source> <build> | plain <source> <tree> | components|desktop <source> <build> | subproject <source> | icons <source> <make_icons>"
         ;;
 esac
 echo "ok"

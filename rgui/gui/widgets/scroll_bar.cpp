@@ -134,12 +134,8 @@ int dragScrollBar(Widget* widget, Widget*) {
 // page, Home and End to the ends. A key that moves the value reports the bar
 // as a press beside the thumb does.
 int keyScrollBar(Widget* widget, int keyCode, int keyExtended) {
-    Widget& bar = *widget;
-    const long long value = bar.value;
-    long long target = value;
-    if (!keyTarget(bar, keyCode, keyExtended, -1, page(bar), target)) return 0;
-    setValue(bar, target);
-    return bar.value != value ? ReportClick : 0;
+    return moveByKey(*widget, keyCode, keyExtended, -1, page(*widget),
+                     [](Widget& bar, long long target) { setValue(bar, target); });
 }
 
 // The value moves over min ... max - page + 1, and so does the reader's.

@@ -99,13 +99,9 @@ int dragSlider(Widget* widget, Widget*) {
 // End to the ends. A key that moves the value reports the slider as a drag
 // that moves it does.
 int keySlider(Widget* widget, int keyCode, int keyExtended) {
-    Widget& slider = *widget;
-    const long long value = slider.value;
+    const Widget& slider = *widget;
     const long long page = std::max((static_cast<long long>(max(slider)) - min(slider)) / 10, 1LL);
-    long long target = value;
-    if (!keyTarget(slider, keyCode, keyExtended, vertical(slider) ? -1 : 1, page, target)) return 0;
-    storeValue(slider, target);
-    return slider.value != value ? ReportClick : 0;
+    return moveByKey(*widget, keyCode, keyExtended, vertical(slider) ? -1 : 1, page, storeValue);
 }
 
 void describeSlider(const Widget* slider, AccessNode& node) {

@@ -67,26 +67,29 @@ inline int release(Widget* track, Widget*) {
     return 0;
 }
 
-// The value a navigation key asks for, not yet clamped: Left one toward min
-// and Right one toward max, Up `upStep` and Down `-upStep`, Page Up and Page
-// Down `page` toward min and max, Home and End the ends. False, leaving
-// `target` alone, for any other key.
-inline bool keyTarget(const Widget& track, int keyCode, int keyExtended, long long upStep, long long page,
-                      long long& target) {
-    if (keyExtended == 0) return false;
-    const long long value = track.value;
+// The onKey of both kinds: a navigation key moves the value through
+// store(track, target), which clamps it and places the thumb: Left one
+// toward min and Right one toward max, Up `upStep` and Down `-upStep`, Page
+// Up and Page Down `page` toward min and max, Home and End to the ends. A
+// move that changed the value is reported as a click; other keys do nothing.
+template <typename Store>
+int moveByKey(Widget& track, int keyCode, int keyExtended, long long upStep, long long page, Store store) {
+    if (keyExtended == 0) return 0;
+    const int before = track.value;
+    long long target = before;
     switch (static_cast<char>(keyCode)) {
-        case scan::Left: target = value - 1; break;
-        case scan::Right: target = value + 1; break;
-        case scan::Up: target = value + upStep; break;
-        case scan::Down: target = value - upStep; break;
-        case scan::PageUp: target = value - page; break;
-        case scan::PageDown: target = value + page; break;
+        case scan::Left: target = before - 1LL; break;
+        case scan::Right: target = before + 1LL; break;
+        case scan::Up: target = before + upStep; break;
+        case scan::Down: target = before - upStep; break;
+        case scan::PageUp: target = before - page; break;
+        case scan::PageDown: target = before + page; break;
         case scan::Home: target = min(track); break;
         case scan::End: target = max(track); break;
-        default: return false;
+        default: return 0;
     }
-    return true;
+    store(track, target);
+    return track.value != before ? ReportClick : 0;
 }
 
 }  // namespace rgui::thumb
