@@ -289,21 +289,18 @@ GType typeFor(unsigned interfaces) {
     const GType type = g_type_register_static(baseType(), name.c_str(), &info, GTypeFlags(0));
     const GInterfaceInfo component{componentInit, nullptr, nullptr};
     g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
-    if (interfaces & HasAction) {
-        const GInterfaceInfo i{actionInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_ACTION, &i);
-    }
-    if (interfaces & HasValue) {
-        const GInterfaceInfo i{valueInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_VALUE, &i);
-    }
-    if (interfaces & HasText) {
-        const GInterfaceInfo i{textInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_TEXT, &i);
-    }
-    if (interfaces & HasSelection) {
-        const GInterfaceInfo i{selectionInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_SELECTION, &i);
+    static const struct {
+        unsigned flag;
+        GType (*interfaceType)();
+        GInterfaceInitFunc init;
+    } Optional[] = {{HasAction, atk_action_get_type, actionInit},
+                    {HasValue, atk_value_get_type, valueInit},
+                    {HasText, atk_text_get_type, textInit},
+                    {HasSelection, atk_selection_get_type, selectionInit}};
+    for (const auto& optional : Optional) {
+        if (!(interfaces & optional.flag)) continue;
+        const GInterfaceInfo info{optional.init, nullptr, nullptr};
+        g_type_add_interface_static(type, optional.interfaceType(), &info);
     }
     types.emplace(interfaces, type);
     return type;
@@ -404,8 +401,13 @@ public:
         {
             const std::lock_guard lock(mutex_);
             pendingAnnouncements_.push_back(utf8Text);
+            if (announcementsDue_ != 0) return;
+            // Readers speak a notification's name when it shows anew and
+            // drop a second showing that follows at once, so the lines a
+            // program announces together (a verdict, then the points) are
+            // gathered into one.
+            announcementsDue_ = g_timeout_add(AnnouncementGatheringMs, announcePending, this);
         }
-        schedule();
     }
 
     Placement placement() {
@@ -450,8 +452,27 @@ public:
     }
 
 private:
+    static constexpr guint AnnouncementGatheringMs = 30;
+
+    static gboolean announcePending(gpointer self) {
+        auto* bridge = static_cast<Bridge*>(self);
+        std::vector<std::string> lines;
+        {
+            const std::lock_guard lock(bridge->mutex_);
+            bridge->announcementsDue_ = 0;
+            lines.assign(bridge->pendingAnnouncements_.begin(), bridge->pendingAnnouncements_.end());
+            bridge->pendingAnnouncements_.clear();
+        }
+        if (!lines.empty()) bridge->announceOnThread(lines);
+        return G_SOURCE_REMOVE;
+    }
     static gboolean quitLoop(gpointer self) {
         auto* bridge = static_cast<Bridge*>(self);
+        {
+            const std::lock_guard lock(bridge->mutex_);
+            if (bridge->announcementsDue_ != 0) g_source_remove(bridge->announcementsDue_);
+            bridge->announcementsDue_ = 0;
+        }
         if (bridge->loop_) g_main_loop_quit(bridge->loop_);
         return G_SOURCE_REMOVE;
     }
@@ -474,7 +495,7 @@ private:
     void sync(AtkObject* parent, const std::vector<AccessNode>& nodes);
     void updateObject(AtkObject* object, const AccessNode& node);
     void release(AtkObject* object);
-    void announceOnThread(const std::string& text);
+    void announceOnThread(const std::vector<std::string>& lines);
 
     std::string name_;
     std::thread thread_;
@@ -489,6 +510,7 @@ private:
     AccessTree pendingTree_;
     bool treePending_ = false;
     std::deque<std::string> pendingAnnouncements_;
+    guint announcementsDue_ = 0;  // the gathering timeout's source, while one runs
 
     // The bridge thread's own: the objects and what they show.
     AtkObject* application_ = nullptr;
@@ -596,7 +618,6 @@ void Bridge::apply() {
     std::string title;
     AccessTree tree;
     bool treeChanged = false;
-    std::deque<std::string> announcements;
     {
         const std::lock_guard lock(mutex_);
         scheduled_ = false;
@@ -606,12 +627,10 @@ void Bridge::apply() {
             treePending_ = false;
             treeChanged = true;
         }
-        announcements.swap(pendingAnnouncements_);
     }
     const char* current = atk_object_get_name(window_);
     if (!current || title != current) atk_object_set_name(window_, title.c_str());
     if (treeChanged) applyTree(tree);
-    for (const std::string& text : announcements) announceOnThread(text);
 }
 
 void Bridge::applyTree(const AccessTree& tree) {
@@ -713,24 +732,29 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
     }
 }
 
-// An announcement is the log's newest line and its name; readers hear the
-// inserted text and the notification shown anew.
-void Bridge::announceOnThread(const std::string& text) {
+// Announcements are the log's newest lines, and the lines announced together
+// its name; readers hear the inserted text and the notification shown anew.
+void Bridge::announceOnThread(const std::vector<std::string>& lines) {
+    std::string text, spoken;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+        spoken += (spoken.empty() ? "" : " ") + line;
+    }
     NodeData& log = dataOf(log_);
     constexpr std::size_t MaxLogBytes = 4096;
     const glong start = g_utf8_strlen(log.node.text.c_str(), static_cast<gssize>(log.node.text.size()));
-    const std::string line = (log.node.text.empty() ? "" : "\n") + text;
-    if (log.node.text.size() + line.size() > MaxLogBytes) {
+    const std::string added = (log.node.text.empty() ? "" : "\n") + text;
+    if (log.node.text.size() + added.size() > MaxLogBytes) {
         g_signal_emit_by_name(log_, "text-changed::delete", 0, static_cast<gint>(start));
         log.node.text = text;
         g_signal_emit_by_name(log_, "text-changed::insert", 0,
                               static_cast<gint>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()))));
     } else {
-        log.node.text += line;
+        log.node.text += added;
         g_signal_emit_by_name(log_, "text-changed::insert", static_cast<gint>(start),
-                              static_cast<gint>(g_utf8_strlen(line.c_str(), static_cast<gssize>(line.size()))));
+                              static_cast<gint>(g_utf8_strlen(added.c_str(), static_cast<gssize>(added.size()))));
     }
-    atk_object_set_name(log_, text.c_str());
+    atk_object_set_name(log_, spoken.c_str());
     atk_object_notify_state_change(log_, ATK_STATE_SHOWING, TRUE);
 }
 

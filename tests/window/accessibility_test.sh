@@ -80,6 +80,9 @@ run_game() {
     reader wait numberguess entry 'Deine Zahl' "text='42' caret=2"
     xdotool key Return
     reader announced numberguess "42 ist (zu klein|zu hoch|richtig)! \| Punkte:(11|20) \| Level:1"
+    # A reader that speaks the notification as it shows hears the verdict,
+    # not only the last line announced with it.
+    expect_in_tree numberguess "^    notification '42 ist (zu klein|zu hoch|richtig)!"
 
     # Played on to the solved level by ear alone: each guess halves the range
     # the spoken verdict leaves (the secret lies in 1..200, 12 points).
