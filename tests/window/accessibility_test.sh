@@ -43,6 +43,20 @@ reader() {
     timeout 60 /usr/bin/python3 "$reader_script" "$@" || fail "reader.py $*"
 }
 
+# The accessibility bus starts on demand; on a busy machine its launcher may
+# take longer than a program's first connection waits. Start it first, and
+# the registry readers ask, so the program finds both up.
+wait_for_accessibility_bus() {
+    local deadline=$((SECONDS + 60))
+    until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "the accessibility bus did not start"
+        sleep 0.5
+    done
+    timeout 60 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' \
+        || fail "the accessibility registry does not answer"
+}
+
 start_program() {  # start_program <program> <window title>
     work=$(mktemp -d)
     out=$work/out
@@ -146,7 +160,7 @@ mode=${1:-}
 shift || true
 case $mode in
     game | gallery)
-        for tool in dbus-run-session xvfb-run Xvfb xauth xdotool /usr/bin/python3; do
+        for tool in dbus-run-session dbus-send xvfb-run Xvfb xauth xdotool /usr/bin/python3; do
             command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh test)"
         done
         /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing for /usr/bin/python3 (tools/install-deps.sh test)"
@@ -156,6 +170,7 @@ case $mode in
     inside-game | inside-gallery)
         program=$1
         reader_script=$2
+        wait_for_accessibility_bus
         "run_${mode#inside-}"
         echo "PASS"
         ;;
