@@ -216,14 +216,17 @@ void valueInit(gpointer iface, gpointer) {
 
 // Text: a field's text and cursor, an announcement log's lines. Offsets
 // count characters.
+gint characters(const std::string& utf8) {
+    return static_cast<gint>(g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())));
+}
 const std::string& textOf(gpointer object) {
     const NodeData& data = dataOf(object);
     return data.node.text;
 }
 gchar* getText(AtkText* text, gint start, gint end) {
     const std::string& all = textOf(text);
-    const glong length = g_utf8_strlen(all.c_str(), static_cast<gssize>(all.size()));
-    if (end < 0 || end > length) end = static_cast<gint>(length);
+    const gint length = characters(all);
+    if (end < 0 || end > length) end = length;
     start = std::clamp<gint>(start, 0, end);
     const gchar* from = g_utf8_offset_to_pointer(all.c_str(), start);
     const gchar* to = g_utf8_offset_to_pointer(all.c_str(), end);
@@ -231,7 +234,7 @@ gchar* getText(AtkText* text, gint start, gint end) {
 }
 gint characterCount(AtkText* text) {
     const std::string& all = textOf(text);
-    return static_cast<gint>(g_utf8_strlen(all.c_str(), static_cast<gssize>(all.size())));
+    return characters(all);
 }
 gint caretOffset(AtkText* text) { return dataOf(text).node.cursor; }
 gunichar characterAt(AtkText* text, gint offset) {
@@ -718,12 +721,12 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
         g_signal_emit_by_name(object, "value-changed", node.value, nullptr);
     }
     if (node.hasText && before.text != node.text) {
-        const glong oldLength = g_utf8_strlen(before.text.c_str(), static_cast<gssize>(before.text.size()));
-        const glong newLength = g_utf8_strlen(node.text.c_str(), static_cast<gssize>(node.text.size()));
+        const gint oldLength = characters(before.text);
+        const gint newLength = characters(node.text);
         // The copy above already holds the new text; a deletion's text is
         // read from the event itself.
-        if (oldLength > 0) g_signal_emit_by_name(object, "text-changed::delete", 0, static_cast<gint>(oldLength));
-        if (newLength > 0) g_signal_emit_by_name(object, "text-changed::insert", 0, static_cast<gint>(newLength));
+        if (oldLength > 0) g_signal_emit_by_name(object, "text-changed::delete", 0, oldLength);
+        if (newLength > 0) g_signal_emit_by_name(object, "text-changed::insert", 0, newLength);
     }
     if (node.hasText && before.cursor != node.cursor) g_signal_emit_by_name(object, "text-caret-moved", node.cursor);
     if (before.rect != node.rect) {
@@ -742,17 +745,15 @@ void Bridge::announceOnThread(const std::vector<std::string>& lines) {
     }
     NodeData& log = dataOf(log_);
     constexpr std::size_t MaxLogBytes = 4096;
-    const glong start = g_utf8_strlen(log.node.text.c_str(), static_cast<gssize>(log.node.text.size()));
+    const gint start = characters(log.node.text);
     const std::string added = (log.node.text.empty() ? "" : "\n") + text;
     if (log.node.text.size() + added.size() > MaxLogBytes) {
-        g_signal_emit_by_name(log_, "text-changed::delete", 0, static_cast<gint>(start));
+        g_signal_emit_by_name(log_, "text-changed::delete", 0, start);
         log.node.text = text;
-        g_signal_emit_by_name(log_, "text-changed::insert", 0,
-                              static_cast<gint>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()))));
+        g_signal_emit_by_name(log_, "text-changed::insert", 0, characters(text));
     } else {
         log.node.text += added;
-        g_signal_emit_by_name(log_, "text-changed::insert", static_cast<gint>(start),
-                              static_cast<gint>(g_utf8_strlen(added.c_str(), static_cast<gssize>(added.size()))));
+        g_signal_emit_by_name(log_, "text-changed::insert", start, characters(added));
     }
     atk_object_set_name(log_, spoken.c_str());
     atk_object_notify_state_change(log_, ATK_STATE_SHOWING, TRUE);
