@@ -44,11 +44,19 @@ endif()
 
 # The screen readers' bridge, where it was built.
 if(ATK_BRIDGE_FOUND)
-  set(RGUI_PC_ATK_MODULES " atk-bridge-2.0 atk")
+  set(RGUI_PC_OPTIONAL_MODULES " atk-bridge-2.0 atk")
   set(RGUI_WITH_ATK_BRIDGE TRUE)
 else()
-  set(RGUI_PC_ATK_MODULES "")
+  set(RGUI_PC_OPTIONAL_MODULES "")
   set(RGUI_WITH_ATK_BRIDGE FALSE)
+endif()
+
+# The X clipboard reader, where it was built.
+if(X11_CLIPBOARD_FOUND)
+  string(APPEND RGUI_PC_OPTIONAL_MODULES " x11")
+  set(RGUI_WITH_X11_CLIPBOARD TRUE)
+else()
+  set(RGUI_WITH_X11_CLIPBOARD FALSE)
 endif()
 
 # --- The library ------------------------------------------------------------
@@ -75,6 +83,7 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   PATTERN "presenter.hpp" EXCLUDE
   PATTERN "drawing.hpp" EXCLUDE
   PATTERN "rest_watch.hpp" EXCLUDE
+  PATTERN "x11_clipboard.hpp" EXCLUDE
   # What some widget kinds share among themselves.
   PATTERN "internal" EXCLUDE
   # Built only by emscripten, whose builds install nothing.

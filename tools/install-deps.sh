@@ -7,11 +7,11 @@
 # bench: what bench/measure_performance.py needs on top of "test")
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev)
 case "${1:-build}" in
-  test) packages+=(googletest libgtest-dev libbenchmark-dev libgif-dev libx11-dev xvfb xauth xdotool xclip x11-xserver-utils desktop-file-utils
+  test) packages+=(googletest libgtest-dev libbenchmark-dev libgif-dev xvfb xauth xdotool xclip x11-xserver-utils desktop-file-utils
     libatk1.0-dev libatk-bridge2.0-dev at-spi2-core python3-pyatspi dbus dbus-x11 ccache) ;;
-  bench) packages+=(googletest libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool libxtst-dev python3) ;;
+  bench) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool libxtst-dev python3) ;;
   web)
     packages=(cmake make emscripten chromium)
     # Any Node.js with npm will do; Debian's comes only where there is none.

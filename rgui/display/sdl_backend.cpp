@@ -7,6 +7,13 @@ namespace rgui {
 class AtkBridge {};
 }  // namespace rgui
 #endif
+#ifdef RGUI_HAVE_X11_CLIPBOARD
+#include <rgui/display/x11_clipboard.hpp>
+#else
+namespace rgui {
+class X11Clipboard {};
+}  // namespace rgui
+#endif
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -251,8 +258,10 @@ void SdlBackend::watchConnection() {
 #if RGUI_WAIT_ON_X11_CONNECTION
     SDL_SysWMinfo system;
     SDL_VERSION(&system.version);
-    if (SDL_GetWindowWMInfo(window_, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(window_, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
         connection_ = ConnectionNumber(system.info.x11.display);
+        x11DisplayName_ = DisplayString(system.info.x11.display);
+    }
 #endif
 }
 

@@ -28,7 +28,8 @@ struct SDL_MouseWheelEvent;
 
 namespace rgui {
 
-class AtkBridge;  // atk_bridge.hpp
+class AtkBridge;     // atk_bridge.hpp
+class X11Clipboard;  // x11_clipboard.hpp
 
 // The window for when no backend was chosen. Its minimum size is the
 // picture at scale 1.
@@ -124,6 +125,11 @@ private:
     std::vector<std::uint32_t> scaledRow_;
     // The X connection, when waiting on it directly is possible; else -1.
     int connection_ = -1;
+    // The X display the window is on, for reading the clipboard; else empty.
+    std::string x11DisplayName_;
+    // The clipboard reader for what SDL cannot read, from the first such
+    // paste on.
+    std::unique_ptr<X11Clipboard> clipboard_;
     std::uint64_t lastPump_ = 0;
     // When the connection was last seen without news.
     std::uint64_t lastQuiet_ = 0;

@@ -4,8 +4,14 @@
 
 #include <rgui/display/sdl_backend.hpp>
 
+#ifdef RGUI_HAVE_X11_CLIPBOARD
+#include <rgui/display/x11_clipboard.hpp>
+#endif
+
 #include <SDL.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -162,10 +168,31 @@ void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
 }
 
 void SdlBackend::pasteClipboard() {
-    char* text = SDL_GetClipboardText();
-    if (text == nullptr) return;
     // However long the clipboard's text, only what the text field takes is
     // read; the rest is dropped.
+#ifdef RGUI_HAVE_X11_CLIPBOARD
+    // On X11 the toolkit reads the clipboard itself: SDL gives nothing for a
+    // text the owner hands over in parts (from about 1 MiB on), and leaves
+    // such an owner waiting for it, so that it answers nobody after.
+    if (!x11DisplayName_.empty()) {
+        if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>(x11DisplayName_);
+        X11ClipboardLimits limits;
+        limits.keepBytes = input_.pasteBytesWanted();
+        const std::optional<std::string> text = clipboard_->read(limits);
+        // Connected again at the next paste.
+        if (!clipboard_->connected()) clipboard_.reset();
+        if (text && !text->empty()) {
+            input_.pasteText(*text);
+            return;
+        }
+        // SDL still reads what the toolkit's own reading does not: the old
+        // cut buffer when nobody owns the clipboard, and a text the program
+        // put there through SDL itself (its window cannot answer the
+        // request while the program waits for the answer).
+    }
+#endif
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return;
     input_.pasteText(text);
     SDL_free(text);
 }

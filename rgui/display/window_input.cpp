@@ -140,13 +140,16 @@ void KeyQueue::push(std::string key, bool pastedWithPrevious) {
 
 void KeyQueue::pushAlways(std::string key) { add(std::move(key), false); }
 
-std::size_t KeyQueue::paste(std::string_view utf8, int room) {
+std::size_t KeyQueue::pasteRoom(int room) const {
     std::size_t most = PasteWithoutRoom;
     if (room != NoTextRoom) most = static_cast<std::size_t>(std::max(room, 0));
     // What the typed keys still waiting will fill first.
     most -= std::min(most, typing_);
-    most = std::min(most, capacity_ - std::min(capacity_, entries_.size()));
-    std::vector<std::string> keys = keysFromText(utf8, most);
+    return std::min(most, capacity_ - std::min(capacity_, entries_.size()));
+}
+
+std::size_t KeyQueue::paste(std::string_view utf8, int room) {
+    std::vector<std::string> keys = keysFromText(utf8, pasteRoom(room));
     for (std::size_t i = 0; i < keys.size(); ++i)
         add(std::move(keys[i]), i > 0);
     return keys.size();

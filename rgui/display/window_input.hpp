@@ -90,6 +90,8 @@ public:
     // when `room` is NoTextRoom. What does not fit is dropped. Returns the
     // number of keys queued.
     std::size_t paste(std::string_view utf8, int room);
+    // How many keys a paste would queue at most now.
+    std::size_t pasteRoom(int room) const;
 
     // The next key, or empty.
     std::string pop();
@@ -202,6 +204,9 @@ public:
     // still takes (setTextRoom) less the typed keys waiting, as one run of
     // keys (KeyQueue::paste). Only what is kept is read of the text.
     void pasteText(std::string_view utf8);
+    // The most bytes of UTF-8 a paste can use now (four per character), so a
+    // clipboard read can stop there.
+    std::size_t pasteBytesWanted() const { return keys_.pasteRoom(textRoom_) * 4; }
     void setTextRoom(int characters) { textRoom_ = characters; }
 
     // The program's polls. pictureAt turns a window point into the picture

@@ -260,6 +260,18 @@ run_session() {
     xdotool key eacute sterling EuroSign x
     expect_keys 130 156 120
 
+    # Ctrl+V types the clipboard's text the same way.
+    command -v xclip >/dev/null || fail "xclip is not installed (tools/install-deps.sh test)"
+    printf 'Grüße €!' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clipboard=$!
+    local deadline=$((SECONDS + 30))
+    until [[ $(timeout 10 xclip -o -selection clipboard 2>/dev/null) == 'Grüße €!' ]]; do
+        ((SECONDS < deadline)) || fail "the clipboard does not hold the text"
+        sleep 0.1
+    done
+    xdotool key ctrl+v
+    expect_keys 71 114 129 225 101 32 33
+
     # Shift turns the wheel sideways, with the Shift of the turn's own
     # moment: a turn with Shift and one without, sent while the program is
     # busy ('s'), are handled together after Shift was let go.
@@ -473,20 +485,22 @@ run_game() {
     close_game
     [[ $(od -An -c "$save") == "$saved" ]] || fail "continuing by keyboard changed the save file"
 
-    # A million digits on the clipboard: Ctrl+V pastes what the guess field
+    # Two MiB of digits on the clipboard: Ctrl+V pastes what the guess field
     # holds, at once, so the Enter right after it is judged before the click
     # on "Speichern!" that follows: the save counts the move. (From 2^20
-    # bytes on, xclip hands its text over in parts, which SDL 2.26 does not
-    # read at all.)
+    # bytes on, xclip hands its text over in parts.)
     command -v xclip >/dev/null || fail "xclip is not installed (tools/install-deps.sh test)"
     rm -f "$save"
     start_game
     expect_pixels "60 6 0 0 $SAVE_ACTIVE"
-    head -c 1000000 /dev/zero | tr '\0' '7' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    digits() { head -c 2097152 /dev/zero | tr '\0' '7'; }
+    digits | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
     clipboard=$!
     deadline=$((SECONDS + 30))
-    until [[ $(timeout 10 xclip -o -selection clipboard 2>/dev/null | head -c 3) == 777 ]]; do
-        ((SECONDS < deadline)) || fail "the clipboard does not hold the million digits"
+    # Read whole: a reader that leaves in the middle of a transfer in parts
+    # would leave xclip waiting on it.
+    until [[ $(timeout 10 xclip -o -selection clipboard 2>/dev/null | md5sum) == "$(digits | md5sum)" ]]; do
+        ((SECONDS < deadline)) || fail "the clipboard does not hold the two MiB of digits"
         sleep 0.1
     done
     click_pixel 100 95 1
