@@ -49,18 +49,15 @@ public:
         : display_(display),
           window_(window),
           limits_(limits),
-          wholeDeadline_(Clock::now() + limits.wholePatience),
-          clipboard_(atoms.clipboard),
-          utf8_(atoms.utf8),
-          incremental_(atoms.incremental),
-          property_(atoms.property) {}
+          atoms_(atoms),
+          wholeDeadline_(Clock::now() + limits.wholePatience) {}
 
     std::optional<std::string> read() {
-        if (XGetSelectionOwner(display_, clipboard_) == None) return std::string();
+        if (XGetSelectionOwner(display_, atoms_.clipboard) == None) return std::string();
         // Each part of an INCR transfer is announced as a new value of the
         // property.
         XSelectInput(display_, window_, PropertyChangeMask);
-        XConvertSelection(display_, clipboard_, utf8_, property_, window_, CurrentTime);
+        XConvertSelection(display_, atoms_.clipboard, atoms_.utf8, atoms_.property, window_, CurrentTime);
         XFlush(display_);
 
         const Clock::time_point answerDeadline = stepDeadline();
@@ -71,38 +68,44 @@ public:
         // The owner could not give the text in this form.
         if (event.xselection.property == None) return std::string();
 
-        Atom type = None;
-        if (!readProperty(type)) return std::string();
-        if (type == incremental_) return readParts();
+        const std::optional<Taken> answer = takeProperty();
+        if (!answer) return std::string();
+        if (answer->type == atoms_.incremental) return readParts();
         return std::move(text_);
     }
 
 private:
-    // Reads the property into text_ up to what is kept, and deletes it.
-    // False when it is not there; `type` is its type.
-    bool readProperty(Atom& type) {
+    struct Taken {
+        Atom type = None;
+        bool empty = false;  // no bytes at all: the end of an INCR transfer
+    };
+
+    // Reads the property into text_ up to what is kept, and deletes it;
+    // nullopt when it is not there.
+    std::optional<Taken> takeProperty() {
+        Taken taken;
         const std::size_t wanted = limits_.keepBytes - std::min(limits_.keepBytes, text_.size());
         const long units = static_cast<long>(std::min<std::size_t>(wanted / 4 + 1, MostUnitsPerRead));
         int format = 0;
         unsigned long items = 0;
         unsigned long bytesAfter = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, window_, property_, 0, units, False, AnyPropertyType, &type, &format, &items,
-                               &bytesAfter, &data) != Success)
-            return false;
-        std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-        if (type == None) return false;
-        lastPartEmpty_ = items == 0 && bytesAfter == 0;
+        if (XGetWindowProperty(display_, window_, atoms_.property, 0, units, False, AnyPropertyType, &taken.type,
+                               &format, &items, &bytesAfter, &data) != Success)
+            return std::nullopt;
+        const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+        if (taken.type == None) return std::nullopt;
+        taken.empty = items == 0 && bytesAfter == 0;
         // Text comes as bytes (format 8); the INCR announcement's size, a
         // 32-bit number, is not text.
-        if (format == 8 && type != incremental_ && data != nullptr) {
+        if (format == 8 && taken.type != atoms_.incremental && data != nullptr) {
             const std::size_t room = limits_.keepBytes - std::min(limits_.keepBytes, text_.size());
             text_.append(reinterpret_cast<const char*>(data), std::min<std::size_t>(items, room));
         }
         // Deleting it asks an INCR owner for the next part.
-        XDeleteProperty(display_, window_, property_);
+        XDeleteProperty(display_, window_, atoms_.property);
         XFlush(display_);
-        return true;
+        return taken;
     }
 
     // The parts of an INCR transfer, up to the empty one that ends it. Parts
@@ -113,11 +116,11 @@ private:
         XEvent event;
         while (nextEvent(event, partDeadline)) {
             if (event.type != PropertyNotify || event.xproperty.window != window_ ||
-                event.xproperty.atom != property_ || event.xproperty.state != PropertyNewValue)
+                event.xproperty.atom != atoms_.property || event.xproperty.state != PropertyNewValue)
                 continue;
-            Atom type = None;
-            if (!readProperty(type)) continue;
-            if (lastPartEmpty_) break;
+            const std::optional<Taken> part = takeProperty();
+            if (!part) continue;
+            if (part->empty) break;
             partDeadline = stepDeadline();
         }
         return std::move(text_);
@@ -143,13 +146,9 @@ private:
     Display* display_;
     const Window window_;
     const X11ClipboardLimits& limits_;
+    const ClipboardAtoms& atoms_;
     const Clock::time_point wholeDeadline_;
-    const Atom clipboard_;
-    const Atom utf8_;
-    const Atom incremental_;
-    const Atom property_;
     std::string text_;
-    bool lastPartEmpty_ = false;
 };
 
 }  // namespace

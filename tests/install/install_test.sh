@@ -58,7 +58,7 @@ check_headers() {
     while IFS= read -r header; do
         case "$header" in
             display/font_data.hpp | display/presenter.hpp | display/drawing.hpp | display/rest_watch.hpp | \
-            display/browser_backend.hpp | gui/widgets/internal/*)
+            display/browser_backend.hpp | display/x11_clipboard.hpp | gui/widgets/internal/*)
                 [[ ! -e $prefix/include/rgui/$header ]] || fail "$header, not part of this build, is installed" ;;
             *) [[ -f $prefix/include/rgui/$header ]] || fail "rgui/$header is not installed" ;;
         esac

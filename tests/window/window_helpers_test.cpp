@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rgui/display/sdl_backend.hpp>
@@ -179,6 +181,11 @@ TEST(KeyQueueTest, APasteTakesNoMoreThanTheTextInputsRoom) {
         KeyQueue queue(100);
         for (const std::string& key : c.waiting)
             queue.push(key);
+        // A clipboard read stops after four bytes a key of the paste's
+        // room; what it leaves unread holds none of the keys kept.
+        KeyQueue readInPart = queue;
+        const std::size_t bytesRead = std::min(c.pasted.size(), queue.pasteRoom(c.room) * 4);
+        EXPECT_EQ(readInPart.paste(std::string_view(c.pasted).substr(0, bytesRead), c.room), c.expected.size());
         EXPECT_EQ(queue.paste(c.pasted, c.room), c.expected.size());
         std::vector<std::string> typed;
         for (std::size_t i = 0; i < c.waiting.size(); ++i)

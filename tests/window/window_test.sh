@@ -521,8 +521,10 @@ run_game() {
 }
 
 # Colours of the gallery: the push buttons' face, the list widgets' body,
-# the selected row, text, and the light left edge of an open drop-down.
+# the selected row, text, and the light left edge and the body of an open
+# drop-down.
 readonly BUTTON_FACE=fbab00 LIST_BODY=ffffff SELECTED_ROW=3388dd TEXT=000000 DROP_DOWN_EDGE=ffffff
+readonly DROP_DOWN_BODY=c8c8c8
 
 start_gallery() {
     (cd "$work" && exec "$gallery") >"$out" 2>"$err" &
@@ -533,10 +535,12 @@ start_gallery() {
 }
 
 # choose_page_item Y: presses the "Seite" title, waits for its drop-down,
-# slides down to the item at picture row Y and lets go there.
+# slides down to the item at picture row Y and lets go there. The drop-down
+# is there when its light left edge and its body show: the lists page has
+# white beneath both, the first page its button face beneath the edge.
 choose_page_item() {
     xdotool mousemove "$(screen_x 24)" "$(screen_y 8)" mousedown 1
-    expect_pixels "16 60 0 0 $DROP_DOWN_EDGE"
+    expect_pixels "16 60 0 0 $DROP_DOWN_EDGE" "20 100 0 0 $DROP_DOWN_BODY"
     xdotool mousemove "$(screen_x 40)" "$(screen_y "$1")" mouseup 1
 }
 
