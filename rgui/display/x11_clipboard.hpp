@@ -16,7 +16,8 @@
 namespace rgui {
 
 struct X11ClipboardLimits {
-    // Bytes of the text kept; the rest of the transfer is read and dropped.
+    // Bytes of the text kept. Of the rest only the sizes of its parts are
+    // read, so the owner still finishes its transfer.
     std::size_t keepBytes = 0;
     // The longest the owner may take over each of its steps.
     std::chrono::milliseconds stepPatience{1000};
