@@ -157,9 +157,13 @@ private:
     std::thread thread_;
 };
 
-std::optional<std::string> readClipboard(const rgui::X11ClipboardLimits& limits) {
+std::string displayName() {
     const char* name = std::getenv("DISPLAY");
-    rgui::X11Clipboard clipboard(name != nullptr ? name : "");
+    return name != nullptr ? name : "";
+}
+
+std::optional<std::string> readClipboard(const rgui::X11ClipboardLimits& limits) {
+    rgui::X11Clipboard clipboard(displayName());
     if (!clipboard.connected()) ADD_FAILURE() << "the reader could not connect";
     return clipboard.read(limits);
 }
@@ -233,10 +237,9 @@ TEST(X11ClipboardRead, NoDisplayIsNoText) {
 }
 
 // One connection serves paste after paste, also after a read that gave up
-// (its owner's late answer must not be taken for the next one's).
+// on an owner that never answered.
 TEST(X11ClipboardRead, ReadsAgainAfterAnOwnerThatNeverAnswered) {
-    const char* name = std::getenv("DISPLAY");
-    rgui::X11Clipboard clipboard(name != nullptr ? name : "");
+    rgui::X11Clipboard clipboard(displayName());
     ASSERT_TRUE(clipboard.connected());
     {
         ClipboardOwner silent({Answer::Never, {}});
