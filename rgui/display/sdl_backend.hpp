@@ -127,8 +127,7 @@ private:
     int connection_ = -1;
     // The X display the window is on, for reading the clipboard; else empty.
     std::string x11DisplayName_;
-    // The clipboard reader for what SDL cannot read, from the first such
-    // paste on.
+    // The X clipboard reader for Ctrl+V, connected at the first paste.
     std::unique_ptr<X11Clipboard> clipboard_;
     std::uint64_t lastPump_ = 0;
     // When the connection was last seen without news.
