@@ -57,8 +57,8 @@ void drawCheckBox(Widget* widget) {
     widgetEndDraw();
 }
 
-// The toolkit's kinds fill all four mouse slots; a check box acts only on
-// release.
+// Kinds that take the mouse fill all four mouse slots; a check box acts
+// only on release.
 int pressCheckBox(Widget*, Widget*) { return 0; }
 
 int dragCheckBox(Widget*, Widget*) { return 0; }

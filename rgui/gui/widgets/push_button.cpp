@@ -37,8 +37,8 @@ int pressPushButton(Widget* button, Widget*) {
     return 0;
 }
 
-// The toolkit's kinds fill all four mouse slots; a held button stays sunken
-// wherever the pointer goes, so dragging has nothing to do.
+// Kinds that take the mouse fill all four mouse slots; a held button stays
+// sunken wherever the pointer goes, so dragging has nothing to do.
 int dragPushButton(Widget*, Widget*) { return 0; }
 
 int releasePushButton(Widget* button, Widget* underPointer) {

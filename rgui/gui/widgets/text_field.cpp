@@ -135,8 +135,8 @@ int pressTextField(Widget* widget, Widget*) {
     return TakeFocus;
 }
 
-// The toolkit's kinds fill all four mouse slots; a field selects nothing by
-// dragging, so this one has nothing to do.
+// Kinds that take the mouse fill all four mouse slots; a field selects
+// nothing by dragging, so this one has nothing to do.
 int dragTextField(Widget*, Widget*) { return 0; }
 
 int releaseTextField(Widget* widget, Widget* other) {

@@ -40,8 +40,8 @@ void drawToggleButton(Widget* widget) {
     widgetEndDraw();
 }
 
-// The toolkit's kinds fill all four mouse slots; a toggle button acts only on
-// release.
+// Kinds that take the mouse fill all four mouse slots; a toggle button
+// acts only on release.
 int pressToggleButton(Widget*, Widget*) { return 0; }
 
 int dragToggleButton(Widget*, Widget*) { return 0; }

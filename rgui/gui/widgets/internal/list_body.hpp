@@ -67,7 +67,8 @@ struct ListLayout {
 [[gnu::visibility("hidden")]] void drawListWidget(Widget* list);
 
 // The drag and release of a body, and the list view body's press: a body
-// answers nothing there, but every kind fills its four mouse slots.
+// answers nothing there, but a kind that takes the mouse fills all four
+// mouse slots.
 inline int ignoreEvent(Widget*, Widget*) { return 0; }
 
 // The outer widget of a list, `width` by `height` with its group, of the
