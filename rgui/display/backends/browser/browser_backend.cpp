@@ -42,7 +42,7 @@ enum PageEvent {
     LayoutChanged = 7,  // the page's size or pixel density changed
     WheelTurned = 8,    // values: steps right, steps down
     AccessActionAsked = 9,  // values: the AccessActionKind; text: the node's id in decimal
-    TextPasted = 10,        // values: the text's length in UTF-8 bytes; the text (and its length again) from rgui_page_pasted_text
+    TextPasted = 10,        // values: the text's length in UTF-8 bytes; the text from rgui_page_pasted_text
 };
 
 constexpr int EventTextCapacity = 256;
