@@ -13,13 +13,14 @@
 #       the gallery's tree with its menus; a check box toggled and a slider
 #       set through the reader change what the program shows; a page chosen
 #       from the menu through its action
-#   accessibility_test.sh probe <reader_probe> <reader.py>
+#   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
 #       the bridge's hard cases: the text read by character, word, sentence
 #       and line; its extents over any range, answered at once; offsets out
 #       of bounds refused without complaints on stderr; a flood of actions,
 #       each reported done only if it is done; a malformed value set refused;
 #       a menu whose separator becomes an item and whose item becomes a check
-#       item, a name that is not UTF-8 and 10,000 lines announced at once
+#       item, a name that is not UTF-8 and 10,000 lines announced at once;
+#       then closed with readers asking, it ends at once and cleanly
 #
 # Every wait is bounded; a failure names what was awaited and shows the
 # program's output.
@@ -218,6 +219,24 @@ run_probe() {
     [[ -n $name ]] || fail "the notification is not named by the newest lines"
     ((${#name} <= 4096)) || fail "the notification's name holds ${#name} bytes"
     kill -0 "$pid" 2>/dev/null || fail "the program died"
+
+    # Closed while readers keep asking: the program ends, and without a
+    # complaint (the sanitizers' included).
+    local askers=()
+    for _ in 1 2 3; do
+        reader refused reader_probe entry Probe >/dev/null 2>&1 &
+        askers+=($!)
+    done
+    "$send_close" "$window" || fail "send_close failed"
+    local deadline=$((SECONDS + 60))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the program did not end after its window was closed"
+        sleep 0.2
+    done
+    wait "$pid" || fail "the program ended with status $?"
+    pid=''
+    kill "${askers[@]}" 2>/dev/null
+    wait
 }
 
 mode=${1:-}
@@ -240,6 +259,7 @@ case $mode in
     inside-game | inside-gallery | inside-probe)
         program=$1
         reader_script=$2
+        send_close=${3:-}
         wait_for_accessibility_bus
         "run_${mode#inside-}"
         echo "PASS"
