@@ -15,8 +15,8 @@
 #include <vector>
 
 #include <rgui/display/accessibility.hpp>
+#include <rgui/display/backends/window_input.hpp>
 #include <rgui/display/display.hpp>
-#include <rgui/display/window_input.hpp>
 
 namespace rgui {
 
