@@ -196,6 +196,10 @@ void BrowserBackend::placeCanvas() {
 
 void BrowserBackend::pumpEvents() {
     if (!opened_) return;
+    if (heldAction_) {
+        if (!postAccessAction(*heldAction_)) return;
+        heldAction_.reset();
+    }
     int values[3] = {};
     char text[EventTextCapacity];
     for (;;) {
@@ -233,7 +237,10 @@ void BrowserBackend::pumpEvents() {
                 const auto parsed = std::from_chars(id.data(), id.data() + id.size(), action.target);
                 if (parsed.ec != std::errc() || action.target == 0) break;
                 if (values[0] == static_cast<int>(AccessActionKind::Focus)) action.kind = AccessActionKind::Focus;
-                postAccessAction(action);
+                if (!postAccessAction(action)) {
+                    heldAction_ = action;
+                    return;
+                }
                 break;
             }
             case LayoutChanged:

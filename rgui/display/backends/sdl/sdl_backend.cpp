@@ -163,9 +163,11 @@ bool SdlBackend::takeWake() {
 }
 
 void SdlBackend::shutDown() {
-    readers_.reset();
+    // The window goes at once; the readers' bridge may still be finishing
+    // an answer, which needs no window.
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    readers_.reset();
     connection_ = -1;
     x11Display_ = nullptr;
     picture_ = nullptr;
