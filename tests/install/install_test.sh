@@ -71,7 +71,7 @@ check_shared_exports() {
     [[ -L $(dirname "$library")/librgui.so ]] || fail "no librgui.so link for the linker"
     local soname
     soname="$(objdump -p "$library" | awk '/SONAME/ {print $2}')"
-    [[ $soname == librgui.so.0.1 ]] || fail "soname is '$soname'"
+    [[ $soname == librgui.so.0.2 ]] || fail "soname is '$soname'"
     local exported
     exported="$(nm -D --defined-only -C "$library" | cut -d' ' -f3-)"
     grep -q '^rgui::buttonCreate(' <<<"$exported" || fail "rgui::buttonCreate is not exported"
