@@ -1,5 +1,6 @@
 // rgui-gallery: a tour of the toolkit's widgets on four pages, switched from
-// the menu bar (demo/gallery_screen.cpp shows how each is made and driven).
+// the menu bar (demo/gallery_screen.cpp); each page, a file under demo/pages/,
+// shows how its widgets are made and driven.
 //
 //     rgui-gallery                 the tour
 //     rgui-gallery --record FILE   the same, recording everything it receives

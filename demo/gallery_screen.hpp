@@ -1,10 +1,11 @@
 #pragma once
 
 // The gallery: a tour of every widget kind of the toolkit on four pages,
-// switched from a menu bar. Each page is built by a function of its own on a
-// fresh root, next to the function that reacts to its widgets; the gallery
-// keeps what the user set across page switches. main() in gallery.cpp runs
-// it in the window; the tests run it headless.
+// switched from a menu bar (gallery_screen.cpp). Each page is a file of its
+// own under demo/pages/: the function that builds it on a fresh root, next to
+// the function that reacts to its widgets. The gallery keeps what the user
+// set across page switches. main() in gallery.cpp runs it in the window; the
+// tests run it headless.
 
 #include <string>
 #include <vector>

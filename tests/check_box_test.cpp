@@ -121,7 +121,9 @@ TEST_F(CheckBox, DisabledLookAndNoToggling) {
     EXPECT_TRUE(tickShown(102, 102, disabledText));
     EXPECT_EQ(textAt(120, 100, 3, disabledText), "Ton");
     player.click(*box).idle();
-    for (Widget* clicked : run())
+    const std::vector<Widget*> frames = run();
+    ASSERT_FALSE(frames.empty());
+    for (Widget* clicked : frames)
         EXPECT_EQ(clicked, nullptr);
     EXPECT_EQ(widgetPressed(*box), 1);
     widgetSetPressed(*box, 0);  // the application still can

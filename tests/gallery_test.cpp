@@ -340,26 +340,23 @@ TEST_F(GalleryTour, EveryControlOnEveryPageHasANameAndTheMenusAreRead) {
                 unnamed.push_back("page " + std::to_string(page) + ": " + rgui::accessRoleName(node.role));
             for (const rgui::AccessNode& child : node.children) collect(child, page, unnamed);
         };
-    int described[PageCount + 1] = {};
     std::vector<std::string> unnamed;
     for (int page = PageButtons; page <= PageCount; ++page) {
         showPage(page);
         player.idle();
         ASSERT_TRUE(play());
         for (const rgui::AccessNode& node : rgui::accessTree().nodes) collect(node, page, unnamed);
-        described[page] = static_cast<int>(rgui::accessTree().nodes.size());
+        // Every widget the page put on its root, the disabled ones too, and
+        // the menu bar.
+        std::size_t pageWidgets = 0;
+        for (const rgui::Widget* w = gallery.root->firstWidget; w; w = w->next) ++pageWidgets;
+        EXPECT_EQ(rgui::accessTree().nodes.size(), pageWidgets + 1) << "page " << page;
         const rgui::AccessNode* pages = rgui::accessTree().find(rgui::AccessRole::Menu, "Seite");
         ASSERT_NE(pages, nullptr) << "page " << page;
         EXPECT_NE(rgui::accessTree().find(rgui::AccessRole::Menu, "Ansicht"), nullptr);
         EXPECT_TRUE(pages->children.at(static_cast<std::size_t>(page - 1)).has(rgui::access::Checked));
     }
     EXPECT_EQ(unnamed, std::vector<std::string>{});
-    // Four widgets of each kind on the first page, their disabled ones too,
-    // and its clicks label; the menu bar on every page.
-    EXPECT_EQ(described[PageButtons], 10 + 1 + 1);
-    EXPECT_EQ(described[PageValues], 16 + 1);
-    EXPECT_EQ(described[PageLists], 2 + 1);
-    EXPECT_EQ(described[PageCharacters], 0 + 1);
     EXPECT_NE(rgui::accessTree().find(rgui::AccessRole::MenuItem, "\xC3\x9C" "ber rgui"), nullptr);
 
     const rgui::AccessNode* lists = rgui::accessTree().find(rgui::AccessRole::MenuItem, "Listen");

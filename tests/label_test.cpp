@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <rgui/display/image.hpp>
 #include <rgui/gui/layout.hpp>
@@ -81,7 +82,9 @@ TEST_F(Label, IsNeverClickedAndNamesTheWidgetItLabels) {
     EXPECT_EQ(labelFor(*label), button);
     Player player(display());
     player.click(*label);
-    for (const auto& frame : player.run(*root)) EXPECT_EQ(frame.clicked, nullptr);
+    const std::vector<testing::ReportedFrame> frames = player.run(*root);
+    ASSERT_FALSE(frames.empty());
+    for (const auto& frame : frames) EXPECT_EQ(frame.clicked, nullptr);
     EXPECT_EQ(root->focusWidget, nullptr);
 }
 

@@ -404,7 +404,9 @@ TEST_F(MenuBar, APressThatLeftATitleDoesNotOpenAMenuWhenALaterPressIsDraggedOver
     menuBarShow(*root);
     moveTo(TextTitle).pressButton().moveTo(Nowhere).releaseButton();
     player.moveTo(250, 215).pressButton().moveTo(BildTitle.x, BildTitle.y).idle().releaseButton();
-    for (const std::string& frame : run())
+    const std::vector<std::string> frames = run();
+    ASSERT_FALSE(frames.empty());
+    for (const std::string& frame : frames)
         EXPECT_EQ(frame, "0");
     EXPECT_EQ(button->pressed, 0);
 }

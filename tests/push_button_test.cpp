@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,21 +73,31 @@ TEST_F(PushButton, DisabledLookIsGreyed) {
     EXPECT_EQ(readPixel(31, 131), shadeColour(SchemeFace, 48));  // face in the face colour
 }
 
-TEST_F(PushButton, ClickIsReportedOnReleaseOverTheButton) {
-    player.moveTo(100, 150).pressButton().idle().releaseButton().idle();
-    EXPECT_EQ(run(), (std::vector<std::string>{"-", "- sunken", "- sunken", "OK", "-"}));
-}
-
-TEST_F(PushButton, ReleasingElsewhereDoesNotClick) {
-    player.moveTo(100, 150).pressButton().moveTo(100, 300).releaseButton();
-    EXPECT_EQ(run(), (std::vector<std::string>{"-", "- sunken", "- sunken", "-"}));
-    player.moveTo(100, 150).pressButton().moveTo(60, 210).releaseButton();
-    EXPECT_EQ(run(), (std::vector<std::string>{"-", "- sunken", "- sunken", "-"}));
-}
-
-TEST_F(PushButton, LeavingAndComingBackStillClicks) {
-    player.moveTo(100, 150).pressButton().moveTo(100, 300).moveTo(110, 155).releaseButton();
-    EXPECT_EQ(run().back(), "OK");
+// Per frame: the widget reported as clicked and whether "OK" is sunken.
+TEST_F(PushButton, OnlyAReleaseOverTheButtonClicks) {
+    const struct {
+        const char* name;
+        std::function<void(Player&)> script;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"press and release on it",
+         [](Player& p) { p.moveTo(100, 150).pressButton().idle().releaseButton().idle(); },
+         {"-", "- sunken", "- sunken", "OK", "-"}},
+        {"release off it",
+         [](Player& p) { p.moveTo(100, 150).pressButton().moveTo(100, 300).releaseButton(); },
+         {"-", "- sunken", "- sunken", "-"}},
+        {"release on another button",
+         [](Player& p) { p.moveTo(100, 150).pressButton().moveTo(60, 210).releaseButton(); },
+         {"-", "- sunken", "- sunken", "-"}},
+        {"leave and come back before releasing",
+         [](Player& p) { p.moveTo(100, 150).pressButton().moveTo(100, 300).moveTo(110, 155).releaseButton(); },
+         {"-", "- sunken", "- sunken", "- sunken", "OK"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script(player);
+        EXPECT_EQ(run(), c.frames);
+    }
 }
 
 TEST_F(PushButton, SunkenWhileHeldRaisedAfter) {
@@ -116,7 +127,9 @@ TEST_F(PushButton, HiddenButtonsAreNeitherDrawnNorClickable) {
     EXPECT_EQ(hidden->state, WidgetHidden);
     EXPECT_EQ(readPixel(300, 300), SchemeFace);
     player.click(310, 310);
-    for (const std::string& frame : run())
+    const std::vector<std::string> frames = run();
+    ASSERT_FALSE(frames.empty());
+    for (const std::string& frame : frames)
         EXPECT_EQ(frame, "-");
 }
 

@@ -487,7 +487,9 @@ TEST_F(RecordingTest, NotesKeepEveryByte) {
     ASSERT_TRUE(recording);
     EXPECT_EQ(recording->notes,
               (std::vector<RecordingNote>{{"program", "test"}, {"bytes", everyByte}, {"empty", ""}}));
-    for (const std::string& line : linesOf(fileText(recordingPath)))
+    const std::vector<std::string> lines = linesOf(fileText(recordingPath));
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
         for (char c : line)
             EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "unreadable byte " << static_cast<int>(c);
 }

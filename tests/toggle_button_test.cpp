@@ -183,7 +183,9 @@ TEST_F(ToggleButton, DisabledButtonKeepsItsStateAndReportsNoClick) {
     widgetSetPressed(*toggle, 1);
     widgetDisable(*toggle);
     player.click(*toggle).idle();
-    for (const std::string& frame : run())
+    const std::vector<std::string> frames = run();
+    ASSERT_FALSE(frames.empty());
+    for (const std::string& frame : frames)
         EXPECT_EQ(frame, "-");
     EXPECT_EQ(widgetPressed(*toggle), 1);
     widgetShow(*toggle);

@@ -137,6 +137,15 @@ std::string referenceSection(const std::string& reference, const std::string& ma
     return first;
 }
 
+// The gallery's source: its menu bar and page switching, and every page under
+// demo/pages/, one after the other.
+std::string gallerySource() {
+    std::string text = readFile(Source / "demo/gallery_screen.cpp");
+    for (const auto& entry : fs::directory_iterator(Source / "demo/pages"))
+        if (entry.is_regular_file() && entry.path().extension() == ".cpp") text += readFile(entry.path());
+    return text;
+}
+
 // The gallery's members that hold widgets of the kind: what it assigns the
 // maker's result to (page.activeButton = rgui::buttonCreate(...)).
 std::set<std::string> galleryMembers(const std::string& gallery, const std::string& maker) {
@@ -152,7 +161,7 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
     const std::string reference = readFile(Source / "docs/widgets.md");
     const std::string pictureTests = readFile(Source / "tests/widget_pictures_test.cpp");
     const std::string kindsTable = readFile(Source / "tests/widget_kinds_test.cpp");
-    const std::string gallery = readFile(Source / "demo/gallery_screen.cpp");
+    const std::string gallery = gallerySource();
     const std::string galleryFuzz = readFile(Source / "fuzz/gallery_fuzz_driver.cpp");
     const std::string descriptionTest = readFile(Source / "tests/accessibility_test.cpp");
     const std::set<std::string> built = librarySources();
@@ -205,7 +214,7 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
         if (!kind.makesWidget)
             for (const std::string& call : kind.calls)
                 inGallery = inGallery || mentions(gallery, call);
-        EXPECT_TRUE(inGallery) << "missing from the gallery (demo/gallery_screen.cpp): "
+        EXPECT_TRUE(inGallery) << "missing from the gallery (a page under demo/pages/): "
                                << (kind.makesWidget ? kind.maker + "() is not called"
                                                     : "no function of " + kind.name + ".hpp is called");
 

@@ -1,0 +1,123 @@
+// The gallery's second page: arrow buttons in both sizes stepping one number,
+// sliders and scroll bars lying and standing, each writing its value beside
+// it.
+
+#include "demo/pages/pages.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <rgui/display/accessibility.hpp>
+#include <rgui/gui/widgets/arrow_button.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
+#include <rgui/gui/widgets/slider.hpp>
+
+namespace gallery {
+
+using rgui::Widget;
+
+namespace {
+
+void showStepper(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", number);
+    showText(28, 44, 2, text);
+}
+
+}  // namespace
+
+void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
+    ValuesPage& page = gallery.valueWidgets;
+    GalleryValues& values = gallery.values;
+
+    // Arrow buttons report a click when pressed and repeat it while held; all
+    // of these step the one number between the first two.
+    rgui::drawText(8, 24, "Arrow buttons step the number: normal, small, disabled");
+    page.left = rgui::arrowButtonCreate(root, 8, 44, rgui::ArrowLeft);
+    page.right = rgui::arrowButtonCreate(root, 48, 44, rgui::ArrowRight);
+    page.up = rgui::arrowButtonCreate(root, 76, 43, rgui::ArrowUp);
+    page.down = rgui::arrowButtonCreate(root, 93, 43, rgui::ArrowDown);
+    page.smallLeft = rgui::smallArrowButtonCreate(root, 128, 47, rgui::ArrowLeft);
+    page.smallRight = rgui::smallArrowButtonCreate(root, 140, 47, rgui::ArrowRight);
+    page.disabledLeft = rgui::arrowButtonCreate(root, 176, 44, rgui::ArrowLeft);
+    page.disabledRight = rgui::arrowButtonCreate(root, 194, 44, rgui::ArrowRight);
+    for (Widget* arrow : {page.left, page.down, page.smallLeft, page.disabledLeft}) name(arrow, "Step down");
+    for (Widget* arrow : {page.right, page.up, page.smallRight, page.disabledRight}) name(arrow, "Step up");
+    for (Widget* arrow : {page.left, page.right, page.up, page.down, page.smallLeft, page.smallRight})
+        show(arrow);
+    showAsDisabled(gallery, page.disabledLeft);
+    showAsDisabled(gallery, page.disabledRight);
+    showStepper(values.stepper);
+
+    // Sliders: a press beside the thumb steps by one, dragging sets the value.
+    rgui::drawText(8, 76, "Slider, 0 to 100:");
+    page.horizontalSlider = rgui::sliderCreate(root, 8, 96, 220, SliderMin, SliderMax, values.horizontalSlider, 0);
+    page.disabledHorizontalSlider = rgui::sliderCreate(root, 8, 124, 220, SliderMin, SliderMax, 60, 0);
+    name(page.horizontalSlider, "Slider, 0 to 100");
+    name(page.disabledHorizontalSlider, "Slider, 0 to 100");
+    show(page.horizontalSlider);
+    showAsDisabled(gallery, page.disabledHorizontalSlider);
+    showBeside(page.horizontalSlider, 3, std::to_string(values.horizontalSlider));
+
+    rgui::drawText(300, 76, "Vertical slider and bar:");
+    page.verticalSlider = rgui::sliderCreate(root, 300, 96, 200, SliderMin, SliderMax, values.verticalSlider, 1);
+    page.disabledVerticalSlider = rgui::sliderCreate(root, 356, 96, 200, SliderMin, SliderMax, 40, 1);
+    name(page.verticalSlider, "Vertical slider");
+    name(page.disabledVerticalSlider, "Vertical slider");
+    show(page.verticalSlider);
+    showAsDisabled(gallery, page.disabledVerticalSlider);
+    showBeside(page.verticalSlider, 3, std::to_string(values.verticalSlider));
+
+    // Scroll bars: the thumb's length shows the page of 10 out of 100, so the
+    // value runs from 1 to 91; a press beside the thumb moves a page.
+    rgui::drawText(8, 164, "Scroll bar, 1 to 100, page 10:");
+    page.horizontalBar =
+        rgui::scrollBarCreate(root, 8, 184, 220, ScrollMin, ScrollMax, values.horizontalScroll, ScrollPage, 0);
+    page.disabledHorizontalBar = rgui::scrollBarCreate(root, 8, 208, 220, ScrollMin, ScrollMax, 46, ScrollPage, 0);
+    name(page.horizontalBar, "Scroll bar, 1 to 100, page 10");
+    name(page.disabledHorizontalBar, "Scroll bar, 1 to 100, page 10");
+    show(page.horizontalBar);
+    showAsDisabled(gallery, page.disabledHorizontalBar);
+    showBeside(page.horizontalBar, 3, std::to_string(values.horizontalScroll));
+
+    page.verticalBar =
+        rgui::scrollBarCreate(root, 400, 96, 200, ScrollMin, ScrollMax, values.verticalScroll, ScrollPage, 1);
+    page.disabledVerticalBar = rgui::scrollBarCreate(root, 452, 96, 200, ScrollMin, ScrollMax, 1, ScrollPage, 1);
+    name(page.verticalBar, "Vertical scroll bar");
+    name(page.disabledVerticalBar, "Vertical scroll bar");
+    show(page.verticalBar);
+    showAsDisabled(gallery, page.disabledVerticalBar);
+    showBeside(page.verticalBar, 3, std::to_string(values.verticalScroll));
+}
+
+void handleValuesPage(Gallery& gallery, const Widget* clicked) {
+    ValuesPage& page = gallery.valueWidgets;
+    GalleryValues& values = gallery.values;
+    int step = 0;
+    if (is(clicked, page.left) || is(clicked, page.down) || is(clicked, page.smallLeft)) step = -1;
+    if (is(clicked, page.right) || is(clicked, page.up) || is(clicked, page.smallRight)) step = 1;
+    if (step) {
+        values.stepper = std::clamp(values.stepper + step, StepperMin, StepperMax);
+        showStepper(values.stepper);
+        rgui::announce(std::to_string(values.stepper));
+    }
+    if (is(clicked, page.horizontalSlider)) {
+        values.horizontalSlider = rgui::sliderGetValue(*page.horizontalSlider);
+        showBeside(page.horizontalSlider, 3, std::to_string(values.horizontalSlider));
+    }
+    if (is(clicked, page.verticalSlider)) {
+        values.verticalSlider = rgui::sliderGetValue(*page.verticalSlider);
+        showBeside(page.verticalSlider, 3, std::to_string(values.verticalSlider));
+    }
+    if (is(clicked, page.horizontalBar)) {
+        values.horizontalScroll = rgui::scrollBarGetValue(*page.horizontalBar);
+        showBeside(page.horizontalBar, 3, std::to_string(values.horizontalScroll));
+    }
+    if (is(clicked, page.verticalBar)) {
+        values.verticalScroll = rgui::scrollBarGetValue(*page.verticalBar);
+        showBeside(page.verticalBar, 3, std::to_string(values.verticalScroll));
+    }
+}
+
+}  // namespace gallery
