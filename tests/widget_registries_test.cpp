@@ -161,4 +161,42 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
     }
 }
 
+// The file of this name anywhere under rgui/display/, wherever the backends stand.
+fs::path displaySource(const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(Source / "rgui/display"))
+        if (entry.path().filename() == name) return entry.path();
+    return Source / "rgui/display" / name;
+}
+
+// The roles readers get: each AccessRole has a name for messages and a role
+// in each backend's table, the AT-SPI bridge's switch and the page's list,
+// which is read by the role's number, so it must hold the roles in order.
+TEST(WidgetRegistries, EveryReaderRoleStandsInEveryBackendsTable) {
+    const std::string header = readFile(displaySource("accessibility.hpp"));
+    const std::size_t begin = header.find("enum class AccessRole");
+    const std::size_t end = header.find("};", begin);
+    ASSERT_NE(begin, std::string::npos) << "no enum class AccessRole in rgui/display/accessibility.hpp";
+    std::vector<std::string> roles;
+    const std::string body = header.substr(begin, end - begin);
+    const std::regex entry(R"(^\s+(\w+),)", std::regex::multiline);
+    for (std::sregex_iterator it(body.begin(), body.end(), entry), last; it != last; ++it) roles.push_back((*it)[1]);
+    ASSERT_GE(roles.size(), 10U);
+
+    const std::string names = readFile(displaySource("accessibility.cpp"));
+    const std::string bridge = readFile(displaySource("atk_bridge.cpp"));
+    for (const std::string& role : roles) {
+        EXPECT_TRUE(mentions(names, "AccessRole::" + role)) << role << " has no name in accessRoleName()";
+        EXPECT_TRUE(mentions(bridge, "AccessRole::" + role)) << role << " has no role in the AT-SPI bridge";
+    }
+
+    const std::string page = readFile(displaySource("browser_backend.js"));
+    std::smatch table;
+    ASSERT_TRUE(std::regex_search(page, table, std::regex(R"(\n\s*roles: \[([^\]]*)\])")))
+        << "no roles: [...] in rgui/display/browser_backend.js";
+    const std::string list = table[1].str();
+    const auto pageRoles = std::count(list.begin(), list.end(), '\'') / 2;
+    EXPECT_EQ(static_cast<std::size_t>(pageRoles), roles.size())
+        << "the page's roles (browser_backend.js) must list one ARIA role per AccessRole, in order";
+}
+
 }  // namespace
