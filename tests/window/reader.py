@@ -152,10 +152,13 @@ def main(argv):
             print("  " * depth + describe(node))
     elif command == "press":
         node = find(app, argv[3], argv[4])
+        # Read first: the action may take the node away (a menu item that
+        # shows another page).
+        pressed = describe(node)
         action = node.queryAction()
         if not action.doAction(0):
             sys.exit(f"the {argv[3]} {argv[4]!r} refused its action")
-        print(f"pressed: {describe(node)}")
+        print(f"pressed: {pressed}")
     elif command == "focus":
         node = find(app, argv[3], argv[4])
         node.queryComponent().grabFocus()
