@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
 #include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/recording.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui::testing {
@@ -212,7 +212,7 @@ Comparison compareScreen(const std::filesystem::path& reference);
 Comparison compareScreen(const std::filesystem::path& reference, PixelRect area);
 
 // Plays back the recording at `path` (made by a program whose backend was
-// wrapped with makeRecordingBackend, <rgui/display/recording.hpp>) on the
+// wrapped with makeRecordingBackend, <rgui/display/backends/recording.hpp>) on the
 // headless display (opening the screen if it is not open yet): calls `start`
 // (which builds the program's screen and may read the recording's notes),
 // then runs `pass` (one pass of the program's loop, false once the program

@@ -38,17 +38,17 @@
 #include <system_error>
 #include <vector>
 
-#include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/png_file.hpp>
-#include <rgui/display/recording.hpp>
-#include <rgui/gui/look.hpp>
-#include <rgui/testing.hpp>
 #include "demo/gallery_screen.hpp"
-#include "tools/replay.hpp"
 #include "game/game.hpp"
 #include "game/game_recording.hpp"
 #include "game/save_file.hpp"
+#include "tools/replay.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
+#include <rgui/display/display.hpp>
+#include <rgui/display/png_file.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/testing.hpp>
 
 namespace {
 
