@@ -225,6 +225,19 @@ Comparison compareScreen(const std::filesystem::path& reference, PixelRect area)
 Comparison replayRecording(HeadlessBackend& display, const std::filesystem::path& path,
                            const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass);
 
+// A picture the display showed during a replay, and the clock reading it
+// was shown at.
+using ShownPicture = std::function<void(const Image& picture, double seconds)>;
+
+// The same for a recording already read from `path` (which names it in the
+// messages and places the divergence pictures). A file without pictures (an
+// input script) is only played: its frames go to the program unchecked, and
+// a line that cannot be read is reported once they are used up. When given,
+// `shown` sees each picture the display showed after a pass, once.
+Comparison replayRecording(HeadlessBackend& display, const Recording& recording, const std::filesystem::path& path,
+                           const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass,
+                           const ShownPicture& shown = {});
+
 // After a replay diverged on `display`: writes the picture the program
 // showed to <stem>.diverged.png and the latest picture that agreed with the
 // recording to <stem>.matched.png (where there are such pictures), each with
