@@ -21,6 +21,7 @@
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
+#include <rgui/gui/widgets/message_box.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
@@ -68,7 +69,7 @@ Widget* shown(Widget* widget) {
 
 const Case Cases[] = {
     {"push button", [](GuiRoot& r) { return shown(buttonCreate(r, 10, 10, 100, 30, "OK")); }, AccessRole::PushButton,
-     "OK", a::Enabled | a::Showing, a::Pressed | a::Focused | a::Checkable},
+     "OK", a::Enabled | a::Showing | a::Focusable, a::Pressed | a::Focused | a::Checkable},
     {"push button held down",
      [](GuiRoot& r) {
          Widget* b = shown(buttonCreate(r, 10, 10, 100, 30, "OK"));
@@ -82,7 +83,7 @@ const Case Cases[] = {
          widgetDisable(*b);
          return b;
      },
-     AccessRole::PushButton, "OK", a::Showing, a::Enabled},
+     AccessRole::PushButton, "OK", a::Showing, a::Enabled | a::Focusable},
     {"push button's caption in UTF-8",
      [](GuiRoot& r) { return shown(buttonCreate(r, 10, 10, 200, 30, "N\x84" "chstes Level -->")); },
      AccessRole::PushButton, "N\xC3\xA4" "chstes Level -->", a::Enabled, 0},
@@ -94,14 +95,14 @@ const Case Cases[] = {
      },
      AccessRole::PushButton, "Schlie\xC3\x9F" "en", a::Enabled, 0},
     {"toggle button off", [](GuiRoot& r) { return shown(toggleButtonCreate(r, 10, 10, 100, 30, 0, "Aus", "An")); },
-     AccessRole::ToggleButton, "Aus", a::Enabled | a::Checkable, a::Checked | a::Pressed},
+     AccessRole::ToggleButton, "Aus", a::Enabled | a::Checkable | a::Focusable, a::Checked | a::Pressed},
     {"toggle button on", [](GuiRoot& r) { return shown(toggleButtonCreate(r, 10, 10, 100, 30, 1, "Aus", "An")); },
      AccessRole::ToggleButton, "An", a::Enabled | a::Checkable | a::Checked | a::Pressed, 0},
     {"toggle button on with one caption",
      [](GuiRoot& r) { return shown(toggleButtonCreate(r, 10, 10, 100, 30, 1, "Ton", "")); },
      AccessRole::ToggleButton, "Ton", a::Checked, 0},
     {"check box unchecked", [](GuiRoot& r) { return shown(checkBoxCreate(r, 10, 10, 0, "Ton")); },
-     AccessRole::CheckBox, "Ton", a::Enabled | a::Checkable, a::Checked},
+     AccessRole::CheckBox, "Ton", a::Enabled | a::Checkable | a::Focusable, a::Checked},
     {"check box checked", [](GuiRoot& r) { return shown(checkBoxCreate(r, 10, 10, 1, "Ton")); },
      AccessRole::CheckBox, "Ton", a::Enabled | a::Checkable | a::Checked, 0},
     {"text field", [](GuiRoot& r) { return shown(textFieldCreate(r, 10, 10, 10, 20, "57", 0, InputAny, 0)); },
@@ -113,22 +114,29 @@ const Case Cases[] = {
          return f;
      },
      AccessRole::TextField, "Deine Zahl", a::Editable, 0, std::nullopt, Text{"Gr\xC3\xBC\xC3\x9F" "e", 5}},
+    {"disabled text field",
+     [](GuiRoot& r) {
+         Widget* f = textFieldCreate(r, 10, 10, 10, 20, "57", 0, InputAny, 0);
+         widgetDisable(*f);
+         return f;
+     },
+     AccessRole::TextField, "", a::Showing | a::Editable, a::Enabled | a::Focusable, std::nullopt, Text{"57", 0}},
     {"horizontal slider", [](GuiRoot& r) { return shown(sliderCreate(r, 10, 10, 111, 0, 10, 3, 0)); },
-     AccessRole::Slider, "", a::Enabled, a::Vertical, Value{3, 0, 10}},
+     AccessRole::Slider, "", a::Enabled | a::Focusable, a::Vertical, Value{3, 0, 10}},
     {"vertical slider", [](GuiRoot& r) { return shown(sliderCreate(r, 10, 10, 111, -5, 5, 5, 1)); },
      AccessRole::Slider, "", a::Enabled | a::Vertical, 0, Value{5, -5, 5}},
     {"scroll bar: the value reaches max - page + 1",
      [](GuiRoot& r) { return shown(scrollBarCreate(r, 10, 10, 100, 1, 20, 12, 5, 1)); }, AccessRole::ScrollBar, "",
-     a::Enabled | a::Vertical, 0, Value{12, 1, 16}},
+     a::Enabled | a::Vertical | a::Focusable, 0, Value{12, 1, 16}},
     {"scroll bar with everything visible",
      [](GuiRoot& r) { return shown(scrollBarCreate(r, 10, 10, 100, 1, 3, 1, 5, 0)); }, AccessRole::ScrollBar, "",
      a::Enabled, a::Vertical, Value{1, 1, 1}},
     {"arrow button", [](GuiRoot& r) { return shown(arrowButtonCreate(r, 10, 10, ArrowRight)); },
-     AccessRole::PushButton, "\xE2\x96\xB6", a::Enabled, 0},
+     AccessRole::PushButton, "\xE2\x96\xB6", a::Enabled | a::Focusable, 0},
     {"small arrow button", [](GuiRoot& r) { return shown(smallArrowButtonCreate(r, 10, 10, ArrowUp)); },
      AccessRole::PushButton, "\xE2\x96\xB2", a::Enabled, 0},
     {"list box", [](GuiRoot& r) { return shown(listBoxCreate(r, 10, 10, 6, 2, &Entries)); }, AccessRole::List, "",
-     a::Enabled, 0, std::nullopt, std::nullopt, {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vv--"},
+     a::Enabled | a::Focusable, 0, std::nullopt, std::nullopt, {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vv--"},
     {"list box with a row chosen",
      [](GuiRoot& r) {
          Widget* box = shown(listBoxCreate(r, 10, 10, 6, 2, &Entries));
@@ -142,15 +150,15 @@ const Case Cases[] = {
          listViewScrollTo(*view, 2);
          return view;
      },
-     AccessRole::List, "", a::Enabled, 0, std::nullopt, std::nullopt, {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"},
-     "----", "-vvv"},
+     AccessRole::List, "", a::Enabled | a::Focusable, 0, std::nullopt, std::nullopt,
+     {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "-vvv"},
     {"disabled list box",
      [](GuiRoot& r) {
          Widget* box = listBoxCreate(r, 10, 10, 6, 4, &Entries);
          widgetDisable(*box);
          return box;
      },
-     AccessRole::List, "", a::Showing, a::Enabled, std::nullopt, std::nullopt,
+     AccessRole::List, "", a::Showing, a::Enabled | a::Focusable, std::nullopt, std::nullopt,
      {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vvvv"},
     {"label", [](GuiRoot& r) { return shown(labelCreate(r, 10, 10, "Gr\x94\xE1" "e:")); }, AccessRole::Label,
      "Gr\xC3\xB6\xC3\x9F" "e:", a::Enabled | a::Showing, a::Focusable},
@@ -297,6 +305,91 @@ TEST_F(Accessibility, FocusFollowsTheRootsFocusWidget) {
     tree = accessTree();
     EXPECT_EQ(tree.focus, 0u);
     EXPECT_FALSE(tree.find(field->accessId)->has(a::Focused));
+}
+
+// Readers hear the box open and read it as a dialog: its title names it, its
+// text (as drawn) describes it, and the button Enter chooses has the focus.
+TEST_F(Accessibility, AnOpenMessageBoxIsAnAlertDialogWithItsTitleTextAndFocusedButton) {
+    shown(buttonCreate(*root, 10, 10, 100, 30, "Darunter"));
+    guiUpdate(*root, 0, 1);
+    auto box = messageBoxOpen(*root, u8"Gr\u00f6\u00dfe", u8"Welche Gr\u00f6\u00dfe?\nBitte w\u00e4hlen.", {u8"Klein", u8"Gro\u00df"});
+    ASSERT_TRUE(box);
+    EXPECT_EQ(display().announcements(),
+              (std::vector<std::string>{"Gr\xC3\xB6\xC3\x9F" "e", "Welche Gr\xC3\xB6\xC3\x9F" "e? Bitte w\xC3\xA4hlen."}));
+    Player player(display());
+    player.press(testing::RightArrow).idle().press(testing::Enter);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(messageBoxStep(*box), 0);
+        const AccessTree tree = accessTree();
+        ASSERT_EQ(tree.nodes.size(), 1u) << "the program's widgets under the box are not read";
+        const AccessNode& dialog = tree.nodes[0];
+        EXPECT_EQ(dialog.role, AccessRole::AlertDialog);
+        EXPECT_EQ(dialog.name, "Gr\xC3\xB6\xC3\x9F" "e");
+        EXPECT_EQ(dialog.rect, box->area);
+        ASSERT_EQ(dialog.children.size(), 4u);
+        const AccessNode& title = dialog.children[0];
+        const AccessNode& text = dialog.children[1];
+        EXPECT_EQ(title.role, AccessRole::Label);
+        EXPECT_EQ(title.labelFor, dialog.id);
+        EXPECT_EQ(text.role, AccessRole::Label);
+        EXPECT_EQ(text.name, "Welche Gr\xC3\xB6\xC3\x9F" "e?\nBitte w\xC3\xA4hlen.");
+        EXPECT_EQ(text.descriptionFor, dialog.id);
+        EXPECT_TRUE(box->area.x < text.rect.x && text.rect.y + text.rect.height < box->buttons[0]->y);
+        EXPECT_EQ(dialog.children[2].name, "Klein");
+        EXPECT_EQ(dialog.children[3].name, "Gro\xC3\x9F");
+        // First the first button, then, after Right, the second (each frame
+        // describes the screen it began with).
+        const Widget* marked = box->buttons[static_cast<std::size_t>(frame)];
+        EXPECT_EQ(tree.focus, marked->accessId) << "frame " << frame;
+        EXPECT_TRUE(tree.find(marked->accessId)->has(a::Focused | a::Focusable));
+    }
+    EXPECT_EQ(messageBoxStep(*box), 2);
+    messageBoxClose(*box);
+    guiUpdate(*root, 0, 1);
+    EXPECT_EQ(accessTree().nodes.size(), 1u);
+    EXPECT_EQ(accessTree().nodes[0].name, "Darunter");
+}
+
+// F10 and the arrows light menu items; readers are told each has the focus,
+// and the widget that keeps the keys' focus gets it back when the menu closes.
+TEST_F(Accessibility, AMenuItemLitByTheKeysHasTheFocusUntilTheMenuCloses) {
+    Widget* field = shown(textFieldCreate(*root, 10, 40, 10, 20, "", 0, InputAny, 0));
+    menuSet(*root, 1, 0, MenuEnabled, "Datei");
+    menuSet(*root, 1, 1, MenuEnabled, "Neu");
+    menuSet(*root, 1, 2, MenuSeparator, "");
+    menuSet(*root, 1, 3, 0, "Gesperrt");
+    menuSet(*root, 1, 4, MenuEnabled | MenuChecked, "Gitter");
+    menuBarShow(*root);
+    guiSetFocus(*root, field, 1);
+    guiUpdate(*root, 0, 1);
+    const auto focusName = [] {
+        const AccessTree& tree = accessTree();
+        const AccessNode* focus = tree.find(tree.focus);
+        return focus ? focus->name : std::string("(none)");
+    };
+    const auto item = [](const char* name) {
+        const AccessNode* node = accessTree().find(AccessRole::MenuItem, name);
+        return node ? *node : *accessTree().find(AccessRole::CheckMenuItem, name);
+    };
+    EXPECT_EQ(accessTree().focus, field->accessId);
+    EXPECT_TRUE(item("Neu").has(a::Focusable));
+    EXPECT_FALSE(item("Gesperrt").has(a::Focusable));
+
+    Player player(display());
+    player.press(testing::F10);
+    player.run(*root);
+    EXPECT_EQ(focusName(), "Neu");
+    EXPECT_TRUE(item("Neu").has(a::Focused | a::Showing));
+    EXPECT_FALSE(accessTree().find(field->accessId)->has(a::Focused)) << "one node has the focus";
+    player.press(testing::DownArrow);
+    player.run(*root);
+    EXPECT_EQ(focusName(), "Gitter") << "the separator and the disabled item are passed over";
+    EXPECT_FALSE(item("Neu").has(a::Focused));
+    player.press(testing::Escape);
+    player.run(*root);
+    EXPECT_EQ(accessTree().focus, field->accessId);
+    EXPECT_TRUE(accessTree().find(field->accessId)->has(a::Focused));
+    EXPECT_FALSE(item("Gitter").has(a::Focused));
 }
 
 TEST_F(Accessibility, ADescriptionIsPublishedOnlyWhenItChanged) {

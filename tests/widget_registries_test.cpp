@@ -261,6 +261,10 @@ TEST(WidgetRegistries, EveryReaderRoleStandsInEachBackendsTable) {
             << "the role " << role
             << " is missing from the desktop bridge's table (atkRole() in "
                "rgui/display/backends/sdl/internal/atk_bridge.cpp)";
+    const std::string names = readFile(Source / "rgui/display/accessibility.cpp");
+    for (const std::string& role : roles)
+        EXPECT_TRUE(names.find("AccessRole::" + role) != std::string::npos)
+            << "the role " << role << " has no name in accessRoleName() (rgui/display/accessibility.cpp)";
 
     const std::string page = readFile(Source / "rgui/display/backends/browser/browser_backend.js");
     std::smatch table;

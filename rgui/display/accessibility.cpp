@@ -69,6 +69,7 @@ const char* accessRoleName(AccessRole role) {
         case AccessRole::CheckMenuItem: return "check menu item";
         case AccessRole::Separator: return "separator";
         case AccessRole::Label: return "label";
+        case AccessRole::AlertDialog: return "alert dialog";
     }
     return "unknown";
 }

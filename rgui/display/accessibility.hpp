@@ -36,7 +36,8 @@ enum class AccessRole : std::uint8_t {
     MenuItem,
     CheckMenuItem,
     Separator,
-    Label,  // a text that names another node (AccessNode::labelFor)
+    Label,  // a text that names or describes another node (AccessNode::labelFor, descriptionFor)
+    AlertDialog,  // a message box: named by its title, described by its message, holding its buttons
 };
 
 // The role's name in plain English words ("push button", "check box"), as
@@ -47,7 +48,9 @@ const char* accessRoleName(AccessRole role);
 namespace access {
 inline constexpr std::uint32_t Enabled = 1u << 0;    // takes input (not greyed)
 inline constexpr std::uint32_t Showing = 1u << 1;    // on the screen now (a list's row scrolled out is not)
-inline constexpr std::uint32_t Focusable = 1u << 2;  // can take the keyboard focus
+// Can take the keyboard focus now: an enabled widget of a kind that takes
+// keys (Tab stops at it, widgetFocusable), a menu item the keys can light.
+inline constexpr std::uint32_t Focusable = 1u << 2;
 inline constexpr std::uint32_t Focused = 1u << 3;    // has the keyboard focus
 inline constexpr std::uint32_t Pressed = 1u << 4;    // a button held down, a toggle button that is on
 inline constexpr std::uint32_t Checkable = 1u << 5;  // has a checked state (check box, toggle, check item)
@@ -80,8 +83,10 @@ struct AccessNode {
     int cursor = 0;
     // Where it is on the screen, in framebuffer pixels.
     PixelRect rect;
-    // A label: the node it names (0 for none).
+    // A label: the node it names, and the node whose description it is (0
+    // for none).
     AccessId labelFor = 0;
+    AccessId descriptionFor = 0;
     std::vector<AccessNode> children;
 
     bool has(std::uint32_t stateBits) const { return (states & stateBits) == stateBits; }
@@ -89,7 +94,8 @@ struct AccessNode {
 };
 
 // The description of one screen: the nodes in the order the program made
-// them, and the one with the keyboard focus.
+// them, and the one with the keyboard focus (a widget, or the item the keys
+// lit in an open menu).
 struct AccessTree {
     std::vector<AccessNode> nodes;
     AccessId focus = 0;

@@ -28,6 +28,46 @@ void nameLabelledNodes(AccessTree& tree) {
     }
 }
 
+// The node with the keyboard focus among `nodes` and their children, or nullptr.
+AccessNode* focusedIn(std::vector<AccessNode>& nodes) {
+    for (AccessNode& node : nodes) {
+        if (node.has(access::Focused)) return &node;
+        if (AccessNode* found = focusedIn(node.children)) return found;
+    }
+    return nullptr;
+}
+
+// A dialog's parts are the last of its root's, far above the menu bar's.
+constexpr int DialogPart = AccessMaxPart;
+constexpr int DialogTitlePart = AccessMaxPart - 1;
+constexpr int DialogMessagePart = AccessMaxPart - 2;
+
+// The dialog holding `nodes`, the widgets of its root: its title a label
+// that names it, its message a label that describes it, then the widgets.
+AccessNode describeDialog(const DialogDescription& dialog, AccessId rootId, std::vector<AccessNode> nodes) {
+    AccessNode box;
+    box.id = accessPartId(rootId, DialogPart);
+    box.role = AccessRole::AlertDialog;
+    box.name = dialog.title;
+    box.states = access::Enabled | access::Showing;
+    box.rect = dialog.area;
+    const auto text = [&](int part, const std::string& utf8, const PixelRect& rect) {
+        AccessNode label;
+        label.id = accessPartId(rootId, part);
+        label.role = AccessRole::Label;
+        label.name = utf8;
+        label.states = access::Enabled | access::Showing;
+        label.rect = rect;
+        return label;
+    };
+    box.children.push_back(text(DialogTitlePart, dialog.title, dialog.titleArea));
+    box.children.back().labelFor = box.id;
+    box.children.push_back(text(DialogMessagePart, dialog.message, dialog.messageArea));
+    box.children.back().descriptionFor = box.id;
+    for (AccessNode& node : nodes) box.children.push_back(std::move(node));
+    return box;
+}
+
 void sendFocusLost(Widget& widget) {
     if (widget.onRelease) widget.onRelease(nullptr, &widget);
 }
@@ -57,8 +97,9 @@ AccessTree guiDescribe(GuiRoot& root) {
         node.rect = {widget->x, widget->y, widget->width, widget->height};
         node.states = access::Showing;
         if (widget->state == WidgetActive) node.states |= access::Enabled;
+        if (widgetFocusable(*widget)) node.states |= access::Focusable;
         if (root.focusWidget == widget) {
-            node.states |= access::Focused | access::Focusable;
+            node.states |= access::Focused;
             tree.focus = node.id;
         }
         widget->onDescribe(widget, node);
@@ -73,7 +114,18 @@ AccessTree guiDescribe(GuiRoot& root) {
         bar.role = AccessRole::MenuBar;
         bar.states = access::Enabled | access::Showing;
         root.menuDescribe(&root, bar.id, bar);
+        // An item the keys lit in an open menu has the focus while the menu
+        // is open; the widget gets it back when the menu closes.
+        if (const AccessNode* lit = focusedIn(bar.children)) {
+            if (AccessNode* widget = focusedIn(tree.nodes)) widget->states &= ~access::Focused;
+            tree.focus = lit->id;
+        }
         tree.nodes.push_back(std::move(bar));
+    }
+    if (root.accessDialog) {
+        std::vector<AccessNode> nodes = std::move(tree.nodes);
+        tree.nodes.clear();
+        tree.nodes.push_back(describeDialog(*root.accessDialog, idOf(root.accessId), std::move(nodes)));
     }
     return tree;
 }

@@ -29,7 +29,10 @@ void widgetSetAccessibleName(Widget& widget, std::string_view utf8Name);
 const std::string& widgetAccessibleName(const Widget& widget);
 
 // The description of the root: its shown widgets in creation order, then its
-// menu bar while shown; the focus is the root's focusWidget.
+// menu bar while shown; the focus is the root's focusWidget, or the item lit
+// in an open drop-down while it is open. A dialog's root (accessDialog) is
+// one alert dialog holding a label of its title, one of its message, then
+// the widgets.
 AccessTree guiDescribe(GuiRoot& root);
 // Describes the root and publishes the description when it differs from the
 // one published last. guiUpdate() does this in every top-level frame.

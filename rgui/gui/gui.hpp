@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,16 @@ struct WidgetKind {
     ActionSlot onAction = nullptr;
 };
 
+// What readers learn of a dialog besides its widgets (the message box's
+// title and message): texts in UTF-8, places in framebuffer pixels.
+struct DialogDescription {
+    std::string title;
+    std::string message;
+    PixelRect area;  // the whole box
+    PixelRect titleArea;
+    PixelRect messageArea;
+};
+
 struct GuiRoot {
     GuiRoot() = default;
     GuiRoot(const GuiRoot&) = delete;
@@ -220,8 +231,12 @@ struct GuiRoot {
     // action on a menu or item (`part` as the bar's ids number them).
     void (*menuDescribe)(const GuiRoot* root, AccessId barId, AccessNode& bar) = nullptr;
     void (*menuAction)(GuiRoot* root, const AccessAction& action, int part) = nullptr;
-    // The number of the root's own nodes (its menu bar), given when first described.
+    // The number of the root's own nodes (its menu bar, its dialog), given when first described.
     AccessId accessId = 0;
+    // Set for the root of a dialog (the message box keeps its buttons in
+    // one): readers get the root's widgets inside one alert dialog node,
+    // named by the title and described by the message.
+    std::optional<DialogDescription> accessDialog;
 };
 
 // A composite widget's children stand in their own root, so the outer

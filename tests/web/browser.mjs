@@ -338,7 +338,7 @@ export class Reference {
 
 // Chromium's accessibility tree of the page, as a screen reader gets it
 // (the DevTools protocol's full tree): the nodes it does not ignore, each
-// with its role, name, value and properties by name.
+// with its role, name, description, value and properties by name.
 export async function accessibleNodes(page) {
   const session = await page.context().newCDPSession(page);
   try {
@@ -357,6 +357,7 @@ export async function accessibleNodes(page) {
     return nodes.filter((node) => !node.ignored).map((node) => ({
       role: node.role?.value ?? '',
       name: node.name?.value ?? '',
+      description: node.description?.value ?? '',
       value: node.value?.value,
       properties: properties.get(node.nodeId),
     }));
@@ -366,10 +367,11 @@ export async function accessibleNodes(page) {
 }
 
 // Waits until Chromium's accessibility tree holds a node for each of the
-// wanted ones: {role, name} and any of value and properties that must
-// match. Returns the tree; a timeout names what is missing.
+// wanted ones: {role, name} and any of description, value and properties
+// that must match. Returns the tree; a timeout names what is missing.
 export async function waitForAccessible(page, wanted) {
   const matches = (node, want) => node.role === want.role && (want.name === undefined || node.name === want.name) &&
+      (want.description === undefined || node.description === want.description) &&
       (want.value === undefined || String(node.value) === String(want.value)) &&
       Object.entries(want.properties ?? {}).every(([name, value]) => node.properties[name] === value);
   const deadline = Date.now() + Patience;

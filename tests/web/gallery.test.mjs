@@ -136,6 +136,55 @@ test('a screen reader reads every kind on every page, and its clicks press them'
   await context.close();
 });
 
+test('a reader follows the keys through a menu, reads the message box as an alert dialog, hears one character typed',
+     async () => {
+  const { context, page } = await newGalleryPage();
+  await waitForAccessible(page, [{ role: 'button', name: 'Klick mich' }]);
+  const player = new Player(page);
+
+  // The item the keys light holds the focus while the menu is open.
+  await player.press('F10');
+  await waitForAccessible(page, [{ role: 'menuitemcheckbox', name: 'Kn\u00f6pfe und Felder', properties: { focused: true } }]);
+  await player.press('ArrowDown');
+  await waitForAccessible(page, [{ role: 'menuitem', name: 'Pfeile, Regler, Leisten', properties: { focused: true } }]);
+  await player.press('Escape');
+
+  // The message box: named by its title, described by its text, its first
+  // button focused; Escape closes it.
+  await readerClick(page, 'menuitem', 'Meldung zeigen');
+  await waitForAccessible(page, [
+    { role: 'alertdialog', name: 'Meldung', description: 'Eine Meldung nimmt die Eingabe, bis ein Knopf gew\u00e4hlt ist.' },
+    { role: 'button', name: 'OK', properties: { focused: true } },
+    { role: 'button', name: 'Abbrechen' },
+  ]);
+  await player.press('Escape');
+  await waitForAccessible(page, [{ role: 'button', name: 'Klick mich' }]);
+
+  // A typed character changes only itself in the field's mirror.
+  await readerClick(page, 'textbox', 'Text field');
+  await page.waitForFunction(() => document.activeElement?.tagName === 'INPUT', null, { timeout: Patience });
+  await page.evaluate(() => {
+    window.rangeChanges = [];
+    const input = document.activeElement;
+    const replace = input.setRangeText.bind(input);
+    input.setRangeText = (...change) => {
+      window.rangeChanges.push(change.slice(0, 3));
+      replace(...change);
+    };
+  });
+  await player.type('x');
+  await page.waitForFunction(() => document.activeElement.value.includes('x'), null, { timeout: Patience });
+  await player.press('Backspace');
+  await waitForAccessible(page, [{ role: 'textbox', value: 'Gr\u00f6\u00dfe' }]);
+  // Wherever the cursor stood: 'x' inserted there, then that one character removed.
+  const changes = await page.evaluate(() => window.rangeChanges);
+  assert.equal(changes.length, 2, JSON.stringify(changes));
+  const [[typed, at, atEnd], [deleted, from, to]] = changes;
+  assert.deepEqual([typed, atEnd - at, deleted, from, to - from], ['x', 0, '', at, 1]);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('touch drives the pointer: a tap opens a menu, a drag moves a slider; pasted text is typed', async () => {
   const { context, page } =
       await newGalleryPage({ viewport: { width: 1100, height: 900 }, hasTouch: true, isMobile: false });

@@ -10,9 +10,13 @@
 #       alone; the save button pressed through its action saves and becomes
 #       unavailable
 #   accessibility_test.sh gallery <rgui-gallery> <reader.py>
-#       the gallery's tree with its menus; a check box toggled and a slider
-#       set through the reader change what the program shows; a page chosen
-#       from the menu through its action
+#       the gallery's tree with its menus; a character typed or deleted in
+#       a field is heard as that one character; F10 and Down are heard as
+#       the focus moving through the menu's items and back to the field; the
+#       message box is read as an alert with its title and text, heard as it
+#       opens; a check box toggled and a slider set through the reader change
+#       what the program shows; a page chosen from the menu through its
+#       action
 #   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
 #       the bridge's hard cases: the text read by character, word, sentence
 #       and line; its extents over any range, answered at once; offsets out
@@ -27,7 +31,7 @@
 
 set -u
 
-out='' err='' pid='' work='' runtime=''
+out='' err='' pid='' work='' runtime='' listener='' events=''
 
 fail() {
     echo "FAIL: $*" >&2
@@ -39,6 +43,10 @@ fail() {
 }
 
 cleanup() {
+    if [[ -n $listener ]] && kill -0 "$listener" 2>/dev/null; then
+        kill "$listener" 2>/dev/null
+        wait "$listener" 2>/dev/null
+    fi
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
@@ -64,6 +72,27 @@ wait_for_accessibility_bus() {
     done
     timeout 60 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' \
         || fail "the accessibility registry does not answer"
+}
+
+# listen <application> <pattern> ...: a reader listening in the background
+# for events that match the patterns in order (reader.py events); returns
+# once the program can be heard. heard <what> waits for the listener's end.
+listen() {
+    events=$work/events
+    timeout 60 /usr/bin/python3 "$reader_script" events "$@" >"$events" 2>&1 &
+    listener=$!
+    local deadline=$((SECONDS + 60))
+    until grep -qs '^listening' "$events"; do
+        kill -0 "$listener" 2>/dev/null || fail "the listener ended before it listened:"$'\n'"$(cat "$events")"
+        ((SECONDS < deadline)) || fail "the listener did not start"
+        sleep 0.2
+    done
+}
+
+heard() {
+    wait "$listener" || fail "$1 was not heard; the events heard:"$'\n'"$(cat "$events")"
+    listener=''
+    grep -v '^listening' "$events"
 }
 
 start_program() {  # start_program <program> <window title>
@@ -92,8 +121,8 @@ run_game() {
         "^application 'numberguess'" \
         "^  frame 'Zahlenraten'" \
         "^    entry 'Deine Zahl' \[enabled showing focusable editable\] text='' caret=0" \
-        "^    push button 'OK' \[enabled showing\]" \
-        "^    push button 'Speichern!' \[enabled showing\]"
+        "^    push button 'OK' \[enabled showing focusable\]" \
+        "^    push button 'Speichern!' \[enabled showing focusable\]"
     # Hidden buttons are not read.
     ! reader tree numberguess | grep -q "Beenden" || fail "a hidden button is in the tree"
 
@@ -127,7 +156,7 @@ run_game() {
         xdotool key Return
     done
     [[ $verdict == *"richtig!" ]] || fail "the level was not solved by the verdicts read"
-    expect_in_tree numberguess "^    push button 'N.chstes Level -->' \[enabled showing\]"
+    expect_in_tree numberguess "^    push button 'N.chstes Level -->' \[enabled showing focusable\]"
 
     reader press numberguess 'push button' 'Speichern!'
     reader wait numberguess 'push button' 'Speichern!' "\[showing\]"
@@ -138,22 +167,58 @@ run_gallery() {
     start_program "$program" rgui-Galerie
     expect_in_tree rgui-gallery \
         "^  frame 'rgui-Galerie'" \
-        "^    push button 'Klick mich' \[enabled showing\]" \
-        "^    push button 'Gedrückt' \[enabled showing pressed\]" \
+        "^    push button 'Klick mich' \[enabled showing focusable\]" \
+        "^    push button 'Gedrückt' \[enabled showing focusable pressed\]" \
         "^    push button 'Gesperrt' \[showing\]" \
         "^    entry 'Text field'" \
-        "^    toggle button 'Ton aus' \[enabled showing\]" \
+        "^    toggle button 'Ton aus' \[enabled showing focusable\]" \
         "^    check box 'Fett'" \
         "^    menu bar ''" \
         "^      menu 'Seite'" \
-        "^        check menu item 'Knöpfe und Felder' \[enabled checked\]" \
+        "^        check menu item 'Knöpfe und Felder' \[enabled focusable checked\]" \
         "^        separator ''" \
         "^      menu 'Hilfe' \[showing\]"
+
+    # Typing: the one character typed, then deleted, not the whole text.
+    reader focus rgui-gallery entry 'Text field' >/dev/null
+    reader wait rgui-gallery entry 'Text field' 'focused' >/dev/null
+    listen rgui-gallery "^object:text-changed:insert entry 'Text field' [0-9]+ 1 'x'$" \
+        "^object:text-changed:delete entry 'Text field' [0-9]+ 1 'x'$"
+    xdotool type x
+    xdotool key BackSpace
+    heard "a character typed and deleted"
+    ! grep -E "text-changed:(insert|delete) entry 'Text field' [0-9]+ ([02-9]|[1-9][0-9]+) " "$events" \
+        || fail "more than the one character was reported changed:"$'\n'"$(cat "$events")"
+
+    # The keys in the menu: each lit item has the focus, then the field again.
+    listen rgui-gallery "^object:state-changed:focused check menu item 'Knöpfe und Felder' 1" \
+        "^object:state-changed:focused menu item 'Pfeile, Regler, Leisten' 1" \
+        "^object:state-changed:focused entry 'Text field' 1"
+    xdotool key F10
+    xdotool key Down
+    xdotool key Escape
+    heard "the focus moving through the menu and back"
+
+    # The message box: read as an alert, heard as it opens, its first button
+    # focused; Escape closes it.
+    listen rgui-gallery "^object:state-changed:focused push button 'OK' 1"
+    reader press rgui-gallery 'menu item' 'Meldung zeigen'
+    heard "the message box's focused button"
+    reader announced rgui-gallery "Meldung \| Eine Meldung nimmt die Eingabe, bis ein Knopf gewählt ist\."
+    expect_in_tree rgui-gallery \
+        "^    alert 'Meldung' \[enabled showing\] description='Eine Meldung nimmt die Eingabe, \| bis ein Knopf gewählt ist\.'$" \
+        "^      label 'Meldung'" \
+        "^      label 'Eine Meldung nimmt die Eingabe, \| bis ein Knopf gewählt ist\.'" \
+        "^      push button 'OK' \[enabled showing focused focusable\]" \
+        "^      push button 'Abbrechen' \[enabled showing focusable\]"
+    xdotool key Escape
+    reader wait rgui-gallery 'push button' 'Klick mich' 'showing' >/dev/null
+    ! reader tree rgui-gallery | grep -q "^    alert" || fail "the closed message box is still read"
 
     reader press rgui-gallery 'push button' 'Klick mich'
     reader announced rgui-gallery "Clicks: 1"
     reader press rgui-gallery 'check box' 'Kursiv'
-    reader wait rgui-gallery 'check box' 'Kursiv' "\[enabled showing checked\]"
+    reader wait rgui-gallery 'check box' 'Kursiv' "\[enabled showing focusable checked\]"
 
     reader press rgui-gallery 'menu item' 'Pfeile, Regler, Leisten'
     reader wait rgui-gallery slider 'Slider, 0 to 100' "value="
@@ -161,7 +226,7 @@ run_gallery() {
     reader wait rgui-gallery slider 'Slider, 0 to 100' "value=73 min=0 max=100"
     expect_in_tree rgui-gallery \
         "^    push button 'Step down'" \
-        "^    scroll bar 'Scroll bar, 1 to 100, page 10' \[enabled showing\] value=[0-9]+ min=1 max=91" \
+        "^    scroll bar 'Scroll bar, 1 to 100, page 10' \[enabled showing focusable\] value=[0-9]+ min=1 max=91" \
         "^    slider 'Vertical slider'"
 }
 

@@ -5,7 +5,8 @@ exits non-zero, naming what it missed, when the program does not answer as
 expected within the time allowed.
 
   reader.py tree APP                      the application's tree, one node a line:
-                                          indent, role, 'name', states, value, text
+                                          indent, role, 'name', states, description,
+                                          value, text (line breaks shown as " | ")
   reader.py press APP ROLE NAME           does the node's first action (a click)
   reader.py focus APP ROLE NAME           asks the node to take the focus
   reader.py set APP ROLE NAME VALUE       sets the node's value
@@ -23,6 +24,11 @@ expected within the time allowed.
   reader.py malformed APP ROLE NAME       a value set with a double where a variant
                                           belongs, sent on the accessibility bus; the
                                           program must refuse it and live on
+  reader.py events APP PATTERN...         listens to the application's focus and text
+                                          events, one line each (type, role, 'name',
+                                          details, 'text'): prints "listening" once the
+                                          program can be heard, then every event, and
+                                          ends when lines matched the patterns in order
 """
 
 import re
@@ -30,6 +36,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 20.0
 
@@ -63,6 +70,8 @@ def describe(node):
     states = node.getState()
     line = f"{node.getRoleName()} '{node.name}'"
     line += " [" + " ".join(name for state, name in STATE_NAMES if states.contains(state)) + "]"
+    if node.description:
+        line += f" description='{node.description}'"
     try:
         value = node.queryValue()
         line += f" value={value.currentValue:g} min={value.minimumValue:g} max={value.maximumValue:g}"
@@ -74,7 +83,7 @@ def describe(node):
         line += f" text='{content}' caret={text.caretOffset}"
     except NotImplementedError:
         pass
-    return line
+    return line.replace("\n", " | ")
 
 
 def walk(node, depth=0):
@@ -117,6 +126,44 @@ def accessibility_bus():
     return Gio.DBusConnection.new_for_address_sync(
         address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
         None, None)
+def listen(app, patterns):
+    """Prints the events of the application as they come, until lines
+    matching the patterns came in order; fails at the timeout."""
+    remaining = list(patterns)
+
+    def heard(event):
+        try:
+            if event.host_application is None or event.host_application.name != app.name:
+                return
+            source = event.source
+            line = f"{event.type} {source.getRoleName()} '{source.name}' {event.detail1} {event.detail2}"
+            if isinstance(event.any_data, str):
+                line += f" '{event.any_data}'"
+        except Exception as error:  # a source gone meanwhile
+            line = f"{event.type} (unreadable: {error})"
+        print(line, flush=True)
+        if remaining and re.search(remaining[0], line):
+            remaining.pop(0)
+            if not remaining:
+                pyatspi.Registry.stop()
+
+    def ready():
+        print("listening", flush=True)
+        return GLib.SOURCE_REMOVE
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return GLib.SOURCE_REMOVE
+
+    types = ["object:state-changed:focused", "object:text-changed"]
+    pyatspi.Registry.registerEventListener(heard, *types)
+    # The program learns of a new listener from the registry, through its
+    # own bus connection; a second is plenty even on a busy machine.
+    GLib.timeout_add(1000, ready)
+    GLib.timeout_add(int(TIMEOUT * 1000), give_up)
+    pyatspi.Registry.start()
+    if remaining:
+        sys.exit(f"never heard an event matching {remaining[0]!r}")
 
 
 def main(argv):
@@ -126,10 +173,13 @@ def main(argv):
             print("  " * depth + describe(node))
     elif command == "press":
         node = find(app, argv[3], argv[4])
+        # Read first: the action may take the node away (a menu item that
+        # shows another page).
+        pressed = describe(node)
         action = node.queryAction()
         if not action.doAction(0):
             sys.exit(f"the {argv[3]} {argv[4]!r} refused its action")
-        print(f"pressed: {describe(node)}")
+        print(f"pressed: {pressed}")
     elif command == "focus":
         node = find(app, argv[3], argv[4])
         node.queryComponent().grabFocus()
@@ -216,6 +266,8 @@ def main(argv):
         except GLib.Error as error:
             print(f"refused: {error.message}")
         print(describe(find_app(argv[2])))
+    elif command == "events":
+        listen(app, argv[3:])
     else:
         sys.exit(f"unknown command {command!r}")
 

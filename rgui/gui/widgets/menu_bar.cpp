@@ -460,7 +460,11 @@ AccessNode describeItem(const GuiRoot& root, const Menu& menu, const MenuItem& i
         node.states |= access::Showing;
         node.rect = {item.x, item.y, item.width, item.height};
     }
+    if (itemSelectable(menu, item)) node.states |= access::Focusable;
+    // The lit item of the open menu is where the keys work, so readers are
+    // told it has the focus (guiDescribe takes it from the widget).
     if (root.highlightedItem == &item) node.states |= access::Highlighted;
+    if (root.highlightedItem == &item && root.openMenu == &menu) node.states |= access::Focused;
     return node;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 
@@ -43,6 +44,14 @@ void drawFocusMark(const MessageBoxState& box, Colour colour) {
     unlockScreen();
 }
 
+// The marked button holds its root's focus too, so that readers hear which
+// one Enter chooses (and Space presses it as a focused button).
+void keepFocusOnMark(MessageBoxState& box) {
+    if (box.buttons.empty() || !box.buttonRoot) return;
+    Widget* marked = box.buttons[static_cast<std::size_t>(box.focused)];
+    if (box.buttonRoot->focusWidget != marked) guiSetFocus(*box.buttonRoot, marked, 0);
+}
+
 void moveFocus(MessageBoxState& box, int to) {
     const int count = static_cast<int>(box.buttons.size());
     if (count == 0) return;
@@ -51,6 +60,27 @@ void moveFocus(MessageBoxState& box, int to) {
     drawFocusMark(box, SchemeFace);
     box.focused = to;
     drawFocusMark(box, SchemeText);
+    keepFocusOnMark(box);
+}
+
+// Readers get the box as an alert dialog with its title and the lines as
+// drawn, and hear both when it opens.
+void describeForReaders(MessageBoxState& box, const std::string& heading, const std::vector<std::string>& lines,
+                        PixelRect titleArea, PixelRect messageArea) {
+    DialogDescription dialog;
+    dialog.title = accessText(heading);
+    std::string spoken;
+    for (const std::string& line : lines) {
+        const std::string utf8 = accessText(line);
+        dialog.message += (dialog.message.empty() ? "" : "\n") + utf8;
+        spoken += (spoken.empty() || utf8.empty() ? "" : " ") + utf8;
+    }
+    dialog.area = box.area;
+    dialog.titleArea = titleArea;
+    dialog.messageArea = messageArea;
+    box.buttonRoot->accessDialog = std::move(dialog);
+    announce(box.buttonRoot->accessDialog->title);
+    announce(spoken);
 }
 
 }  // namespace
@@ -77,8 +107,9 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
 
     int rowWidth = -ButtonSpacing;
     for (const std::string& caption : captions) rowWidth += buttonWidth(caption) + ButtonSpacing;
-    int longest = static_cast<int>(heading.size());
-    for (const std::string& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
+    int longestLine = 0;
+    for (const std::string& line : lines) longestLine = std::max(longestLine, static_cast<int>(line.size()));
+    const int longest = std::max(longestLine, static_cast<int>(heading.size()));
     const int width = std::min(std::max({MinBoxWidth, 8 * longest + 2 * Padding, rowWidth + 2 * Padding}),
                                std::max(screen.width, MinBoxWidth));
     const int height = 3 + titleHeight() + Padding + static_cast<int>(lines.size()) * FontHeight + Padding +
@@ -118,6 +149,10 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
         buttonX += button->width + ButtonSpacing;
     }
     drawFocusMark(*box, SchemeText);
+    keepFocusOnMark(*box);
+    describeForReaders(*box, heading, lines, {a.x + 3, a.y + 3, width - 6, titleHeight()},
+                       {a.x + Padding, a.y + 3 + titleHeight() + Padding, 8 * longestLine,
+                        static_cast<int>(lines.size()) * FontHeight});
     return box;
 }
 
@@ -149,6 +184,7 @@ int messageBoxStep(MessageBoxState& box) {
         }
     }
     if (box.choice < 0 && inputExhausted()) box.choice = 0;
+    keepFocusOnMark(box);
     if (box.choice < 0) return 0;
     return box.choice == 0 ? -1 : box.choice;
 }

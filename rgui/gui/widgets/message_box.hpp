@@ -15,6 +15,10 @@
 // window's close button ends the box with 0 and, when the root's latest
 // guiUpdate() allowed closing, sets its quitRequested as guiUpdate() would.
 //
+// Screen readers hear the title and the text announced when the box opens,
+// and read the open box as an alert dialog that its title names and its text
+// describes, holding its buttons; the marked button has the focus.
+//
 // Texts are code-page-437 bytes, or UTF-8 in the u8 forms; "\n" breaks a
 // line of the text.
 

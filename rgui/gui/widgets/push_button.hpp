@@ -9,8 +9,10 @@ namespace rgui {
 
 // A push button: a bevelled rectangle with a centred caption, drawn sunken
 // while the left mouse button is held on it, and reported as the root's
-// clickedWidget in the frame the button is released over it. It never takes
-// the keyboard focus and keeps no value.
+// clickedWidget in the frame the button is released over it. Tab gives it
+// the keyboard focus (drawn with the focus mark once the keyboard moved it);
+// Space then presses it, reported as a click in that frame. It keeps no
+// value.
 //
 // Returns nullptr when memory is short. The button starts hidden; show it
 // with widgetShow().

@@ -10,7 +10,10 @@ namespace rgui {
 // everything is visible the value stays at min. A press on the track beside
 // the thumb moves the value by one page, dragging the thumb sets the value
 // from its pixel position; both report the bar as clicked, the release
-// never does. It takes no keyboard input.
+// never does. Tab gives it the keyboard focus; then Left and Up move the
+// value by one toward min, Right and Down by one toward the end, Page Up and
+// Page Down by a page, Home and End to the ends, and a move that changed the
+// value is reported as a click.
 //
 // length is the size along the axis in pixels, clamped to 0 ... 65536; the
 // track lies between a one-pixel frame at each end. vertical nonzero makes a

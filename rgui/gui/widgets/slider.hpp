@@ -10,7 +10,12 @@ namespace rgui {
 // its pixel position; a press on the groove beside the thumb moves the value
 // by one toward the press. The slider is reported as the root's clickedWidget
 // in the frame of every press and in every frame of a drag in which the value
-// changed, never at the release. It takes no keyboard input.
+// changed, never at the release. Tab gives it the keyboard focus; then Left
+// and Right move the value by one toward min and max; Up moves it by one
+// toward max on a horizontal slider and toward min on a vertical one, Down
+// the other way; Page Up and Page Down by a tenth of the range (at least
+// one) toward min and max, Home and End to min and max. A move that changed
+// the value is reported as a click.
 //
 // max below min is raised to min, and the value is clamped into min..max. The
 // length is at least 12, so the thumb can travel at least one pixel.

@@ -193,7 +193,7 @@ int tickTextField(Widget* widget) {
 // A field has no caption: the program names it (widgetSetAccessibleName).
 void describeTextField(const Widget* field, AccessNode& node) {
     node.role = AccessRole::TextField;
-    node.states |= access::Focusable | access::Editable;
+    node.states |= access::Editable;
     node.hasText = true;
     node.text = accessText(field->caption);
     node.cursor = std::max(cursor(*field) - 1, 0);

@@ -111,6 +111,7 @@ void appendJsonNode(std::string& out, const AccessNode& node) {
     out += std::to_string(node.rect.x) + ',' + std::to_string(node.rect.y) + ',' + std::to_string(node.rect.width) +
            ',' + std::to_string(node.rect.height) + ']';
     if (node.labelFor != 0) out += ",\"labelFor\":\"" + std::to_string(node.labelFor) + '"';
+    if (node.descriptionFor != 0) out += ",\"descriptionFor\":\"" + std::to_string(node.descriptionFor) + '"';
     if (!node.children.empty()) {
         out += ",\"children\":[";
         for (std::size_t i = 0; i < node.children.size(); ++i) {

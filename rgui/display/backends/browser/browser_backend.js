@@ -179,7 +179,7 @@ mergeInto(LibraryManager.library, {
     following: false,
     // The ARIA role of each AccessRole, in its order.
     roles: ['button', 'button', 'checkbox', 'textbox', 'slider', 'scrollbar', 'listbox', 'option', 'menubar',
-            'menuitem', 'menuitem', 'menuitemcheckbox', 'separator', ''],
+            'menuitem', 'menuitem', 'menuitemcheckbox', 'separator', '', 'alertdialog'],
     // AccessRole numbers the page treats on their own.
     textFieldRole: 3,
     toggleRole: 1,
@@ -238,7 +238,7 @@ mergeInto(LibraryManager.library, {
     },
     // The element mirroring a node, made anew when the node's kind of
     // element changed, and brought up to date.
-    mirror: function (node, labels, origin) {
+    mirror: function (node, labels, describers, origin) {
       var tag = node.role === rguiPage.textFieldRole ? 'INPUT' : 'DIV';
       var element = rguiPage.mirrored.get(node.id);
       if (!element || element.tagName !== tag) {
@@ -259,6 +259,7 @@ mergeInto(LibraryManager.library, {
       rguiPage.place(element, node.rect, origin);
       var label = labels.get(node.id);
       set('aria-labelledby', label ? label : null);
+      set('aria-describedby', describers.get(node.id) || null);
       if (node.role === rguiPage.labelRole || node.role === rguiPage.separatorRole) {
         set('aria-label', null);
       } else {
@@ -284,7 +285,7 @@ mergeInto(LibraryManager.library, {
       if (tag === 'INPUT') {
         var text = node.text || '';
         element.rguiText = text;
-        if (element.value !== text) element.value = text;
+        rguiPage.changeText(element, text);
         element.readOnly = !has(rguiPage.editableState);
         // The cursor, counted in characters, as the input counts: in UTF-16 units.
         var cursor = Array.from(text).slice(0, Math.max(node.cursor || 0, 0)).join('').length;
@@ -292,12 +293,29 @@ mergeInto(LibraryManager.library, {
       }
       return element;
     },
+    // Replaces only the run of characters in which the field's text differs,
+    // as a typed key or a deletion changes it, so that readers hear that
+    // change and not the whole text again; never inside a surrogate pair.
+    changeText: function (element, text) {
+      var before = element.value;
+      if (before === text) return;
+      var shorter = Math.min(before.length, text.length);
+      var isLow = function (unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+      var head = 0;
+      while (head < shorter && before.charCodeAt(head) === text.charCodeAt(head)) ++head;
+      if (head > 0 && (isLow(before.charCodeAt(head)) || isLow(text.charCodeAt(head)))) --head;
+      var tail = 0;
+      while (tail < shorter - head &&
+             before.charCodeAt(before.length - 1 - tail) === text.charCodeAt(text.length - 1 - tail)) ++tail;
+      if (tail > 0 && isLow(before.charCodeAt(before.length - tail))) --tail;
+      element.setRangeText(text.slice(head, text.length - tail), head, before.length - tail, 'end');
+    },
     // Brings the parent's children to the nodes' mirrors, in order, moving
     // and removing only what differs.
-    mirrorChildren: function (parent, nodes, labels, seen, origin) {
+    mirrorChildren: function (parent, nodes, labels, describers, seen, origin) {
       var previous = null;
       nodes.forEach(function (node) {
-        var element = rguiPage.mirror(node, labels, origin);
+        var element = rguiPage.mirror(node, labels, describers, origin);
         seen.set(node.id, element);
         if (node.children) {
           // A menu's items hang in a menu of their own inside its title.
@@ -311,7 +329,7 @@ mergeInto(LibraryManager.library, {
             }
             rguiPage.setAttribute(holder, 'aria-label', node.name);
           }
-          rguiPage.mirrorChildren(holder, node.children, labels, seen, node.rect);
+          rguiPage.mirrorChildren(holder, node.children, labels, describers, seen, node.rect);
         } else if (node.role === rguiPage.menuRole && element.firstElementChild) {
           element.textContent = '';
         }
@@ -327,18 +345,20 @@ mergeInto(LibraryManager.library, {
       }
     },
     showDescription: function (tree) {
-      // Labels name the nodes they are for.
+      // Labels name or describe the nodes they are for.
       var labels = new Map();
+      var describers = new Map();
       var findLabels = function (nodes) {
         nodes.forEach(function (node) {
           if (node.labelFor) labels.set(node.labelFor, 'rgui-access-' + node.id);
+          if (node.descriptionFor) describers.set(node.descriptionFor, 'rgui-access-' + node.id);
           if (node.children) findLabels(node.children);
         });
       };
       findLabels(tree.nodes);
       var seen = new Map();
       var hadFocus = rguiPage.access.contains(document.activeElement);
-      rguiPage.mirrorChildren(rguiPage.access, tree.nodes, labels, seen, [0, 0]);
+      rguiPage.mirrorChildren(rguiPage.access, tree.nodes, labels, describers, seen, [0, 0]);
       rguiPage.mirrored = seen;
       rguiPage.focusId = tree.focus;
       // The focused mirror was removed: the focus goes back to the text area.

@@ -112,6 +112,7 @@ AtkStateSet* refStateSet(AtkObject* object) {
     add(data.node.hasValue && !(s & access::Vertical), ATK_STATE_HORIZONTAL);
     add(s & access::Expanded, ATK_STATE_EXPANDED);
     add(data.node.role == AccessRole::Menu, ATK_STATE_EXPANDABLE);
+    add(data.node.role == AccessRole::AlertDialog, ATK_STATE_MODAL);
     return set;
 }
 
@@ -333,6 +334,29 @@ gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint
     return g_strndup(from, static_cast<gsize>(to - from));
 }
 
+// The one run of characters in which two texts differ: where it begins and
+// how many characters it has in each.
+struct TextChange {
+    gint at = 0;
+    gint removed = 0;
+    gint inserted = 0;
+};
+TextChange changeBetween(const std::string& before, const std::string& after) {
+    const auto continuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t head = 0;
+    while (head < shorter && before[head] == after[head]) ++head;
+    while (head > 0 && ((head < before.size() && continuation(before[head])) ||
+                        (head < after.size() && continuation(after[head]))))
+        --head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+    while (tail > 0 && continuation(before[before.size() - tail])) --tail;
+    const auto count = [](const std::string& text, std::size_t from, std::size_t to) {
+        return static_cast<gint>(g_utf8_strlen(text.data() + from, static_cast<gssize>(to - from)));
+    };
+    return {count(before, 0, head), count(before, head, before.size() - tail), count(after, head, after.size() - tail)};
+}
 void textInit(gpointer iface, gpointer) {
     auto* t = static_cast<AtkTextIface*>(iface);
     t->get_text = getText;
@@ -418,6 +442,7 @@ AtkRole atkRole(AccessRole role) {
         case AccessRole::CheckMenuItem: return ATK_ROLE_CHECK_MENU_ITEM;
         case AccessRole::Separator: return ATK_ROLE_SEPARATOR;
         case AccessRole::Label: return ATK_ROLE_LABEL;
+        case AccessRole::AlertDialog: return ATK_ROLE_ALERT;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -526,6 +551,11 @@ public:
         const auto found = labelledBy_.find(id);
         return found == labelledBy_.end() ? 0 : found->second;
     }
+    // On the bridge thread: the label that describes a node, or 0.
+    AccessId describerOf(AccessId id) const {
+        const auto found = describedBy_.find(id);
+        return found == describedBy_.end() ? 0 : found->second;
+    }
 
     // AtkUtil's global event listeners, as the AT-SPI bridge asks for them:
     // "Gtk:AtkObject:state-change" hooks the signal of that type.
@@ -618,6 +648,8 @@ private:
     AtkObject* log_ = nullptr;  // the announcements
     std::map<AccessId, AtkObject*> objects_;
     std::map<AccessId, AccessId> labelledBy_;  // named node -> its label
+    std::map<AccessId, AccessId> describedBy_;  // described node -> its label
+    AccessId focused_ = 0;  // the node readers were told has the focus
     std::map<guint, Listener> listeners_;
     guint lastListener_ = 0;
 };
@@ -634,6 +666,8 @@ AtkRelationSet* refRelationSet(AtkObject* object) {
     };
     relate(data.node.labelFor, ATK_RELATION_LABEL_FOR);
     relate(theBridge->labelOf(data.node.id), ATK_RELATION_LABELLED_BY);
+    relate(data.node.descriptionFor, ATK_RELATION_DESCRIPTION_FOR);
+    relate(theBridge->describerOf(data.node.id), ATK_RELATION_DESCRIBED_BY);
     return set;
 }
 
@@ -793,13 +827,36 @@ void Bridge::applyTree(const AccessTree& tree) {
     // The window's children are the nodes, then the announcement log.
     std::vector<AccessNode> nodes = tree.nodes;
     labelledBy_.clear();
-    for (const AccessNode& node : nodes)
-        if (node.labelFor != 0) labelledBy_[node.labelFor] = node.id;
+    describedBy_.clear();
+    const auto findLabels = [this](const std::vector<AccessNode>& level, const auto& self) -> void {
+        for (const AccessNode& node : level) {
+            if (node.labelFor != 0) labelledBy_[node.labelFor] = node.id;
+            if (node.descriptionFor != 0) describedBy_[node.descriptionFor] = node.id;
+            self(node.children, self);
+        }
+    };
+    findLabels(nodes, findLabels);
     NodeData& window = dataOf(window_);
     window.children.pop_back();  // the log, put back below
     sync(window_, nodes);
     window.children.push_back(log_);
     dataOf(log_).index = static_cast<int>(window.children.size()) - 1;
+    // A described node's description is its label's text.
+    for (const auto& [described, label] : describedBy_) {
+        AtkObject* object = objectOf(described);
+        AtkObject* text = objectOf(label);
+        if (!object || !text) continue;
+        const char* name = atk_object_get_name(text);
+        const char* before = atk_object_get_description(object);
+        if (name && (!before || std::string_view(before) != name)) atk_object_set_description(object, name);
+    }
+    // Readers follow the focus by its state: the node that lost it is told
+    // first, then the one that has it now, also one that has just appeared.
+    if (tree.focus != focused_) {
+        if (AtkObject* lost = objectOf(focused_)) atk_object_notify_state_change(lost, ATK_STATE_FOCUSED, FALSE);
+        if (AtkObject* gained = objectOf(tree.focus)) atk_object_notify_state_change(gained, ATK_STATE_FOCUSED, TRUE);
+        focused_ = tree.focus;
+    }
 }
 
 // Makes `parent`'s children the objects of `nodes`, reusing those whose id
@@ -843,6 +900,8 @@ void Bridge::sync(AtkObject* parent, const std::vector<AccessNode>& nodes) {
 // it still names (a new one may have taken it over).
 void Bridge::release(AtkObject* object) {
     NodeData& data = dataOf(object);
+    // One made anew for the focused node is told it has the focus.
+    if (data.node.id == focused_) focused_ = 0;
     if (auto named = objects_.find(data.node.id); named != objects_.end() && named->second == object)
         objects_.erase(named);
     for (AtkObject* child : data.children) release(child);
@@ -870,7 +929,7 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
         {access::Enabled, ATK_STATE_ENABLED},   {access::Enabled, ATK_STATE_SENSITIVE},
         {access::Showing, ATK_STATE_SHOWING},   {access::Checked, ATK_STATE_CHECKED},
         {access::Pressed, ATK_STATE_PRESSED},   {access::Selected, ATK_STATE_SELECTED},
-        {access::Expanded, ATK_STATE_EXPANDED}, {access::Focused, ATK_STATE_FOCUSED}};
+        {access::Expanded, ATK_STATE_EXPANDED}};
     for (const auto& [bit, state] : States)
         if ((before.states ^ node.states) & bit) atk_object_notify_state_change(object, state, (node.states & bit) != 0);
     if (node.hasValue && (before.value != node.value || before.maximum != node.maximum)) {
@@ -878,12 +937,16 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
         g_signal_emit_by_name(object, "value-changed", node.value, nullptr);
     }
     if (node.hasText && before.text != node.text) {
-        const gint oldLength = characters(before.text);
-        const gint newLength = characters(node.text);
-        // The copy above already holds the new text; a deletion's text is
-        // read from the event itself.
-        if (oldLength > 0) g_signal_emit_by_name(object, "text-changed::delete", 0, oldLength);
-        if (newLength > 0) g_signal_emit_by_name(object, "text-changed::insert", 0, newLength);
+        // Only the characters that changed, as a typed key or a deletion
+        // changes them; the AT-SPI bridge reads the event's text from the
+        // object, so the deleted characters are read before they go.
+        const TextChange change = changeBetween(before.text, node.text);
+        if (change.removed > 0) {
+            data.node.text = before.text;
+            g_signal_emit_by_name(object, "text-changed::delete", change.at, change.removed);
+            data.node.text = node.text;
+        }
+        if (change.inserted > 0) g_signal_emit_by_name(object, "text-changed::insert", change.at, change.inserted);
     }
     if (node.hasText && before.cursor != node.cursor) g_signal_emit_by_name(object, "text-caret-moved", node.cursor);
     if (before.rect != node.rect) {
