@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include <rgui/display/headless_backend.hpp>
+#include <rgui/display/backends/headless_backend.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>

@@ -8,7 +8,7 @@
 //       then "sdl_ms <ms> <bytes>" for each read through SDL. SDL reads
 //       last: it leaves an owner that hands its text over in parts waiting.
 
-#include <rgui/display/x11_clipboard.hpp>
+#include <rgui/display/backends/sdl/internal/x11_clipboard.hpp>
 
 #include <SDL.h>
 

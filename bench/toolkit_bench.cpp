@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <rgui/display/headless_backend.hpp>
+#include "game/game.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
-#include "game/game.hpp"
 
 namespace {
 

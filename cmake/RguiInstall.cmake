@@ -73,22 +73,16 @@ install(TARGETS rgui rgui_testing EXPORT rguiTargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Toolkit
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Toolkit)
 
-# Every header under rgui/ is public unless it is listed here, so a new widget
-# header installs without an edit.
+# Every header under rgui/ is public but those in internal/ folders, so a new
+# widget header installs without an edit. The browser backend exists only in
+# emscripten builds, which install nothing.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/rgui"
   COMPONENT Toolkit
   FILES_MATCHING
   PATTERN "*.hpp"
-  PATTERN "font_data.hpp" EXCLUDE
-  PATTERN "presenter.hpp" EXCLUDE
-  PATTERN "drawing.hpp" EXCLUDE
-  PATTERN "rest_watch.hpp" EXCLUDE
-  PATTERN "x11_clipboard.hpp" EXCLUDE
-  # What some widget kinds share among themselves.
   PATTERN "internal" EXCLUDE
-  # Built only by emscripten, whose builds install nothing.
-  PATTERN "browser_backend.hpp" EXCLUDE)
+  PATTERN "browser" EXCLUDE)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/rgui/display/FONT-LICENSE.txt"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Toolkit)
 

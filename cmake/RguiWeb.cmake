@@ -12,7 +12,7 @@
 # target's name when none is given) until the program names its window with
 # setWindowTitle().
 
-set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/browser_backend.js")
+set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/backends/browser/browser_backend.js")
 
 # Every program linking rgui in the browser: its blocking main loop stays as
 # it is, since sleepMs() gives the page its turn through an asynchronous wait,

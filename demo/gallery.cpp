@@ -14,11 +14,11 @@
 
 #include <rgui/display/display.hpp>
 #ifndef __EMSCRIPTEN__
-#include <rgui/display/recording.hpp>
-#include <rgui/display/sdl_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
+#include <rgui/display/backends/sdl/sdl_backend.hpp>
 #endif
-#include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
+#include <rgui/gui/look.hpp>
 
 #ifndef RGUI_VERSION
 #define RGUI_VERSION "unknown"

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include <rgui/display/headless_backend.hpp>
+#include <rgui/display/backends/headless_backend.hpp>
 
 namespace rgui::fuzzing {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/image.hpp>
-#include <rgui/gui/widgets/message_box.hpp>
 #include "demo/gallery_screen.hpp"
 #include "fuzz/frame_decoder.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/image.hpp>
+#include <rgui/gui/widgets/message_box.hpp>
 
 namespace gallery::fuzzing {
 

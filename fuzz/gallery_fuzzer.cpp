@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
 #include "fuzz/gallery_fuzz_driver.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/display.hpp>
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include <rgui/display/headless_backend.hpp>
 #include "fuzz/frame_decoder.hpp"
 #include "game/game.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
 
 namespace numberguess::fuzzing {
 

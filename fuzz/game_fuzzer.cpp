@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
 #include "fuzz/game_fuzz_driver.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/display.hpp>
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/recording.hpp>
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
 
 namespace {
 

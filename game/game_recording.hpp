@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <rgui/display/recording.hpp>
+#include <rgui/display/backends/recording.hpp>
 
 namespace numberguess {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include <rgui/display/display.hpp>
-#include <rgui/display/recording.hpp>
 #include "game/game.hpp"
 #include "game/game_recording.hpp"
 #include "game/save_file.hpp"
+#include <rgui/display/backends/recording.hpp>
+#include <rgui/display/display.hpp>
 
 int main(int argc, char** argv) {
     // A word starting with '-' is an option, never the file (write ./-name

@@ -5,14 +5,14 @@
 // kind.
 
 #include <rgui/display/accessibility.hpp>
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
+#include <rgui/display/backends/sdl/sdl_backend.hpp>
 #include <rgui/display/colour.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
-#include <rgui/display/headless_backend.hpp>
 #include <rgui/display/image.hpp>
 #include <rgui/display/png_file.hpp>
-#include <rgui/display/recording.hpp>
-#include <rgui/display/sdl_backend.hpp>
 #include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/gui.hpp>

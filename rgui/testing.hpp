@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
 #include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/recording.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui::testing {
@@ -212,7 +212,7 @@ Comparison compareScreen(const std::filesystem::path& reference);
 Comparison compareScreen(const std::filesystem::path& reference, PixelRect area);
 
 // Plays back the recording at `path` (made by a program whose backend was
-// wrapped with makeRecordingBackend, <rgui/display/recording.hpp>) on the
+// wrapped with makeRecordingBackend, <rgui/display/backends/recording.hpp>) on the
 // headless display (opening the screen if it is not open yet): calls `start`
 // (which builds the program's screen and may read the recording's notes),
 // then runs `pass` (one pass of the program's loop, false once the program
@@ -224,6 +224,19 @@ Comparison compareScreen(const std::filesystem::path& reference, PixelRect area)
 // open for further checks.
 Comparison replayRecording(HeadlessBackend& display, const std::filesystem::path& path,
                            const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass);
+
+// A picture the display showed during a replay, and the clock reading it
+// was shown at.
+using ShownPicture = std::function<void(const Image& picture, double seconds)>;
+
+// The same for a recording already read from `path` (which names it in the
+// messages and places the divergence pictures). A file without pictures (an
+// input script) is only played: its frames go to the program unchecked, and
+// a line that cannot be read is reported once they are used up. When given,
+// `shown` sees each picture the display showed after a pass, once.
+Comparison replayRecording(HeadlessBackend& display, const Recording& recording, const std::filesystem::path& path,
+                           const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass,
+                           const ShownPicture& shown = {});
 
 // After a replay diverged on `display`: writes the picture the program
 // showed to <stem>.diverged.png and the latest picture that agreed with the

@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
+#include <rgui/display/backends/headless_backend.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
-#include <rgui/display/headless_backend.hpp>
 #include <rgui/display/png_file.hpp>
 #include <rgui/testing/gtest.hpp>
 

@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/gui/widgets/push_button.hpp>
 #include "game/game.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/display.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {

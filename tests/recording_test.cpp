@@ -20,17 +20,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/png_file.hpp>
-#include <rgui/display/recording.hpp>
-#include <rgui/gui/look.hpp>
-#include <rgui/gui/widgets/label.hpp>
-#include <rgui/gui/widgets/push_button.hpp>
 #include "demo/gallery_screen.hpp"
 #include "game/game.hpp"
 #include "game/game_recording.hpp"
 #include "game/save_file.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
+#include <rgui/display/display.hpp>
+#include <rgui/display/png_file.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/label.hpp>
+#include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/testing.hpp>
 
 namespace rgui {

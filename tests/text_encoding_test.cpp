@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <rgui/display/backends/headless_backend.hpp>
 #include <rgui/display/font.hpp>
-#include <rgui/display/headless_backend.hpp>
 #include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 

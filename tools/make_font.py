@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generate rgui/display/font_data.cpp: the toolkit's built-in 8 x 16 font.
+"""Generate rgui/display/internal/font_data.cpp: the toolkit's built-in 8 x 16 font.
 
 The glyphs come from Linux console fonts (PSF1 or PSF2, optionally gzipped)
 that carry a Unicode table. Each of the 256 code-page-437 codes is looked up
@@ -8,7 +8,7 @@ is drawn here. The block elements are always drawn here, so that they tile
 exactly, and box-drawing glyphs whose lines would not meet the neighbouring
 cell are redrawn.
 
-    tools/make_font.py                      # write rgui/display/font_data.cpp
+    tools/make_font.py                      # write rgui/display/internal/font_data.cpp
     tools/make_font.py --dump               # print every glyph for review
     tools/make_font.py A.psf.gz B.psf.gz -o out.cpp
 
@@ -448,7 +448,7 @@ def render_cpp(fonts, unicode_of, choices):
     else:
         out.append("// Glyph bitmaps come under the licences of the fonts above.")
     out.append("")
-    out.append('#include <rgui/display/font_data.hpp>')
+    out.append('#include <rgui/display/internal/font_data.hpp>')
     out.append("")
     out.append("namespace rgui::font_data {")
     out.append("")
@@ -488,7 +488,7 @@ def main(argv):
                         help="8 x 16 PSF fonts with a Unicode table, searched in order "
                              "(default: %(default)s)")
     parser.add_argument("-o", "--output", default=DEFAULT_OUTPUT,
-                        help="C++ file to write (default: rgui/display/font_data.cpp)")
+                        help="C++ file to write (default: rgui/display/internal/font_data.cpp)")
     parser.add_argument("--dump", action="store_true",
                         help="print every glyph as ASCII art instead of writing the file")
     args = parser.parse_args(argv)

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
+#include <rgui/display/backends/headless_backend.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
-#include <rgui/display/headless_backend.hpp>
 #include <rgui/display/png_file.hpp>
 #include <rgui/gui/look.hpp>
 

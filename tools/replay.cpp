@@ -38,17 +38,17 @@
 #include <system_error>
 #include <vector>
 
-#include <rgui/display/display.hpp>
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/png_file.hpp>
-#include <rgui/display/recording.hpp>
-#include <rgui/gui/look.hpp>
-#include <rgui/testing.hpp>
 #include "demo/gallery_screen.hpp"
-#include "tools/replay.hpp"
 #include "game/game.hpp"
 #include "game/game_recording.hpp"
 #include "game/save_file.hpp"
+#include "tools/replay.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/backends/recording.hpp>
+#include <rgui/display/display.hpp>
+#include <rgui/display/png_file.hpp>
+#include <rgui/gui/look.hpp>
+#include <rgui/testing.hpp>
 
 namespace {
 
@@ -109,37 +109,15 @@ private:
     std::filesystem::path path_;
 };
 
+// Pixel for pixel, alpha ignored.
 bool samePicture(const rgui::Image& a, const rgui::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    const std::size_t count = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height());
-    for (std::size_t i = 0; i < count; ++i)
-        if ((a.data()[i] & Rgb) != (b.data()[i] & Rgb)) return false;
-    return true;
+    const rgui::PixelRect differing = rgui::testing::differingRect(a, b);
+    return differing.width == 0 || differing.height == 0;
 }
 
 // --- GIF ------------------------------------------------------------------
 
-struct Rect {
-    int x, y, width, height;
-};
-
-// The smallest rectangle holding every pixel where the pictures differ.
-std::optional<Rect> changedRect(const rgui::Image& before, const rgui::Image& after) {
-    int left = after.width(), top = after.height(), right = -1, bottom = -1;
-    for (int y = 0; y < after.height(); ++y) {
-        const rgui::Colour* a = before.row(y);
-        const rgui::Colour* b = after.row(y);
-        for (int x = 0; x < after.width(); ++x) {
-            if ((a[x] & Rgb) == (b[x] & Rgb)) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = y;
-        }
-    }
-    if (right < 0) return std::nullopt;
-    return Rect{left, top, right - left + 1, bottom - top + 1};
-}
+using Rect = rgui::PixelRect;
 
 // A palette of at most 256 exact colours in ascending order, with the index
 // of each colour.
@@ -376,16 +354,16 @@ public:
 
     // A picture shown at `seconds`; one equal to the latest adds nothing.
     void add(const rgui::Image& picture, double seconds) {
-        std::optional<Rect> rect = Rect{0, 0, picture.width(), picture.height()};
+        Rect rect{0, 0, picture.width(), picture.height()};
         if (last_) {
-            rect = changedRect(*last_, picture);
-            if (!rect) return;
+            rect = rgui::testing::differingRect(*last_, picture);
+            if (rect.width == 0) return;
         }
         last_ = picture;
         ++count_;
         while (nextShow_ < shows_.size() && samePicture(picture, shows_[nextShow_]))
             ++nextShow_;
-        if (gif_) gif_->add(picture, *rect, seconds);
+        if (gif_) gif_->add(picture, rect, seconds);
         if (!picturesDirectory_.empty() && picturesFailure_.empty()) {
             char name[32];
             std::snprintf(name, sizeof name, "%04zu.png", count_);
@@ -448,15 +426,17 @@ std::optional<Options> readOptions(int argc, char** argv) {
 // Where messages go (standard error in the tool).
 std::FILE* messages = stderr;
 
-int fail(const std::string& file, const std::string& what) {
+int fail(const std::string& what) {
     // Control bytes (a NUL would end the message early) show as '?'.
-    std::string message = "rgui-replay: " + file + ": " + what;
+    std::string message = "rgui-replay: " + what;
     for (char& c : message)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     message += '\n';
     std::fwrite(message.data(), 1, message.size(), messages);
     return 1;
 }
+
+int fail(const std::string& file, const std::string& what) { return fail(file + ": " + what); }
 
 int replay(int argc, char** argv) {
     const std::optional<Options> options = readOptions(argc, argv);
@@ -474,29 +454,24 @@ int replay(int argc, char** argv) {
     std::string failure;
     const std::optional<rgui::Recording> recording = rgui::readRecording(file, &failure);
     if (!recording) return fail(file, failure);
-    // A damaged line before the first frame may hide the notes the replay needs.
-    const auto damagedNotes = [&] {
-        return recording->frames.empty() && recording->damagedLine != 0
-                   ? fail(file, "line " + std::to_string(recording->damagedLine) + ": cannot be read: " + recording->damage)
-                   : 0;
-    };
+    // A damaged line before the first frame may hide the notes the replay
+    // needs; then that damage is the reason a note is missing.
+    const std::string damagedNotes =
+        recording->frames.empty() && recording->damagedLine != 0
+            ? "line " + std::to_string(recording->damagedLine) + ": cannot be read: " + recording->damage
+            : std::string();
     const std::string* program = recording->note("program");
-    if (!program) {
-        if (const int status = damagedNotes()) return status;
-        return fail(file, "no @program note says which program to run");
-    }
+    if (!program) return fail(file, damagedNotes.empty() ? "no @program note says which program to run" : damagedNotes);
 
-    rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
-    // A recording knows every picture and clock reading; a script only the input.
-    const bool isRecording = !recording->frames.empty() && recording->frames.front().picture;
-    if (isRecording) {
-        display.replay(*recording);
-    } else {
-        for (const rgui::RecordedFrame& frame : recording->frames)
-            display.queue(frame.input);
+    const bool isGame = *program == numberguess::GameProgramName;
+    if (!isGame && *program != gallery::GalleryProgramName) {
+        const bool longName = program->size() > 40;
+        return fail(file, "cannot replay the program \"" + program->substr(0, 40) + (longName ? "...\"" : "\"") +
+                              ": rgui-replay runs only \"" + std::string(numberguess::GameProgramName) + "\" and \"" +
+                              gallery::GalleryProgramName +
+                              "\"; replay your own program's recordings with rgui::testing::replayRecording "
+                              "(<rgui/testing.hpp>)");
     }
-    if (!rgui::openScreen(&failure)) return fail(file, failure);
-
     std::vector<rgui::Image> shows;
     for (const std::string& path : options->shows) {
         std::optional<rgui::Image> expected = rgui::readPng(path);
@@ -506,48 +481,36 @@ int replay(int argc, char** argv) {
 
     TemporaryDirectory directory;
     std::unique_ptr<Program> running;
-    if (*program == numberguess::GameProgramName) {
-        if (directory.path().empty()) return fail(file, "cannot make a directory for the save file");
+    std::string startFailure;
+    const auto start = [&](const rgui::Recording&) {
+        if (!isGame) {
+            auto tour = std::make_unique<GalleryProgram>();
+            if (!tour->start()) startFailure = "not enough memory to start the gallery";
+            running = std::move(tour);
+            return startFailure.empty();
+        }
+        if (directory.path().empty()) {
+            startFailure = "cannot make a directory for the save file";
+            return false;
+        }
         const std::filesystem::path saveFile = directory.path() / numberguess::SaveFileName;
         const std::optional<std::uint64_t> seed = numberguess::prepareGameReplay(*recording, saveFile, failure);
         if (!seed) {
-            if (const int status = damagedNotes()) return status;
-            return fail(file, failure);
+            startFailure = damagedNotes.empty() ? failure : damagedNotes;
+            return false;
         }
         auto game = std::make_unique<GameProgram>(*seed, saveFile);
-        if (!game->start()) return fail(file, "not enough memory to start the game");
+        if (!game->start()) startFailure = "not enough memory to start the game";
         running = std::move(game);
-    } else if (*program == gallery::GalleryProgramName) {
-        auto tour = std::make_unique<GalleryProgram>();
-        if (!tour->start()) return fail(file, "not enough memory to start the gallery");
-        running = std::move(tour);
-    } else {
-        const bool longName = program->size() > 40;
-        return fail(file, "cannot replay the program \"" + program->substr(0, 40) + (longName ? "...\"" : "\"") +
-                              ": rgui-replay runs only \"" + std::string(numberguess::GameProgramName) + "\" and \"" +
-                              gallery::GalleryProgramName +
-                              "\"; replay your own program's recordings with rgui::testing::replayRecording "
-                              "(<rgui/testing.hpp>)");
-    }
-
+        return startFailure.empty();
+    };
     ShownPictures shown(std::move(shows), options->pictures, !options->gif.empty());
-    int presents = 0;
-    bool ended = false;
-    while (display.framesLeft() > 0 && !ended) {
-        ended = !running->runPass();
-        if (display.presentCount() != presents && display.shownPicture()) {
-            presents = display.presentCount();
-            shown.add(*display.shownPicture(), display.shownAtSeconds());
-        }
-    }
-    if (!isRecording && recording->damagedLine != 0)
-        return fail(file, "line " + std::to_string(recording->damagedLine) + ": cannot be read: " + recording->damage);
-    if (const std::optional<std::string>& divergence = display.finishReplay()) {
-        std::filesystem::path stem = file;
-        stem.replace_extension();
-        const std::string pictures = rgui::testing::writeDivergencePictures(display, stem);
-        return fail(file, *divergence + (pictures.empty() ? "" : ". " + pictures));
-    }
+    rgui::HeadlessBackend& display = rgui::useHeadlessBackend();
+    const rgui::testing::Comparison played = rgui::testing::replayRecording(
+        display, *recording, file, start, [&] { return running->runPass(); },
+        [&](const rgui::Image& picture, double seconds) { shown.add(picture, seconds); });
+    if (!startFailure.empty()) return fail(file, startFailure);
+    if (!played) return fail(played.message);
 
     // The pictures the window showed, in the order it showed them.
     if (shown.showsSeen() < options->shows.size())

@@ -15,10 +15,10 @@
 #include <optional>
 #include <utility>
 
-#include <rgui/display/drawing.hpp>
-#include <rgui/display/presenter.hpp>
+#include <rgui/display/internal/drawing.hpp>
+#include <rgui/display/internal/presenter.hpp>
+#include <rgui/display/internal/rest_watch.hpp>
 #include <rgui/display/text_encoding.hpp>
-#include <rgui/display/rest_watch.hpp>
 
 namespace rgui {
 namespace {

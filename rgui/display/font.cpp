@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include <rgui/display/font_data.hpp>
+#include <rgui/display/internal/font_data.hpp>
 
 namespace rgui {
 

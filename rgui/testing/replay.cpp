@@ -13,14 +13,17 @@ PixelRect differingRect(const Image& one, const Image& other) {
     if (one.width() != other.width() || one.height() != other.height())
         return PixelRect{0, 0, std::max(one.width(), other.width()), std::max(one.height(), other.height())};
     int left = one.width(), top = one.height(), right = -1, bottom = -1;
-    for (int y = 0; y < one.height(); ++y)
-        for (int x = 0; x < one.width(); ++x)
-            if ((one.pixel(x, y) & 0xFFFFFF) != (other.pixel(x, y) & 0xFFFFFF)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    for (int y = 0; y < one.height(); ++y) {
+        const Colour* a = one.row(y);
+        const Colour* b = other.row(y);
+        for (int x = 0; x < one.width(); ++x) {
+            if ((a[x] & 0xFFFFFF) == (b[x] & 0xFFFFFF)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
     if (right < 0) return {};
     return PixelRect{left, top, right - left + 1, bottom - top + 1};
 }
@@ -78,16 +81,37 @@ Comparison replayRecording(HeadlessBackend& display, const std::filesystem::path
     std::string failure;
     const std::optional<Recording> recording = readRecording(path.string(), &failure);
     if (!recording) return {false, failure};
-    display.replay(*recording);
-    if (!screenIsOpen() && !openScreen(&failure)) return {false, failure};
-    if (!start(*recording)) return {false, path.string() + ": the program did not start"};
-    while (display.framesLeft() > 0 && pass()) {
+    return replayRecording(display, *recording, path, start, pass);
+}
+
+Comparison replayRecording(HeadlessBackend& display, const Recording& recording, const std::filesystem::path& path,
+                           const std::function<bool(const Recording&)>& start, const std::function<bool()>& pass,
+                           const ShownPicture& shown) {
+    const auto failed = [&](const std::string& what) { return Comparison{false, path.string() + ": " + what}; };
+    // A recording knows every picture and clock reading; a script only the input.
+    const bool checked = !recording.frames.empty() && recording.frames.front().picture;
+    if (checked) {
+        display.replay(recording);
+    } else {
+        for (const RecordedFrame& frame : recording.frames) display.queue(frame.input);
     }
+    std::string failure;
+    if (!screenIsOpen() && !openScreen(&failure)) return failed(failure);
+    if (!start(recording)) return failed("the program did not start");
+    int presents = display.presentCount();
+    for (bool running = true; running && display.framesLeft() > 0;) {
+        running = pass();
+        if (!shown || display.presentCount() == presents || !display.shownPicture()) continue;
+        presents = display.presentCount();
+        shown(*display.shownPicture(), display.shownAtSeconds());
+    }
+    if (!checked && recording.damagedLine != 0)
+        return failed("line " + std::to_string(recording.damagedLine) + ": cannot be read: " + recording.damage);
     if (const std::optional<std::string>& divergence = display.finishReplay()) {
         std::filesystem::path stem = path;
         stem.replace_extension();
         const std::string pictures = writeDivergencePictures(display, stem);
-        return {false, path.string() + ": " + *divergence + (pictures.empty() ? "" : ". " + pictures)};
+        return failed(*divergence + (pictures.empty() ? "" : ". " + pictures));
     }
     return {true, {}};
 }

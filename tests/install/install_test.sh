@@ -60,8 +60,7 @@ check_headers() {
     [[ -f $prefix/include/rgui/rgui.hpp ]] || fail "the umbrella header rgui/rgui.hpp is not installed"
     while IFS= read -r header; do
         case "$header" in
-            display/font_data.hpp | display/presenter.hpp | display/drawing.hpp | display/rest_watch.hpp | \
-            display/browser_backend.hpp | display/x11_clipboard.hpp | gui/widgets/internal/*)
+            */internal/* | display/backends/browser/*)
                 [[ ! -e $prefix/include/rgui/$header ]] || fail "$header, not part of this build, is installed" ;;
             *) [[ -f $prefix/include/rgui/$header ]] || fail "rgui/$header is not installed" ;;
         esac
@@ -75,7 +74,7 @@ check_shared_exports() {
     [[ -L $(dirname "$library")/librgui.so ]] || fail "no librgui.so link for the linker"
     local soname
     soname="$(objdump -p "$library" | awk '/SONAME/ {print $2}')"
-    [[ $soname == librgui.so.0.1 ]] || fail "soname is '$soname'"
+    [[ $soname == librgui.so.0.2 ]] || fail "soname is '$soname'"
     local exported
     exported="$(nm -D --defined-only -C "$library" | cut -d' ' -f3-)"
     grep -q '^rgui::buttonCreate(' <<<"$exported" || fail "rgui::buttonCreate is not exported"

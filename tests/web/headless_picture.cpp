@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include <rgui/display/headless_backend.hpp>
-#include <rgui/display/png_file.hpp>
-#include <rgui/gui/look.hpp>
 #include "demo/gallery_screen.hpp"
 #include "game/game.hpp"
 #include "game/save_file.hpp"
+#include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/png_file.hpp>
+#include <rgui/gui/look.hpp>
 
 namespace {
 

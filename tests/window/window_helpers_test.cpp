@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <rgui/display/sdl_backend.hpp>
-#include <rgui/display/window_input.hpp>
+#include <rgui/display/backends/sdl/sdl_backend.hpp>
+#include <rgui/display/backends/window_input.hpp>
 
 namespace rgui {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
+#include <rgui/display/backends/sdl/sdl_backend.hpp>
 #include <rgui/display/display.hpp>
-#include <rgui/display/sdl_backend.hpp>
 
 namespace {
 

@@ -2,7 +2,7 @@
 // clipboard owner of our own, on its own connection and thread, answers the
 // reader's request as each case says. Runs on a virtual X server (DISPLAY).
 
-#include <rgui/display/x11_clipboard.hpp>
+#include <rgui/display/backends/sdl/internal/x11_clipboard.hpp>
 
 #include <gtest/gtest.h>
 

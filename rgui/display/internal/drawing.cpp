@@ -4,7 +4,7 @@
 // what changed (display.cpp); the functions that draw on an image of the
 // program's own are here too.
 
-#include <rgui/display/drawing.hpp>
+#include <rgui/display/internal/drawing.hpp>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 
+#include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
 
 namespace rgui::drawing {

@@ -2,10 +2,10 @@
 // buttons and wheel steps, and the window's own events (close, resize,
 // expose). The window itself and the waiting are in sdl_backend.cpp.
 
-#include <rgui/display/sdl_backend.hpp>
+#include <rgui/display/backends/sdl/sdl_backend.hpp>
 
 #ifdef RGUI_HAVE_X11_CLIPBOARD
-#include <rgui/display/x11_clipboard.hpp>
+#include <rgui/display/backends/sdl/internal/x11_clipboard.hpp>
 #endif
 
 #include <SDL.h>

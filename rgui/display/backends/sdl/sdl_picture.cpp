@@ -3,7 +3,7 @@
 // position to a picture pixel. The window's events are in sdl_events.cpp;
 // the window itself and its waiting in sdl_backend.cpp.
 
-#include <rgui/display/sdl_backend.hpp>
+#include <rgui/display/backends/sdl/sdl_backend.hpp>
 
 #include <SDL.h>
 

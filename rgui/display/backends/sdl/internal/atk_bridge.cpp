@@ -1,4 +1,4 @@
-#include <rgui/display/atk_bridge.hpp>
+#include <rgui/display/backends/sdl/internal/atk_bridge.hpp>
 
 #include <atk-bridge.h>
 #include <atk/atk.h>

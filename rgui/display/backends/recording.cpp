@@ -1,4 +1,4 @@
-#include <rgui/display/recording.hpp>
+#include <rgui/display/backends/recording.hpp>
 
 #include <atomic>
 #include <cerrno>

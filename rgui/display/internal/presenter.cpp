@@ -1,4 +1,4 @@
-#include <rgui/display/presenter.hpp>
+#include <rgui/display/internal/presenter.hpp>
 
 #include <algorithm>
 #include <cstring>

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <rgui/display/backends/window_input.hpp>
 #include <rgui/display/display.hpp>
-#include <rgui/display/window_input.hpp>
 
 namespace rgui {
 

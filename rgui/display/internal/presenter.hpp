@@ -3,8 +3,8 @@
 // Presenting the framebuffer: which rows drawing touched since the backend
 // last showed the picture, and handing the backend only what differs.
 // display.cpp draws and tells the presenter what it touched, in the areas
-// that drawing.hpp reports; nothing else uses this header. Not installed,
-// and hidden from the shared library's interface.
+// that drawing.hpp reports; nothing else uses this header. Hidden from the
+// shared library's interface.
 
 #include <cstddef>
 #include <limits>
@@ -13,16 +13,11 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/display/image.hpp>
+#include <rgui/display/internal/drawing.hpp>
 
 namespace rgui::presenting {
 
-// An inclusive rectangle of pixels, already clipped to its target.
-struct Area {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
+using drawing::Area;
 
 // The part of the screen drawn on since it was last shown, row by row: one
 // span per row, so that the comparison with the shown picture and the upload

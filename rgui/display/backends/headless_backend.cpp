@@ -1,4 +1,4 @@
-#include <rgui/display/headless_backend.hpp>
+#include <rgui/display/backends/headless_backend.hpp>
 
 #include <array>
 #include <cinttypes>

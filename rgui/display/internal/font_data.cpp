@@ -12,7 +12,7 @@
 // Open Font License, Version 1.1; the licence text and the changes made
 // here are in rgui/display/FONT.md.
 
-#include <rgui/display/font_data.hpp>
+#include <rgui/display/internal/font_data.hpp>
 
 namespace rgui::font_data {
 

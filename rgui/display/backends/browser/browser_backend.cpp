@@ -1,4 +1,4 @@
-#include <rgui/display/browser_backend.hpp>
+#include <rgui/display/backends/browser/browser_backend.hpp>
 
 #include <emscripten.h>
 

@@ -1,14 +1,14 @@
-#include <rgui/display/sdl_backend.hpp>
+#include <rgui/display/backends/sdl/sdl_backend.hpp>
 
 #ifdef RGUI_HAVE_ATK_BRIDGE
-#include <rgui/display/atk_bridge.hpp>
+#include <rgui/display/backends/sdl/internal/atk_bridge.hpp>
 #else
 namespace rgui {
 class AtkBridge {};
 }  // namespace rgui
 #endif
 #ifdef RGUI_HAVE_X11_CLIPBOARD
-#include <rgui/display/x11_clipboard.hpp>
+#include <rgui/display/backends/sdl/internal/x11_clipboard.hpp>
 #else
 namespace rgui {
 class X11Clipboard {};

@@ -13,11 +13,16 @@
 
 #include <rgui/display/colour.hpp>
 #include <rgui/display/image.hpp>
-#include <rgui/display/presenter.hpp>
 
 namespace rgui::drawing {
 
-using presenting::Area;
+// An inclusive rectangle of pixels, already clipped to its target.
+struct Area {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
 
 // The part of the inclusive rectangle that lies on the target.
 [[gnu::visibility("hidden")]] std::optional<Area> clipped(const Image& target, int x1, int y1, int x2, int y2);

@@ -1,4 +1,4 @@
-#include <rgui/display/window_input.hpp>
+#include <rgui/display/backends/window_input.hpp>
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 // the INCR type, read the parts it puts there one after the other, each
 // asked for by deleting the last.
 
-#include <rgui/display/x11_clipboard.hpp>
+#include <rgui/display/backends/sdl/internal/x11_clipboard.hpp>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
