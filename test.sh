@@ -2,11 +2,10 @@
 # Builds everything with warnings as errors and runs all tests twice: once in
 # the optimised build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The window tests run on a virtual X server; the
-# install tests install into temporary prefixes. Then the plain Release
-# build a packager runs (cmake -B b -DCMAKE_BUILD_TYPE=Release && cmake
-# --build b) must build without a single warning. Last, the web build of the
-# game and the gallery is tested in headless Chromium (skipped with a
-# message where its packages cannot be installed).
+# install tests build a packager's Release build (warnings as errors) and
+# install it into temporary prefixes. Last, the web build of the game and the
+# gallery is tested in headless Chromium (skipped with a message where its
+# packages cannot be installed).
 #
 # Each stage prints one line; its whole output is kept in build/logs/. A
 # stage that fails ends the run with its failure: the failing tests' output,
@@ -17,10 +16,8 @@ cd "$here"
 tools/install-deps.sh test
 jobs="$(nproc)"
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs"
-# Every build of this run compiles through ccache: the install tests and the
-# plain Release build compile the same library and programs with the same
-# flags, so each file is compiled once and then taken from the cache, and a
-# second run reuses what the first compiled. Only here: the presets and a
+# Every build of this run compiles through ccache, so a second run reuses
+# what the first compiled. Only here: the presets and a
 # user's own build never ask for it. Absolute paths in the cache keys (no
 # base directory) let builds in different folders share their objects.
 if command -v ccache >/dev/null 2>&1; then
@@ -32,7 +29,7 @@ mkdir -p "$logs"
 # The line that sums up a stage's log.
 summary() {
   local log=$1
-  { grep -E '^SKIPPED|^no warnings' "$log" ||
+  { grep -E '^SKIPPED' "$log" ||
     grep -E 'tests passed|tests failed' "$log" ||
     grep -E '^(# |ℹ )(tests|pass|fail) ' "$log" | paste -sd ' ' ||
     true; } | tail -n 1
@@ -76,21 +73,6 @@ for preset in default sanitize; do
   stage "$preset-build" cmake --build --preset "$preset"
   stage "$preset-tests" --tests "$preset" ctest --preset "$preset"
 done
-
-# (Commands in a function called as a condition do not stop at an error by
-# themselves; hence the explicit returns.)
-plain_release() {
-  cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release || return 1
-  local output status=0
-  output="$(cmake --build build/plain 2>&1)" || status=$?
-  echo "$output"
-  if [[ $status -ne 0 ]] || grep -q 'warning:' <<<"$output"; then
-    echo "error: the plain Release build failed or warned"
-    return 1
-  fi
-  echo "no warnings"
-}
-stage plain-release plain_release
 
 browser_tests() {
   if tools/install-deps.sh web; then

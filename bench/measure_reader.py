@@ -148,7 +148,12 @@ def main():
     command = ["dbus-run-session", "--", "xvfb-run", "-a", "-s", "-screen 0 1600x1280x24 -nolisten tcp",
                "/usr/bin/python3", os.path.abspath(__file__), "--inside", "--build", arguments.build,
                "--seconds", str(arguments.seconds), "--questions", str(arguments.questions)]
-    sys.exit(subprocess.run(command).returncode)
+    # The accessibility bus's socket goes into a runtime directory of this
+    # run's own, not under ~/.cache where every session of the user shares it.
+    with tempfile.TemporaryDirectory() as runtime:
+        environment = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        returncode = subprocess.run(command, env=environment).returncode
+    sys.exit(returncode)
 
 
 if __name__ == "__main__":

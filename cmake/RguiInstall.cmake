@@ -45,7 +45,7 @@ endif()
 
 # The screen readers' bridge, where it was built.
 if(ATK_BRIDGE_FOUND)
-  set(RGUI_PC_OPTIONAL_MODULES " atk-bridge-2.0 atk")
+  set(RGUI_PC_OPTIONAL_MODULES " atk-bridge-2.0 atk atspi-2 dbus-1")
   set(RGUI_WITH_ATK_BRIDGE TRUE)
 else()
   set(RGUI_PC_OPTIONAL_MODULES "")

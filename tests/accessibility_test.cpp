@@ -319,6 +319,36 @@ TEST_F(Accessibility, AnnouncementsReachTheBackendInOrder) {
     EXPECT_EQ(display().announcements(), (std::vector<std::string>{"42 ist zu klein!", "Punkte:9"}));
 }
 
+TEST_F(Accessibility, TextsThatAreNotUtf8ReachReadersRepaired) {
+    // Readers' platforms refuse a text that is not UTF-8 (D-Bus ends the
+    // program), so the broken bytes become U+FFFD where the description is made.
+    Widget* button = shown(buttonCreate(*root, 10, 10, 100, 30, "OK"));
+    widgetSetAccessibleName(*button, "Gr\xC3\xB6\xFF" "e \xC3");
+    EXPECT_EQ(guiDescribe(*root).nodes.at(0).name, "Gr\xC3\xB6\xEF\xBF\xBD" "e \xEF\xBF\xBD");
+    announce("\xED\xA0\x80!");
+    EXPECT_EQ(display().announcements(), (std::vector<std::string>{"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"}));
+}
+
+// Readers flooding the program with actions: the queue keeps those it has
+// room for in order and refuses the others, so a reader learns which were
+// not taken.
+TEST_F(Accessibility, ActionsPastTheQueuesRoomAreRefusedNotDropped) {
+    Widget* ok = shown(buttonCreate(*root, 10, 10, 100, 30, "OK"));
+    guiUpdate(*root, 0, 1);
+    int taken = 0;
+    for (int i = 0; i < 1000; ++i) taken += postAccessAction({ok->accessId, AccessActionKind::Press, 0}) ? 1 : 0;
+    EXPECT_GE(taken, 1);
+    EXPECT_LT(taken, 1000);
+    int clicks = 0;
+    for (int frame = 0; frame < 2000 && clicks <= taken; ++frame) {
+        guiUpdate(*root, 0, 1);
+        clicks += root->clickedWidget == ok ? 1 : 0;
+    }
+    EXPECT_EQ(clicks, taken) << "every action taken is done, once";
+    EXPECT_TRUE(postAccessAction({ok->accessId, AccessActionKind::Press, 0})) << "room again once read";
+    guiUpdate(*root, 0, 1);
+}
+
 // A reader's action on the node, then one frame: what the frame reported.
 class ReaderActions : public Accessibility {
 protected:

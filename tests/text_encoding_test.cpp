@@ -74,6 +74,31 @@ TEST(TextEncoding, CharactersTheFontLacksAndBrokenUtf8BecomeQuestionMarks) {
     }
 }
 
+TEST(TextEncoding, BrokenUtf8IsRepairedWithAReplacementCharacterPerByte) {
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string broken;
+        std::string repaired;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x99\x82", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x99\x82"},
+             {"", ""},
+             {std::string("a\0b", 3), std::string("a\0b", 3)},
+             {"a\x80z", "a" + R + "z"},
+             {"\xC3", R},
+             {"\xC3(", R + "("},
+             {"\xC0\xAF", R + R},
+             {"\xE0\x80\xAF", R + R + R},
+             {"\xED\xA0\x80", R + R + R},
+             {"\xF4\x90\x80\x80", R + R + R + R},
+             {"\xF8\x88\x80\x80\x80", R + R + R + R + R},
+             {"\xFF\xFE", R + R},
+             {"\xE2\x82", R + R},
+         }) {
+        EXPECT_EQ(validUtf8(c.broken), c.repaired) << "case " << ::testing::PrintToString(c.broken);
+    }
+}
+
 TEST(TextEncoding, TheWindows1252ConversionsStayAsTheyAre) {
     EXPECT_EQ(toCodePage437("Gr\xF6\xDF"
                             "e"),

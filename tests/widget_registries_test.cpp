@@ -1,9 +1,12 @@
 // Every widget kind under rgui/gui/widgets/ stands in each place that lists
-// the kinds, so a new kind cannot be forgotten in one of them: the umbrella
-// header, the widget reference with its picture, the picture tests, the
-// kinds table, the gallery and the gallery's fuzz checks. A failure names
-// the kind and the place it is missing from (the guide's "Writing a new
-// widget kind" lists the same places).
+// the kinds, so a new kind cannot be forgotten in one of them: the build's
+// source list, its table of slots, the umbrella header, the widget reference
+// with its picture, the picture tests, the kinds table, the description
+// test, the gallery and the gallery's fuzz checks. Every reader role stands
+// in each backend's table of roles, and every slot of the widget record in
+// the kind's table. A failure names the kind, role or slot and the place it
+// is missing from (the guide's "Writing a new widget kind" lists the same
+// places).
 //
 // A kind is a header directly in rgui/gui/widgets/ (internal/ holds what
 // kinds share, not kinds); its maker is the first function the header
@@ -14,8 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -37,6 +43,49 @@ std::string readFile(const fs::path& path) {
 
 bool mentions(const std::string& text, const std::string& word) {
     return std::regex_search(text, std::regex("\\b" + word + "\\b"));
+}
+
+// The text from `start` to the first line that is only `end` after it, or
+// empty when `start` is not there.
+std::string block(const std::string& text, const std::string& start, const std::string& end) {
+    const std::size_t from = text.find(start);
+    if (from == std::string::npos) return {};
+    const std::size_t to = text.find("\n" + end + "\n", from);
+    return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The files the rgui library is built from, as CMakeLists.txt lists them.
+std::set<std::string> librarySources() {
+    const std::string lists = readFile(Source / "CMakeLists.txt");
+    std::smatch sources;
+    std::set<std::string> files;
+    if (!std::regex_search(lists, sources, std::regex(R"(add_library\(rgui\s([^)]*)\))"))) return files;
+    std::istringstream words(sources[1].str());
+    for (std::string word; words >> word;)
+        files.insert(word);
+    return files;
+}
+
+// The enumerators of AccessRole in their order, as the description declares them.
+std::vector<std::string> readerRoles() {
+    std::string body = block(readFile(Source / "rgui/display/accessibility.hpp"), "enum class AccessRole", "};");
+    body = std::regex_replace(body, std::regex("//[^\n]*"), "");
+    body = body.substr(std::min(body.find('{'), body.size()));
+    std::vector<std::string> roles;
+    const std::regex name(R"(\b([A-Z]\w*)\b)");
+    for (std::sregex_iterator it(body.begin(), body.end(), name), end; it != end; ++it)
+        roles.push_back((*it)[1].str());
+    return roles;
+}
+
+// The slot fields of a record or table in rgui/gui/gui.hpp, in their order.
+std::vector<std::string> slotFields(const std::string& header, const std::string& record) {
+    const std::string body = block(header, "struct " + record + " {", "};");
+    std::vector<std::string> slots;
+    const std::regex field(R"(\b\w+Slot (on\w+) = nullptr;)");
+    for (std::sregex_iterator it(body.begin(), body.end(), field), end; it != end; ++it)
+        slots.push_back((*it)[1].str());
+    return slots;
 }
 
 struct Kind {
@@ -105,6 +154,9 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
     const std::string kindsTable = readFile(Source / "tests/widget_kinds_test.cpp");
     const std::string gallery = readFile(Source / "demo/gallery_screen.cpp");
     const std::string galleryFuzz = readFile(Source / "fuzz/gallery_fuzz_driver.cpp");
+    const std::string descriptionTest = readFile(Source / "tests/accessibility_test.cpp");
+    const std::set<std::string> built = librarySources();
+    ASSERT_FALSE(built.empty()) << "CMakeLists.txt has no add_library(rgui ...) with its sources";
     const std::vector<Kind> all = kinds();
     ASSERT_GE(all.size(), 10U) << "the widget kinds were not found under " << Source / "rgui/gui/widgets";
 
@@ -112,6 +164,16 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
         SCOPED_TRACE("the kind " + kind.name);
         ASSERT_FALSE(kind.maker.empty()) << "rgui/gui/widgets/" << kind.name
                                          << ".hpp declares no function that takes the GuiRoot";
+        const std::string source = "rgui/gui/widgets/" + kind.name + ".cpp";
+        EXPECT_TRUE(built.count(source) != 0)
+            << "missing from the build's source list (CMakeLists.txt, add_library(rgui ...)): " << source;
+        if (kind.makesWidget) {
+            EXPECT_TRUE(mentions(readFile(Source / source), "WidgetKind"))
+                << "missing its table of slots: " << source << " defines no WidgetKind for its constructor";
+            EXPECT_TRUE(mentions(descriptionTest, kind.maker))
+                << "missing from the description test (tests/accessibility_test.cpp): no row calls " << kind.maker
+                << "()";
+        }
         EXPECT_TRUE(umbrella.find("<rgui/gui/widgets/" + kind.name + ".hpp>") != std::string::npos)
             << "missing from rgui/rgui.hpp (#include <rgui/gui/widgets/" << kind.name << ".hpp>)";
 
@@ -159,6 +221,90 @@ TEST(WidgetRegistries, EveryKindStandsInEveryPlaceThatListsTheKinds) {
                             << (kind.makesWidget ? "gallery widget made by " + kind.maker + "()"
                                                  : "function of " + kind.name + ".hpp");
     }
+}
+
+// What the kinds share (internal/) is built too.
+TEST(WidgetRegistries, EverySourceOfTheKindsIsInTheBuild) {
+    const std::set<std::string> built = librarySources();
+    int sources = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Source / "rgui/gui/widgets")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        ++sources;
+        const std::string file = fs::relative(entry.path(), Source).generic_string();
+        EXPECT_TRUE(built.count(file) != 0)
+            << "missing from the build's source list (CMakeLists.txt, add_library(rgui ...)): " << file;
+    }
+    EXPECT_GE(sources, 10) << "the kinds' sources were not found under " << Source / "rgui/gui/widgets";
+}
+
+// Each backend translates every role of the description: the desktop's
+// bridge in a switch, the page in a table by position, with the numbers of
+// the roles it treats on its own.
+TEST(WidgetRegistries, EveryReaderRoleStandsInEachBackendsTable) {
+    const std::vector<std::string> roles = readerRoles();
+    ASSERT_GE(roles.size(), 10U) << "no enum class AccessRole in rgui/display/accessibility.hpp";
+
+    const std::string bridge = block(readFile(Source / "rgui/display/backends/sdl/internal/atk_bridge.cpp"),
+                                     "AtkRole atkRole(AccessRole role) {", "}");
+    ASSERT_FALSE(bridge.empty()) << "no atkRole(AccessRole) in rgui/display/backends/sdl/internal/atk_bridge.cpp";
+    for (const std::string& role : roles)
+        EXPECT_TRUE(bridge.find("case AccessRole::" + role + ":") != std::string::npos)
+            << "the role " << role
+            << " is missing from the desktop bridge's table (atkRole() in "
+               "rgui/display/backends/sdl/internal/atk_bridge.cpp)";
+
+    const std::string page = readFile(Source / "rgui/display/backends/browser/browser_backend.js");
+    std::smatch table;
+    ASSERT_TRUE(std::regex_search(page, table, std::regex(R"(\broles: \[([^\]]*)\])")))
+        << "no roles: [...] table in rgui/display/backends/browser/browser_backend.js";
+    const std::string entries = table[1].str();
+    const std::regex quoted(R"('[^']*')");
+    const auto ariaRoles = static_cast<std::size_t>(
+        std::distance(std::sregex_iterator(entries.begin(), entries.end(), quoted), std::sregex_iterator()));
+    // By position, a role added anywhere leaves the last ones without an entry.
+    for (std::size_t i = ariaRoles; i < roles.size(); ++i)
+        ADD_FAILURE() << "the role " << roles[i] << " (position " << i
+                      << ") is missing from the page's table (roles: [...] in "
+                         "rgui/display/backends/browser/browser_backend.js, which has "
+                      << ariaRoles << " entries for the " << roles.size() << " roles of AccessRole)";
+    EXPECT_LE(ariaRoles, roles.size()) << "the page's table (roles: [...] in browser_backend.js) has " << ariaRoles
+                                       << " entries for the " << roles.size() << " roles of AccessRole";
+
+    // textFieldRole: 3 is the position of TextField; toggleRole of the one
+    // role that begins with Toggle.
+    const std::regex numbered(R"(\b(\w+)Role: (\d+),)");
+    for (std::sregex_iterator it(page.begin(), page.end(), numbered), end; it != end; ++it) {
+        std::string name = (*it)[1].str();
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        std::vector<std::size_t> meant;
+        for (std::size_t i = 0; i < roles.size(); ++i)
+            if (roles[i] == name) meant = {i};
+        if (meant.empty())
+            for (std::size_t i = 0; i < roles.size(); ++i)
+                if (roles[i].rfind(name, 0) == 0) meant.push_back(i);
+        if (meant.size() != 1) {
+            ADD_FAILURE() << "the page's " << (*it)[1].str()
+                          << "Role (browser_backend.js) names no one role of AccessRole";
+            continue;
+        }
+        EXPECT_EQ((*it)[2].str(), std::to_string(meant[0]))
+            << "the page's " << (*it)[1].str()
+            << "Role (browser_backend.js) is not the position of AccessRole::" << roles[meant[0]];
+    }
+}
+
+// A slot added to the widget record is a field of the kinds' table and is
+// applied with it.
+TEST(WidgetRegistries, EverySlotOfTheWidgetRecordStandsInTheKindsTable) {
+    const std::string header = readFile(Source / "rgui/gui/gui.hpp");
+    const std::string core = readFile(Source / "rgui/gui/gui.cpp");
+    const std::vector<std::string> slots = slotFields(header, "Widget");
+    ASSERT_GE(slots.size(), 10U) << "the slots of struct Widget were not found in rgui/gui/gui.hpp";
+    EXPECT_EQ(slotFields(header, "WidgetKind"), slots)
+        << "struct WidgetKind (rgui/gui/gui.hpp) does not hold the slots of struct Widget in their order";
+    for (const std::string& slot : slots)
+        EXPECT_TRUE(core.find("widget." + slot + " = kind." + slot + ";") != std::string::npos)
+            << "widgetSetKind() (rgui/gui/gui.cpp) does not apply " << slot;
 }
 
 }  // namespace

@@ -50,6 +50,16 @@ int releaseCounter(rgui::Widget* counter, rgui::Widget* underPointer) {
     return underPointer == counter ? rgui::ReportClick : 0;
 }
 
+// What a counter is: its function for each slot it fills. The slots it
+// leaves out (the keys, the focus, the wheel, readers) stay empty, and the
+// toolkit skips them.
+constexpr rgui::WidgetKind CounterKind{
+    .onDraw = drawCounter,
+    .onPress = pressCounter,
+    .onDrag = dragCounter,
+    .onRelease = releaseCounter,
+};
+
 }  // namespace
 
 // The constructor: a fresh hidden widget, its slots and fields, then finish.
@@ -57,10 +67,7 @@ rgui::Widget* counterCreate(rgui::GuiRoot& root, int x, int y, int width, int he
     rgui::Widget* counter = rgui::guiNewWidget(root, x, y, width, height);
     if (!counter) return nullptr;
     counter->value = 0;
-    counter->onDraw = drawCounter;
-    counter->onPress = pressCounter;
-    counter->onDrag = dragCounter;
-    counter->onRelease = releaseCounter;
+    rgui::widgetSetKind(*counter, CounterKind);
     return rgui::guiFinishWidget(*counter);
 }
 

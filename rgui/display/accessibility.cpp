@@ -1,5 +1,7 @@
 #include <rgui/display/accessibility.hpp>
 
+#include <rgui/display/text_encoding.hpp>
+
 #include <mutex>
 #include <utility>
 
@@ -9,6 +11,9 @@ namespace detail {
 // The open screen's backend, or nullptr (display.cpp).
 [[gnu::visibility("hidden")]] DisplayBackend* openBackend();
 [[gnu::visibility("hidden")]] void readerInputRead();
+// Whether the queue of readers' actions is full, so that the next is
+// refused: for a backend that must answer a reader before it can post.
+[[gnu::visibility("hidden")]] bool accessActionsFull();
 }  // namespace detail
 
 namespace {
@@ -26,7 +31,8 @@ AccessState& state() {
     return instance;
 }
 
-// A queue no reader can make grow without bound while the program is busy.
+// A queue no reader can make grow without bound while the program is busy;
+// the program reads one action a frame.
 constexpr std::size_t MaxQueuedActions = 64;
 
 const AccessNode* findIn(const std::vector<AccessNode>& nodes, AccessId id) {
@@ -86,17 +92,24 @@ long long accessTreePublications() { return state().publications; }
 
 void announce(std::string_view utf8) {
     if (utf8.empty()) return;
-    if (DisplayBackend* backend = detail::openBackend()) backend->accessAnnounce(std::string(utf8));
+    if (DisplayBackend* backend = detail::openBackend()) backend->accessAnnounce(validUtf8(utf8));
 }
 
-void postAccessAction(const AccessAction& action) {
+bool postAccessAction(const AccessAction& action) {
     AccessState& s = state();
     {
         const std::lock_guard lock(s.actionsMutex);
-        if (s.actions.size() >= MaxQueuedActions) s.actions.pop_front();
+        if (s.actions.size() >= MaxQueuedActions) return false;
         s.actions.push_back(action);
     }
     wakeDisplay();
+    return true;
+}
+
+bool detail::accessActionsFull() {
+    AccessState& s = state();
+    const std::lock_guard lock(s.actionsMutex);
+    return s.actions.size() >= MaxQueuedActions;
 }
 
 bool pollAccessAction(AccessAction& action) {

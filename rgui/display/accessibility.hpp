@@ -128,13 +128,15 @@ long long accessTreePublications();
 
 // Has a reader speak the text (UTF-8), without moving the focus: the line a
 // program draws itself to tell what happened ("42 ist zu klein!"). Empty
-// texts are dropped. The backend receives it at once
+// texts are dropped; bytes that are not UTF-8 become U+FFFD (validUtf8). The backend receives it at once
 // (DisplayBackend::accessAnnounce).
 void announce(std::string_view utf8);
 
 // A reader's action, queued for the program's next frame; safe to call from
-// any thread (a backend's reader thread), and it ends a wait for input.
-void postAccessAction(const AccessAction& action);
+// any thread (a backend's reader thread), and it ends a wait for input. The
+// queue holds what a program reads in a few frames (64 actions): past that
+// an action is refused, and false tells the reader it was not done.
+bool postAccessAction(const AccessAction& action);
 // The oldest queued action, removed from the queue; false when none waits.
 bool pollAccessAction(AccessAction& action);
 

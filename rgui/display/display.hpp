@@ -264,11 +264,11 @@ std::string pollPastedKey();
 // The focused text input tells how many more characters it takes; a paste
 // is cut to that many keys, less the typed keys still waiting, and the rest
 // of it is dropped at once. NoTextRoom when no text input has the focus:
-// a paste then gives at most PasteWithoutRoom keys. Starts as NoTextRoom.
+// a paste then gives nothing, and the clipboard is not even read (nor when
+// the room is 0). Starts as NoTextRoom.
 void setTextRoom(int characters);
 int textRoom();
 inline constexpr int NoTextRoom = -1;
-inline constexpr int PasteWithoutRoom = 64;
 // Waits the given milliseconds (negative counts as 0); on the headless
 // backend it only moves the virtual clock.
 //

@@ -117,6 +117,23 @@ std::string utf8ToCodePage437(std::string_view utf8) {
     return text;
 }
 
+std::string validUtf8(std::string_view utf8) {
+    std::string valid;
+    valid.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        std::size_t length = 1;
+        if (decodeOne(utf8, at, length)) {
+            valid.append(utf8.substr(at, length));
+            at += length;
+        } else {
+            appendUtf8(valid, 0xFFFD);
+            at += 1;  // resynchronise at the next byte
+        }
+    }
+    return valid;
+}
+
 std::string codePage437ToUtf8(std::string_view text) {
     std::string utf8;
     utf8.reserve(text.size() * 2);

@@ -25,6 +25,12 @@ std::string utf8ToCodePage437(std::string_view utf8);
 // back.
 std::string codePage437ToUtf8(std::string_view text);
 
+// The text with every byte that is not part of well-formed UTF-8 (as
+// above) replaced by U+FFFD, the replacement character; well-formed text
+// comes back as it is. What readers get passes through this, since their
+// platforms refuse a text that is not UTF-8.
+std::string validUtf8(std::string_view utf8);
+
 // The seven German letters ä ö ü Ä Ö Ü ß from Windows-1252 to code page 437
 // and back; every other byte stays as it is.
 std::string toCodePage437(std::string_view text);

@@ -34,7 +34,7 @@ void sendFocusLost(Widget& widget) {
 
 }  // namespace
 
-void widgetSetAccessibleName(Widget& widget, std::string_view utf8Name) { widget.accessName = utf8Name; }
+void widgetSetAccessibleName(Widget& widget, std::string_view utf8Name) { widget.accessName = validUtf8(utf8Name); }
 
 const std::string& widgetAccessibleName(const Widget& widget) { return widget.accessName; }
 

@@ -22,7 +22,8 @@
 namespace rgui {
 
 // Gives the widget the name readers speak (UTF-8), instead of the one its
-// kind takes from its caption; an empty name gives the kind's back.
+// kind takes from its caption; an empty name gives the kind's back. Bytes
+// that are not UTF-8 become U+FFFD (validUtf8).
 void widgetSetAccessibleName(Widget& widget, std::string_view utf8Name);
 // The name the program gave, empty when none.
 const std::string& widgetAccessibleName(const Widget& widget);

@@ -84,6 +84,19 @@ Widget* guiNewWidget(GuiRoot& root, int x, int y, int width, int height) {
     return widget;
 }
 
+void widgetSetKind(Widget& widget, const WidgetKind& kind) {
+    widget.onDraw = kind.onDraw;
+    widget.onPress = kind.onPress;
+    widget.onDrag = kind.onDrag;
+    widget.onRelease = kind.onRelease;
+    widget.onFocusTick = kind.onFocusTick;
+    widget.onWheel = kind.onWheel;
+    widget.onKey = kind.onKey;
+    widget.onFocusGained = kind.onFocusGained;
+    widget.onDescribe = kind.onDescribe;
+    widget.onAction = kind.onAction;
+}
+
 Widget* guiFinishWidget(Widget& widget) {
     guiCaptureBackground(widget);
     guiAddWidget(*widget.root, widget);

@@ -4,9 +4,10 @@
 // update that polls input and dispatches it to widgets, and the widget states.
 //
 // A widget kind is a constructor plus the functions it puts into a Widget's
-// five slots; the kinds live in rgui/gui/widgets/. The toolkit never calls the
-// application: after each guiUpdate() the application reads the root's
-// clickedWidget and key and compares them with its own widgets and keys.
+// slots, kept together in one WidgetKind; the kinds live in
+// rgui/gui/widgets/. The toolkit never calls the application: after each
+// guiUpdate() the application reads the root's clickedWidget and key and
+// compares them with its own widgets and keys.
 
 #include <array>
 #include <memory>
@@ -119,6 +120,24 @@ struct Widget {
     std::string accessName;
     // Its number in the descriptions, given when first described.
     AccessId accessId = 0;
+};
+
+// What a kind is: the functions it puts in a widget's slots, one field per
+// slot of the Widget record, with the same names. Each kind keeps one of
+// these for itself and its constructor applies it with widgetSetKind(), so
+// a kind's wiring reads as one table. A slot left empty is skipped by the
+// core, as the Widget record's slots are.
+struct WidgetKind {
+    DrawSlot onDraw = nullptr;
+    EventSlot onPress = nullptr;
+    EventSlot onDrag = nullptr;
+    EventSlot onRelease = nullptr;
+    FocusTickSlot onFocusTick = nullptr;
+    WheelSlot onWheel = nullptr;
+    KeySlot onKey = nullptr;
+    FocusGainedSlot onFocusGained = nullptr;
+    DescribeSlot onDescribe = nullptr;
+    ActionSlot onAction = nullptr;
 };
 
 struct GuiRoot {
@@ -281,9 +300,12 @@ std::unique_ptr<WidgetGroup> guiCreateGroup();
 
 // The first steps every widget constructor shares: a fresh hidden widget of
 // the given rectangle (a negative width or height counts as 0) that belongs
-// to `root` but is not yet in its list, or nullptr when memory is short. The constructor fills its slots and fields
-// and then calls guiFinishWidget().
+// to `root` but is not yet in its list, or nullptr when memory is short. The
+// constructor fills its slots (widgetSetKind) and fields and then calls
+// guiFinishWidget().
 Widget* guiNewWidget(GuiRoot& root, int x, int y, int width, int height);
+// Puts the kind's functions in every slot of the widget (empty ones too).
+void widgetSetKind(Widget& widget, const WidgetKind& kind);
 // Saves the background and appends the widget to its root's list.
 Widget* guiFinishWidget(Widget& widget);
 

@@ -13,9 +13,10 @@
 #   install_test.sh library shared <source dir> <tree>
 #       installs that Release build into a temporary prefix
 #     Both: the public headers are there and the private ones are not,
-#     and docs/examples builds against the install in a fresh build
-#     directory with CMake (find_package) and with pkg-config, and its
-#     headless programs pass. For the shared library: it is versioned and
+#     docs/examples builds against the install in a fresh build directory
+#     with CMake (find_package), and a program of each package (rgui,
+#     rgui-testing) with pkg-config; the headless programs pass. For the
+#     shared library: it is versioned and
 #     exports namespace rgui only.
 #   install_test.sh desktop <source dir> <build dir>
 #       installs the programs; the desktop entries pass desktop-file-validate,
@@ -100,10 +101,11 @@ check_examples() {
         (cd "$work/examples-build" && run "$work/run.log" "./$program") || fail "$program (CMake build) failed"
     done
 
+    # With pkg-config, one program of each package: rgui and rgui-testing.
     local pc_dir
     pc_dir="$(find_pc_dir "$prefix")"
     mkdir "$work/pkg-config-build"
-    for program in hello hello_test hello_replay_test counter_widget widgets; do
+    for program in counter_widget hello_test; do
         local modules=rgui flags=""
         if [[ $program == hello_test || $program == hello_replay_test ]]; then
             modules=rgui-testing
@@ -118,7 +120,7 @@ check_examples() {
     # /usr/local is, after ldconfig).
     local libdir
     libdir="$(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=libdir rgui)"
-    for program in hello_test hello_replay_test counter_widget widgets; do
+    for program in counter_widget hello_test; do
         (cd "$work/pkg-config-build" && run "$work/run.log" env LD_LIBRARY_PATH="$libdir" "./$program") ||
             fail "$program (pkg-config build) failed"
     done

@@ -250,6 +250,27 @@ test('a long paste fills the guess field at once, and Enter right after it is an
   await context.close();
 });
 
+test('a paste keeps what follows half a surrogate pair or a NUL', async () => {
+  const { context, page } = await newGamePage();
+  const reference = new Reference('game');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'odd-paste-start');
+  await player.click(...GuessField);
+  // Each paste adds its digits to the field; the half pair and the NUL type
+  // nothing.
+  const cases = [
+    { name: 'first-half', pasted: '\uD83D7', typed: '7' },
+    { name: 'second-half', pasted: '1\uDE008', typed: '18' },
+    { name: 'nul', pasted: '3\u00004', typed: '34' },
+  ];
+  for (const c of cases) {
+    await player.paste(c.pasted, c.typed);
+    await waitForPicture(page, reference.picture(player), `odd-paste-${c.name}`);
+  }
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a damaged store of saved files never stops the game', async (t) => {
   const rubbish = [0xff, 0xfe, 0x41, 13, 10, 55, 46, 53, 13, 10, 45, 51, 13, 45, 0, 1, 10, 10, 49, 101, 57, 57];
   const cases = [

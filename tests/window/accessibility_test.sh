@@ -13,13 +13,21 @@
 #       the gallery's tree with its menus; a check box toggled and a slider
 #       set through the reader change what the program shows; a page chosen
 #       from the menu through its action
+#   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
+#       the bridge's hard cases: the text read by character, word, sentence
+#       and line; its extents over any range, answered at once; offsets out
+#       of bounds refused without complaints on stderr; a flood of actions,
+#       each reported done only if it is done; a malformed value set refused;
+#       a menu whose separator becomes an item and whose item becomes a check
+#       item, a name that is not UTF-8 and 10,000 lines announced at once;
+#       then closed with readers asking, it ends at once and cleanly
 #
 # Every wait is bounded; a failure names what was awaited and shows the
 # program's output.
 
 set -u
 
-out='' err='' pid='' work=''
+out='' err='' pid='' work='' runtime=''
 
 fail() {
     echo "FAIL: $*" >&2
@@ -36,6 +44,7 @@ cleanup() {
         wait "$pid" 2>/dev/null
     fi
     [[ -n $work ]] && rm -rf "$work"
+    [[ -n $runtime ]] && rm -rf "$runtime"
 }
 trap cleanup EXIT
 
@@ -156,23 +165,104 @@ run_gallery() {
         "^    slider 'Vertical slider'"
 }
 
+run_probe() {
+    start_program "$program" Leseprobe
+    expect_in_tree reader_probe \
+        "^    entry 'Probe' .* text='Hallo Welt. Zweiter Satz!' caret=0" \
+        "^        menu item 'Eins'" \
+        "^        separator ''"
+
+    local pieces
+    pieces=$(reader pieces reader_probe entry Probe 14)
+    [[ $pieces == "'e' 14 15"$'\n'"'Zweiter' 12 19"$'\n'"'Zweiter Satz!' 12 25"$'\n'"'Hallo Welt. Zweiter Satz!' 0 25" ]] \
+        || fail "the text at offset 14 by character, word, sentence, line:"$'\n'"$pieces"
+    pieces=$(reader pieces reader_probe entry Probe 11)
+    [[ $(sed -n 2p <<<"$pieces") == "'Welt' 6 10" ]] || fail "between words, the word before:"$'\n'"$pieces"
+    [[ $(sed -n 1p <<<"$(reader pieces reader_probe entry Probe 25)") == "'' 25 25" ]] \
+        || fail "the end of the text is no character"
+
+    # Over the whole text and beyond, the field's rectangle, at once.
+    local extents node
+    extents=$(reader extents reader_probe entry Probe)
+    node=$(sed -n 's/^node //p' <<<"$extents")
+    for what in text longest first; do
+        [[ $(sed -n "s/^$what //p" <<<"$extents") == "$node" ]] || fail "the $what extents are not the field's:"$'\n'"$extents"
+    done
+    [[ $(sed -n 's/^beyond //p' <<<"$extents") == "0 0 0 0" ]] || fail "a character beyond the text has extents:"$'\n'"$extents"
+
+    reader refused reader_probe entry Probe
+    ! grep -E "CRITICAL|WARNING" "$err" || fail "offsets out of bounds were complained about"
+
+    # Every action reported done is done, once.
+    local taken
+    taken=$(reader flood reader_probe 'push button' Klick 1000)
+    echo "actions taken: $taken of 1000"
+    [[ $taken =~ ^[0-9]+$ ]] && ((taken >= 1)) || fail "no action taken: '$taken'"
+    reader announced reader_probe "Klicks: $taken\$" >/dev/null
+    reader press reader_probe 'push button' Klick >/dev/null
+    reader announced reader_probe "Klicks: $((taken + 1))\$" >/dev/null
+
+    reader malformed reader_probe slider Regler
+
+    reader press reader_probe 'push button' Weiter
+    local replacement=$'\xEF\xBF\xBD'  # U+FFFD
+    expect_in_tree reader_probe \
+        "^        menu item 'Zwei'" \
+        "^        check menu item 'Gitter'" \
+        "^    push button 'Weiter $replacement$replacement'"
+    ! reader tree reader_probe | grep -q "separator" || fail "the separator is still read"
+    local log name
+    log=$(reader announced reader_probe "Zeile 10000\$")
+    log=${log// | /$'\n'}
+    ((${#log} <= 4096)) || fail "the announcements hold ${#log} bytes"
+    name=$(reader tree reader_probe | sed -n "s/^    notification '\(Zeile [0-9]* .*Zeile 10000\)' \[.*/\1/p")
+    [[ -n $name ]] || fail "the notification is not named by the newest lines"
+    ((${#name} <= 4096)) || fail "the notification's name holds ${#name} bytes"
+    kill -0 "$pid" 2>/dev/null || fail "the program died"
+
+    # Closed while readers keep asking: the program ends, and without a
+    # complaint (the sanitizers' included).
+    local askers=()
+    for _ in 1 2 3; do
+        reader refused reader_probe entry Probe >/dev/null 2>&1 &
+        askers+=($!)
+    done
+    "$send_close" "$window" || fail "send_close failed"
+    local deadline=$((SECONDS + 60))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the program did not end after its window was closed"
+        sleep 0.2
+    done
+    wait "$pid" || fail "the program ended with status $?"
+    pid=''
+    kill "${askers[@]}" 2>/dev/null
+    wait
+}
+
 mode=${1:-}
 shift || true
 case $mode in
-    game | gallery)
+    game | gallery | probe)
         for tool in dbus-run-session dbus-send xvfb-run Xvfb xauth xdotool /usr/bin/python3; do
             command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh test)"
         done
         /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing for /usr/bin/python3 (tools/install-deps.sh test)"
-        exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1280x24 -nolisten tcp" \
+        # The accessibility bus puts its socket in the runtime directory
+        # (else under ~/.cache, shared by every session of the user): a
+        # private one, so that no other run can take it away mid-test.
+        runtime=$(mktemp -d) || fail "no private runtime directory"
+        export XDG_RUNTIME_DIR=$runtime
+        dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1280x24 -nolisten tcp" \
             bash "$0" "inside-$mode" "$@"
+        exit $?
         ;;
-    inside-game | inside-gallery)
+    inside-game | inside-gallery | inside-probe)
         program=$1
         reader_script=$2
+        send_close=${3:-}
         wait_for_accessibility_bus
         "run_${mode#inside-}"
         echo "PASS"
         ;;
-    *) fail "usage: $0 game|gallery <program> <reader.py>" ;;
+    *) fail "usage: $0 game|gallery|probe <program> <reader.py>" ;;
 esac

@@ -12,6 +12,17 @@ expected within the time allowed.
   reader.py wait APP ROLE NAME PATTERN    waits until the node's text or state line
                                           matches the regular expression
   reader.py announced APP PATTERN         waits until the announcements match
+  reader.py flood APP ROLE NAME COUNT     does the node's action COUNT times at once;
+                                          prints how many the program took
+  reader.py pieces APP ROLE NAME OFFSET   the text at the offset by character, word,
+                                          sentence and line: 'piece' start end, a line each
+  reader.py extents APP ROLE NAME         the node's rectangle, then its text's over
+                                          the whole text, over 0..2^31-1 and at offsets
+  reader.py refused APP ROLE NAME         offsets and ranges out of bounds: each answer
+                                          empty or failed
+  reader.py malformed APP ROLE NAME       a value set with a double where a variant
+                                          belongs, sent on the accessibility bus; the
+                                          program must refuse it and live on
 """
 
 import re
@@ -96,6 +107,18 @@ def wait_for(read, pattern, what):
     sys.exit(f"{what} never matched {pattern!r}; last read: {seen!r}")
 
 
+def accessibility_bus():
+    """A connection of our own to the accessibility bus, for calls pyatspi
+    cannot make."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+
+
 def main(argv):
     command, app = argv[1], find_app(argv[2])
     if command == "tree":
@@ -126,6 +149,73 @@ def main(argv):
             return ""
 
         wait_for(announcements, argv[3], "the announcements")
+    elif command == "flood":
+        # All sent before the first answer, as a reader in a hurry (or
+        # several at once) does.
+        node = find(app, argv[3], argv[4])
+        from gi.repository import GLib
+        bus, loop, answers = accessibility_bus(), GLib.MainLoop(), []
+
+        def answered(connection, result):
+            try:
+                answers.append(connection.call_finish(result).unpack()[0])
+            except GLib.Error as error:
+                answers.append(error.message)
+            if len(answers) == int(argv[5]):
+                loop.quit()
+
+        for _ in range(int(argv[5])):
+            bus.call(node.app.bus_name, node.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)),
+                     GLib.VariantType("(b)"), 0, 20000, None, answered)
+        loop.run()
+        failures = [answer for answer in answers if not isinstance(answer, bool)]
+        if failures:
+            sys.exit(f"actions failed: {failures[:3]}")
+        print(sum(1 for answer in answers if answer))
+    elif command == "pieces":
+        text = find(app, argv[3], argv[4]).queryText()
+        offset = int(argv[5])
+        for granularity in (pyatspi.TEXT_GRANULARITY_CHAR, pyatspi.TEXT_GRANULARITY_WORD,
+                            pyatspi.TEXT_GRANULARITY_SENTENCE, pyatspi.TEXT_GRANULARITY_LINE):
+            piece, start, end = text.getStringAtOffset(offset, granularity)
+            print(f"'{piece}' {start} {end}")
+    elif command == "extents":
+        node = find(app, argv[3], argv[4])
+        text = node.queryText()
+        whole = text.characterCount
+        print("node", *node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+        print("text", *text.getRangeExtents(0, whole, pyatspi.DESKTOP_COORDS))
+        print("longest", *text.getRangeExtents(0, 2**31 - 1, pyatspi.DESKTOP_COORDS))
+        print("first", *text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS))
+        print("beyond", *text.getCharacterExtents(2**31 - 1, pyatspi.DESKTOP_COORDS))
+    elif command == "refused":
+        text = find(app, argv[3], argv[4]).queryText()
+        answers = [
+            text.getText(-5, -10), text.getText(7, 3),
+            text.getRangeExtents(5, 2, pyatspi.DESKTOP_COORDS),
+            text.getRangeExtents(-3, 2, pyatspi.DESKTOP_COORDS),
+            text.getCharacterExtents(-1, pyatspi.DESKTOP_COORDS),
+            text.getStringAtOffset(-3, pyatspi.TEXT_GRANULARITY_WORD),
+            text.getStringAtOffset(2**31 - 1, pyatspi.TEXT_GRANULARITY_CHAR),
+            text.getCharacterAtOffset(-1), text.getCharacterAtOffset(2**31 - 1),
+            text.getTextAtOffset(-2, pyatspi.TEXT_BOUNDARY_WORD_START),
+            text.getTextBeforeOffset(2**31 - 1, pyatspi.TEXT_BOUNDARY_CHAR),
+            text.getAttributeRun(-1), text.getSelection(-1),
+        ]
+        for answer in answers:
+            print(answer)
+    elif command == "malformed":
+        node = find(app, argv[3], argv[4])
+        from gi.repository import Gio, GLib
+        bus = accessibility_bus()
+        try:
+            bus.call_sync(node.app.bus_name, node.path, "org.freedesktop.DBus.Properties", "Set",
+                          GLib.Variant("(ssd)", ("org.a11y.atspi.Value", "CurrentValue", 5.0)),
+                          None, Gio.DBusCallFlags.NONE, 5000, None)
+            sys.exit("a value set with a double where a variant belongs was taken")
+        except GLib.Error as error:
+            print(f"refused: {error.message}")
+        print(describe(find_app(argv[2])))
     else:
         sys.exit(f"unknown command {command!r}")
 

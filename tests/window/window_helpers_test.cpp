@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,7 +174,7 @@ TEST(KeyQueueTest, APasteTakesNoMoreThanTheTextInputsRoom) {
         {"more waiting than room", 1, {"a", "b"}, "12345", {}},
         {"several bytes a character", 3, {}, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", {132, 148, 129}},
         {"lines and missing characters", 4, {}, "a\r\n\xE2\x82\xAC" "bcde", {97, 98, 99, 100}},
-        {"no text input: a line's worth", NoTextRoom, {}, longText, std::vector<int>(PasteWithoutRoom, 55)},
+        {"no text input: nothing", NoTextRoom, {}, longText, {}},
         {"a room beyond the queue", 1 << 30, {}, std::string(10000, 'x'), std::vector<int>(100, 120)},
     };
     for (const Case& c : cases) {
@@ -228,6 +229,41 @@ TEST(KeyQueueTest, FullQueueDropsAllButTheCloseRequest) {
     queue.pushAlways(std::string{ExtendedKeyPrefix, scan::CloseWindow});
     EXPECT_EQ(queue.size(), 3u);
     EXPECT_EQ(queue.back(), (std::string{ExtendedKeyPrefix, scan::CloseWindow}));
+}
+
+// A run of pastes against an owner that holds each one up as long as it may
+// (one that never answers, or never ends its transfer) holds the program up
+// once: the pastes share the time, which comes back slowly.
+TEST(PastePatienceTest, PastesShareTheirTimeAndRegainItSlowly) {
+    using std::chrono::milliseconds;
+    using Clock = PastePatience::Clock;
+    struct Read {
+        const char* what;
+        int atMs;
+        int tookMs;    // if it reads at all
+        int leftMs;    // the time it may take
+    };
+    const Read reads[] = {
+        {"the first: the whole time", 0, 3000, 3000},
+        {"right after it: nothing, so no read", 3000, 0, 0},
+        {"a tenth of two seconds back: still too little", 5000, 0, 0},
+        {"a tenth of 2.5 s back: enough to read", 5500, 100, 250},
+        {"what the last one left, and a tenth of the time since", 7600, 0, 350},
+        {"much later: the whole again and no more", 100000, 5, 3000},
+    };
+    PastePatience patience;
+    const Clock::time_point start{};
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.what);
+        const Clock::time_point at = start + milliseconds(read.atMs);
+        EXPECT_EQ(patience.left(at), milliseconds(read.leftMs));
+        if (read.tookMs > 0) patience.spent(at, at + milliseconds(read.tookMs));
+    }
+    // Owners that answer at once spend less than comes back in between.
+    Clock::time_point at = start + milliseconds(200000);
+    for (int read = 0; read < 1000; ++read, at += milliseconds(50))
+        patience.spent(at, at + milliseconds(3));
+    EXPECT_EQ(patience.left(at), PastePatience::Whole);
 }
 
 TEST(NamedKeysTest, WebKeyNamesGiveTheWindowsKeys) {

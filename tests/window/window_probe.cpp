@@ -6,6 +6,8 @@
 //   key <byte> [<byte>]
 //   bye                              after F10, which ends the probe
 //   titled                           after 't', once the title is set
+// Pastes are taken as by a text field with room for PasteRoom characters
+// that never fills up; F2 fills it (no room), F3 empties it again.
 // Arguments: [milliseconds between polls] [seconds before giving up]
 // [a title in code page 437, set at the key 't'].
 
@@ -25,6 +27,8 @@ constexpr rgui::Colour Background = 0xFF203040u;
 constexpr rgui::Colour Marker = 0xFFFF0000u;
 constexpr rgui::Colour TopLeft = 0xFF00FF00u;
 constexpr rgui::Colour BottomRight = 0xFF0000FFu;
+
+constexpr int PasteRoom = 64;
 
 void drawPicture() {
     rgui::lockScreen();
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_probe: %s\n", failure.c_str());
         return 1;
     }
+    rgui::setTextRoom(PasteRoom);
     drawPicture();
     rgui::MouseState before = rgui::pollMouse();
     const rgui::ScreenInfo info = rgui::screenInfo();
@@ -93,6 +98,8 @@ int main(int argc, char** argv) {
             std::printf("\n");
             if (key == std::string{rgui::ExtendedKeyPrefix, rgui::scan::F10}) finished = true;
             if (key == "s") nap = true;
+            if (key == std::string{rgui::ExtendedKeyPrefix, rgui::scan::F2}) rgui::setTextRoom(0);
+            if (key == std::string{rgui::ExtendedKeyPrefix, rgui::scan::F3}) rgui::setTextRoom(PasteRoom);
             if (key == "t" && laterTitle) {
                 rgui::setWindowTitle(laterTitle);
                 std::printf("titled\n");

@@ -7,6 +7,11 @@
 #   window_test.sh busy <window_probe> <send_close> <window_pixel>
 #       the same program polling only every 400 ms: taps, bursts of keys and
 #       the close button must all survive
+#   window_test.sh paste <window_probe> <clipboard_owner>
+#       Ctrl+V against clipboard owners of our own: one that answers, one
+#       that never does (a key typed meanwhile is answered, and the
+#       clipboard stays its own), a field without room (nothing is read) and
+#       a run of pastes against an owner whose transfer never ends
 #   window_test.sh title <window_probe> <send_close> <window_pixel>
 #       a program that names nothing is titled after its executable; named
 #       while open (in code page 437), the window takes the name in UTF-8
@@ -46,7 +51,7 @@ readonly TITLE='rgui window probe'
 # Colours of window_probe's picture.
 readonly BACKGROUND=203040 MARKER=ff0000 TOP_LEFT=00ff00 BOTTOM_RIGHT=0000ff LETTERBOX=000000
 
-out='' err='' pid='' work='' clipboard=''
+out='' err='' pid='' work='' clipboard='' owner_out=''
 
 fail() {
     echo "FAIL: $*" >&2
@@ -370,6 +375,100 @@ run_busy() {
     xdotool type q
     expect_keys 97 98 99 13 255:75 255:107 113
 
+    finish_probe
+}
+
+# --- pastes from clipboard owners of our own -----------------------------------
+
+# start_owner MODE [ARGUMENT]: a clipboard_owner in that mode takes the
+# clipboard (from the last one, which ends); its window goes into
+# $owner_window.
+start_owner() {
+    stop_owner
+    owner_out=$work/owner.$RANDOM
+    "$clipboard_owner" "$@" >"$owner_out" 2>&1 &
+    clipboard=$!
+    local deadline=$((SECONDS + 30))
+    owner_window=''
+    until [[ -n $owner_window ]]; do
+        kill -0 "$clipboard" 2>/dev/null || fail "the clipboard owner ended: $(cat "$owner_out")"
+        ((SECONDS < deadline)) || fail "the clipboard owner did not take the clipboard"
+        sleep 0.05
+        owner_window=$(sed -n 's/^owner //p' "$owner_out")
+    done
+}
+
+stop_owner() {
+    [[ -n $clipboard ]] || return 0
+    kill "$clipboard" 2>/dev/null
+    wait "$clipboard" 2>/dev/null
+    clipboard=''
+}
+
+# How often the owner was asked for its text so far.
+owner_asked() { grep -c '^asked ' "$owner_out"; }
+
+# wait_until_asked COUNT: the owner has been asked COUNT times, now or within 30 s.
+wait_until_asked() {
+    local deadline=$((SECONDS + 30))
+    until (($(owner_asked) >= $1)); do
+        ((SECONDS < deadline)) || fail "the clipboard owner was asked $(owner_asked) times, not $1"
+        sleep 0.05
+    done
+}
+
+# The clipboard is still the owner's: no paste took it over.
+expect_owner_kept() {
+    local now
+    now=$("$clipboard_owner" who) || fail "clipboard_owner who failed"
+    [[ $now == "$owner_window" ]] || fail "the clipboard passed from its owner $owner_window to $now"
+    ! grep -q '^lost$' "$owner_out" || fail "the clipboard owner lost the clipboard"
+}
+
+run_paste() {
+    start_probe 5
+
+    # An owner that answers: its text is typed.
+    start_owner text 'Hallo 42'
+    xdotool key ctrl+v
+    expect_keys 72 97 108 108 111 32 52 50
+
+    # An owner that never answers. A key typed while the paste waits for it
+    # is answered all the same, also when the program was at rest (it waits
+    # for input once it has seen none for half a second), and the clipboard
+    # stays the owner's: reading it takes nothing from it.
+    start_owner never
+    sleep 2
+    xdotool key ctrl+v
+    wait_until_asked 1
+    xdotool key k
+    expect_keys 107
+    expect_owner_kept
+
+    # A field without room: the clipboard is not read at all. With room
+    # again (F3) it is, once.
+    start_owner text 'Hallo'
+    xdotool key F2
+    expect_keys 255:60
+    xdotool key ctrl+v k
+    expect_keys 107
+    xdotool key F3
+    expect_keys 255:61
+    xdotool key ctrl+v
+    expect_keys 72 97 108 108 111
+    (($(owner_asked) == 1)) || fail "a paste into a field without room read the clipboard ($(owner_asked) requests)"
+
+    # Ten pastes in a row against an owner whose transfer never ends, of a
+    # character the probe's field does not take, so the room stays: the
+    # first spends the time all pastes together may take, the others read
+    # nothing, and the key after them is answered.
+    start_owner endless '€'
+    xdotool key ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v k
+    expect_keys 107
+    (($(owner_asked) == 1)) || fail "ten pastes asked the endless owner $(owner_asked) times, not once"
+    expect_owner_kept
+
+    stop_owner
     finish_probe
 }
 
@@ -782,6 +881,18 @@ session | busy | title | game | gallery)
     done
     exec xvfb-run -a -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24 -nolisten tcp" bash "$0" "inside-$mode" "$@"
     ;;
+paste)
+    [[ $# -eq 2 ]] || fail "usage: $0 paste <window_probe> <clipboard_owner>"
+    for tool in xvfb-run Xvfb xauth xdotool; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    exec xvfb-run -a -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24 -nolisten tcp" bash "$0" inside-paste "$@"
+    ;;
+inside-paste)
+    probe=$1 clipboard_owner=$2
+    [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
+    run_paste
+    ;;
 inside-session | inside-busy | inside-title)
     probe=$1 send_close=$2 window_pixel=$3
     [[ -n ${DISPLAY:-} ]] || fail "no virtual display"
@@ -832,7 +943,7 @@ options)
     run_options
     ;;
 *)
-    fail "usage: $0 session|busy|title|game|gallery|options|record-game|record-gallery|no-display <program> [<helpers> ...]"
+    fail "usage: $0 session|busy|paste|title|game|gallery|options|record-game|record-gallery|no-display <program> [<helpers> ...]"
     ;;
 esac
 echo "PASS: $mode"

@@ -141,8 +141,9 @@ void KeyQueue::push(std::string key, bool pastedWithPrevious) {
 void KeyQueue::pushAlways(std::string key) { add(std::move(key), false); }
 
 std::size_t KeyQueue::pasteRoom(int room) const {
-    std::size_t most = PasteWithoutRoom;
-    if (room != NoTextRoom) most = static_cast<std::size_t>(std::max(room, 0));
+    // Without a text input nothing takes a paste.
+    if (room == NoTextRoom) return 0;
+    std::size_t most = static_cast<std::size_t>(std::max(room, 0));
     // What the typed keys still waiting will fill first.
     most -= std::min(most, typing_);
     return std::min(most, capacity_ - std::min(capacity_, entries_.size()));
@@ -163,6 +164,22 @@ std::string KeyQueue::pop() {
 std::string KeyQueue::popPasted() {
     if (entries_.empty() || !entries_.front().pastedWithPrevious) return {};
     return take();
+}
+
+PastePatience::Clock::duration PastePatience::leftAt(Clock::time_point now) const {
+    if (!lastReadEnd_ || now <= *lastReadEnd_) return leftAfterRead_;
+    return std::min(Whole, leftAfterRead_ + (now - *lastReadEnd_) / SlowerRegained);
+}
+
+PastePatience::Clock::duration PastePatience::left(Clock::time_point now) const {
+    const Clock::duration left = leftAt(now);
+    return left >= Least ? left : Clock::duration::zero();
+}
+
+void PastePatience::spent(Clock::time_point start, Clock::time_point end) {
+    const Clock::duration took = std::max(end - start, Clock::duration::zero());
+    leftAfterRead_ = std::max(leftAt(start) - took, Clock::duration::zero());
+    lastReadEnd_ = end;
 }
 
 void ButtonTracker::change(int buttonBit, bool down, int x, int y) {

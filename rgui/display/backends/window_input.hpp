@@ -9,8 +9,10 @@
 // it, so both map input and wait the same way.
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,9 +88,9 @@ public:
     // The same even when the queue is full (the window's close request).
     void pushAlways(std::string key);
     // Pasted text (UTF-8) as its keys (keysFromText), one run: at most
-    // `room` of them less the typed keys already waiting, PasteWithoutRoom
-    // when `room` is NoTextRoom. What does not fit is dropped. Returns the
-    // number of keys queued.
+    // `room` of them less the typed keys already waiting, none when `room`
+    // is NoTextRoom. What does not fit is dropped. Returns the number of
+    // keys queued.
     std::size_t paste(std::string_view utf8, int room);
     // How many keys a paste would queue at most now.
     std::size_t pasteRoom(int room) const;
@@ -120,6 +122,33 @@ private:
 
 // Whether a key types a character (one code-page-437 byte from 32, not 127).
 bool typesCharacter(std::string_view key);
+
+// The time clipboard owners may hold the program up, shared by all pastes.
+// A paste waits for a slow, silent or endless owner only as long as is left,
+// and what it waited is spent; the time comes back a tenth as fast as time
+// passes between the reads, up to the whole. With less than Least left a
+// paste reads nothing: a run of Ctrl+V against such an owner holds the
+// program up once, not once per key.
+class PastePatience {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration Whole = std::chrono::seconds(3);
+    static constexpr Clock::duration Least = std::chrono::milliseconds(250);
+    static constexpr int SlowerRegained = 10;
+
+    // How long a read that starts at `now` may take; zero when it should
+    // not start.
+    Clock::duration left(Clock::time_point now) const;
+    // A read took the time from `start` to `end`.
+    void spent(Clock::time_point start, Clock::time_point end);
+
+private:
+    Clock::duration leftAt(Clock::time_point now) const;
+
+    // What was left when the last read ended.
+    Clock::duration leftAfterRead_ = Whole;
+    std::optional<Clock::time_point> lastReadEnd_;
+};
 
 // Mouse buttons as the polls see them. Button changes are kept in the order
 // they happened and handed out at most one per button and frame, so a press

@@ -129,7 +129,22 @@ int actOnArrowButton(Widget*, const AccessAction& action, int) {
     return action.kind == AccessActionKind::Press ? ReportClick : 0;
 }
 
-Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook& look, DrawSlot draw) {
+// The two sizes differ only in how they draw.
+constexpr WidgetKind arrowButtonKind(DrawSlot draw) {
+    return {
+        .onDraw = draw,
+        .onPress = pressArrowButton,
+        .onDrag = repeatArrowButton,
+        .onRelease = releaseArrowButton,
+        .onKey = keyArrowButton,
+        .onDescribe = describeArrowButton,
+        .onAction = actOnArrowButton,
+    };
+}
+constexpr WidgetKind ArrowButtonKind = arrowButtonKind(drawNormalArrowButton);
+constexpr WidgetKind SmallArrowButtonKind = arrowButtonKind(drawSmallArrowButton);
+
+Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook& look, const WidgetKind& kind) {
     int width = 0, height = 0;
     if (isDirection(dir)) {
         width = pointsSideways(dir) ? look.longSide : look.shortSide;
@@ -138,24 +153,18 @@ Widget* createArrowButton(GuiRoot& root, int x, int y, int dir, const ArrowLook&
     Widget* button = guiNewWidget(root, x, y, width, height);
     if (!button) return nullptr;
     direction(*button) = dir;
-    button->onDraw = draw;
-    button->onPress = pressArrowButton;
-    button->onDescribe = describeArrowButton;
-    button->onAction = actOnArrowButton;
-    button->onDrag = repeatArrowButton;
-    button->onRelease = releaseArrowButton;
-    button->onKey = keyArrowButton;
+    widgetSetKind(*button, kind);
     return guiFinishWidget(*button);
 }
 
 }  // namespace
 
 Widget* arrowButtonCreate(GuiRoot& root, int x, int y, int direction) {
-    return createArrowButton(root, x, y, direction, NormalLook, drawNormalArrowButton);
+    return createArrowButton(root, x, y, direction, NormalLook, ArrowButtonKind);
 }
 
 Widget* smallArrowButtonCreate(GuiRoot& root, int x, int y, int direction) {
-    return createArrowButton(root, x, y, direction, SmallLook, drawSmallArrowButton);
+    return createArrowButton(root, x, y, direction, SmallLook, SmallArrowButtonKind);
 }
 
 }  // namespace rgui

@@ -8,8 +8,9 @@ namespace rgui {
 // ArrowRight, ArrowUp or ArrowDown (look.hpp). It reports a click in the frame
 // it is pressed and, while it stays held with the pointer over it, repeats
 // that click: once 0.8 s after the first held frame, then every 0.05 s, at
-// most once per frame. The release never reports a click. Lists use it to
-// step by one line.
+// most once per frame. The release never reports a click. Tab stops at it,
+// and with the keyboard focus Space is one step (held, it repeats at the
+// keyboard's own rate). Lists use it to step by one line.
 //
 // The normal size is 16 x 15 pixels (15 x 16 pointing up or down). Any other
 // direction gives a 0 x 0 button that is never hit and draws no triangle.

@@ -57,7 +57,8 @@ void drawCheckBox(Widget* widget) {
     widgetEndDraw();
 }
 
-// Every kind fills all four of its slots; a check box acts only on release.
+// Kinds that take the mouse fill all four mouse slots; a check box acts
+// only on release.
 int pressCheckBox(Widget*, Widget*) { return 0; }
 
 int dragCheckBox(Widget*, Widget*) { return 0; }
@@ -75,6 +76,16 @@ int actOnCheckBox(Widget* box, const AccessAction& action, int) {
     return widgetReleaseFlipsPressed(box, box);
 }
 
+constexpr WidgetKind CheckBoxKind{
+    .onDraw = drawCheckBox,
+    .onPress = pressCheckBox,
+    .onDrag = dragCheckBox,
+    .onRelease = widgetReleaseFlipsPressed,
+    .onKey = widgetKeyFlipsPressed,
+    .onDescribe = describeCheckBox,
+    .onAction = actOnCheckBox,
+};
+
 }  // namespace
 
 Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view caption) {
@@ -82,13 +93,7 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view 
     if (!box) return nullptr;
     box->pressed = value;
     box->caption = caption;
-    box->onDraw = drawCheckBox;
-    box->onPress = pressCheckBox;
-    box->onDescribe = describeCheckBox;
-    box->onAction = actOnCheckBox;
-    box->onDrag = dragCheckBox;
-    box->onRelease = widgetReleaseFlipsPressed;
-    box->onKey = widgetKeyFlipsPressed;
+    widgetSetKind(*box, CheckBoxKind);
     return guiFinishWidget(*box);
 }
 

@@ -9,7 +9,8 @@ namespace rgui {
 // A check box: a 12 x 12 box followed by a caption. Each completed click
 // anywhere on it (box or caption, pressed and released over it) flips it
 // between unchecked (0) and checked (nonzero) and is reported as the root's
-// clickedWidget in the frame of the release; it has no pressed look.
+// clickedWidget in the frame of the release; it has no pressed look. Tab
+// stops at it, and with the keyboard focus Space flips it as a click does.
 //
 // Its size follows from the caption and FontHeight: 8 pixels per character
 // plus 20 wide (16 with an empty caption), and FontHeight high, but 12 high

@@ -39,6 +39,12 @@ void describeLabel(const Widget* label, AccessNode& node) {
     node.name = accessText(label->caption);
 }
 
+// A label takes no input: only drawing and describing.
+constexpr WidgetKind LabelKind{
+    .onDraw = drawLabel,
+    .onDescribe = describeLabel,
+};
+
 }  // namespace
 
 Widget* labelCreate(GuiRoot& root, int x, int y, std::string_view text) {
@@ -46,8 +52,7 @@ Widget* labelCreate(GuiRoot& root, int x, int y, std::string_view text) {
     Widget* label = guiNewWidget(root, x, y, widthFor(text), guiFontHeight());
     if (!label) return nullptr;
     label->caption = text;
-    label->onDraw = drawLabel;
-    label->onDescribe = describeLabel;
+    widgetSetKind(*label, LabelKind);
     return guiFinishWidget(*label);
 }
 

@@ -158,21 +158,39 @@ int actOnListBox(Widget* box, const AccessAction& action, int part) {
     return ReportClick;
 }
 
+// The box stands around its children and passes the mouse on to them.
+constexpr WidgetKind ListBoxKind{
+    .onDraw = drawListWidget,
+    .onPress = forwardToChildren,
+    .onDrag = forwardToChildren,
+    .onRelease = forwardToChildren,
+    .onWheel = scrollWithWheel,
+    .onKey = keyListBox,
+    .onDescribe = describeListBox,
+    .onAction = actOnListBox,
+};
+
+// The box's body: a press chooses a row.
+constexpr WidgetKind ListBoxBodyKind{
+    .onDraw = drawListBody,
+    .onPress = pressListBody,
+    .onDrag = ignoreEvent,
+    .onRelease = ignoreEvent,
+};
+
 }  // namespace
 
 Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
     const ListLayout layout = listLayout(x, y, columnCount, rowCount);
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
-    std::unique_ptr<Widget> box = createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
-                                                   layout.bodyHeight, forwardToChildren, scrollWithWheel, keyListBox);
+    std::unique_ptr<Widget> box =
+        createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness, layout.bodyHeight, ListBoxKind);
     if (!box) return nullptr;
-    box->onDescribe = describeListBox;
-    box->onAction = actOnListBox;
 
     GuiRoot& children = *box->group->childRoot;
     auto& slots = box->group->children;
-    Widget* body = newBody(children, layout, list, drawListBody, pressListBody);
+    Widget* body = newBody(children, layout, list, ListBoxBodyKind);
     slots[BodySlot] = body ? guiFinishWidget(*body) : nullptr;
     const ListScroller side = listScrollerCreate(children, layout.x + layout.bodyWidth, layout.y, layout.bodyHeight,
                                                  listLastIndex(list), layout.rows, 1);

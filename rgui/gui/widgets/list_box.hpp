@@ -13,7 +13,10 @@ namespace rgui {
 // down arrow along its right side. A press on a row selects that entry and
 // reports the list box as its root's clickedWidget in that frame; the arrows,
 // the scroll bar and the mouse wheel (ListWheelRows rows per step) only
-// scroll and are never reported.
+// scroll and are never reported. Tab stops at the box; with the keyboard
+// focus Up, Down, Page Up, Page Down, Home and End move the selection (and
+// scroll it into view) without reporting it, and Space or Enter report the
+// box as clicked while an entry is selected.
 //
 // It is a composite: the widget in `root` owns a group whose child root holds
 // the list body (slot 0), the up arrow (1), the scroll bar (2) and the down

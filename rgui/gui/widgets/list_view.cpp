@@ -152,6 +152,25 @@ void describeListView(const Widget* view, AccessNode& node) {
     if (view->group) describeRows(child(*view, BodySlot), *view, node, false);
 }
 
+// The view stands around its children and passes the mouse on to them.
+constexpr WidgetKind ListViewKind{
+    .onDraw = drawListWidget,
+    .onPress = forwardToChildren,
+    .onDrag = forwardToChildren,
+    .onRelease = forwardToChildren,
+    .onWheel = scrollWithWheel,
+    .onKey = keyListView,
+    .onDescribe = describeListView,
+};
+
+// The view's body takes no press; its arrows and bars do.
+constexpr WidgetKind ListViewBodyKind{
+    .onDraw = drawViewBody,
+    .onPress = ignoreEvent,
+    .onDrag = ignoreEvent,
+    .onRelease = ignoreEvent,
+};
+
 }  // namespace
 
 Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
@@ -159,17 +178,14 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     const int longestLength = longestEntry(list);
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
-    std::unique_ptr<Widget> view =
-        createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
-                         layout.bodyHeight + ScrollBarThickness, forwardToChildren, scrollWithWheel, keyListView);
+    std::unique_ptr<Widget> view = createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
+                                                    layout.bodyHeight + ScrollBarThickness, ListViewKind);
     if (!view) return nullptr;
     shownFirstColumn(*view) = 1;
-    view->onDescribe = describeListView;
 
     GuiRoot& children = *view->group->childRoot;
     auto& slots = view->group->children;
-    // The view body takes no press; its arrows and bars do.
-    Widget* body = newBody(children, layout, list, drawViewBody, nullptr);
+    Widget* body = newBody(children, layout, list, ListViewBodyKind);
     if (body) {
         longest(*body) = longestLength;
         firstColumn(*body) = 1;

@@ -12,7 +12,10 @@ namespace rgui {
 // as clicked: its arrows and bars only move the window over the text, by one
 // row or character per arrow step and by a page per press on a bar, and the
 // mouse wheel by ListWheelRows rows per step (sideways, with Shift or a
-// horizontal wheel, by ListWheelColumns characters).
+// horizontal wheel, by ListWheelColumns characters). Tab stops at the view;
+// with the keyboard focus Up and Down move the window by a row, Page Up and
+// Page Down by a page, Home and End to the ends, Left and Right by a
+// character.
 //
 // A composite like the list box: its child root holds the view body (slot
 // 0), the up arrow (1), the vertical bar (2), the down arrow (3), the left

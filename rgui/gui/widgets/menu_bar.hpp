@@ -6,6 +6,10 @@
 // The choice is reported in the root's chosenItem, chosenMenuNumber and
 // chosenItemNumber from the frame of the choosing release until the next frame
 // with the left button up, and it ends a waiting guiUpdate() like a click.
+// The keyboard works it too: F10 opens the first menu (or closes the open
+// one); with a drop-down open, Left and Right move to the neighbouring menu,
+// Up and Down between its items, Enter or Space choose the lit item as a
+// click would, and Escape closes it. The widgets get none of these keys.
 //
 // Menus and items are records of the root (Menu, MenuItem in gui.hpp), not
 // widgets. They are addressed by 1-based numbers, created on demand by

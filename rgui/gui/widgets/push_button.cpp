@@ -37,8 +37,8 @@ int pressPushButton(Widget* button, Widget*) {
     return 0;
 }
 
-// Every kind fills all four of its slots; a held button stays sunken
-// wherever the pointer goes, so dragging has nothing to do.
+// Kinds that take the mouse fill all four mouse slots; a held button stays
+// sunken wherever the pointer goes, so dragging has nothing to do.
 int dragPushButton(Widget*, Widget*) { return 0; }
 
 int releasePushButton(Widget* button, Widget* underPointer) {
@@ -61,19 +61,23 @@ int actOnPushButton(Widget*, const AccessAction& action, int) {
     return action.kind == AccessActionKind::Press ? ReportClick : 0;
 }
 
+constexpr WidgetKind PushButtonKind{
+    .onDraw = drawPushButton,
+    .onPress = pressPushButton,
+    .onDrag = dragPushButton,
+    .onRelease = releasePushButton,
+    .onKey = keyPushButton,
+    .onDescribe = describePushButton,
+    .onAction = actOnPushButton,
+};
+
 }  // namespace
 
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption) {
     Widget* button = guiNewWidget(root, x, y, width, height);
     if (!button) return nullptr;
     button->caption = caption;
-    button->onDraw = drawPushButton;
-    button->onPress = pressPushButton;
-    button->onDescribe = describePushButton;
-    button->onAction = actOnPushButton;
-    button->onDrag = dragPushButton;
-    button->onRelease = releasePushButton;
-    button->onKey = keyPushButton;
+    widgetSetKind(*button, PushButtonKind);
     return guiFinishWidget(*button);
 }
 

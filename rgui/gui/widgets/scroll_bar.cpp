@@ -155,6 +155,16 @@ int actOnScrollBar(Widget* bar, const AccessAction& action, int) {
     return ReportClick;
 }
 
+constexpr WidgetKind ScrollBarKind{
+    .onDraw = drawScrollBar,
+    .onPress = pressScrollBar,
+    .onDrag = dragScrollBar,
+    .onRelease = release,
+    .onKey = keyScrollBar,
+    .onDescribe = describeScrollBar,
+    .onAction = actOnScrollBar,
+};
+
 }  // namespace
 
 Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int page, int vertical) {
@@ -172,13 +182,7 @@ Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int ma
     bar->value = value;
     thumbLength(*bar) = thumbLengthFor(length, min, max, page);
     thumbPos(*bar) = thumbPosFor(*bar, value);
-    bar->onDraw = drawScrollBar;
-    bar->onPress = pressScrollBar;
-    bar->onDescribe = describeScrollBar;
-    bar->onAction = actOnScrollBar;
-    bar->onDrag = dragScrollBar;
-    bar->onRelease = release;
-    bar->onKey = keyScrollBar;
+    widgetSetKind(*bar, ScrollBarKind);
     return guiFinishWidget(*bar);
 }
 

@@ -122,6 +122,17 @@ int actOnSlider(Widget* slider, const AccessAction& action, int) {
     return ReportClick;
 }
 
+constexpr WidgetKind SliderKind{
+    .onDraw = drawSlider,
+    .onPress = pressSlider,
+    .onDrag = dragSlider,
+    // The thumb stays where it was dropped, not where the value would put it.
+    .onRelease = release,
+    .onKey = keySlider,
+    .onDescribe = describeSlider,
+    .onAction = actOnSlider,
+};
+
 }  // namespace
 
 Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int maxValue, int value, int verticalFlag) {
@@ -136,14 +147,7 @@ Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int minValue, int 
     thumb::vertical(*slider) = verticalFlag;
     slider->value = value;
     thumbPos(*slider) = thumbFor(*slider, value);
-    slider->onDraw = drawSlider;
-    slider->onPress = pressSlider;
-    slider->onDescribe = describeSlider;
-    slider->onAction = actOnSlider;
-    slider->onDrag = dragSlider;
-    // The thumb stays where it was dropped, not where the value would put it.
-    slider->onRelease = release;
-    slider->onKey = keySlider;
+    widgetSetKind(*slider, SliderKind);
     return guiFinishWidget(*slider);
 }
 

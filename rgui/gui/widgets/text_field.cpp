@@ -135,8 +135,8 @@ int pressTextField(Widget* widget, Widget*) {
     return TakeFocus;
 }
 
-// Every kind fills all four of its slots; a field selects nothing by
-// dragging, so this one has nothing to do.
+// Kinds that take the mouse fill all four mouse slots; a field selects
+// nothing by dragging, so this one has nothing to do.
 int dragTextField(Widget*, Widget*) { return 0; }
 
 int releaseTextField(Widget* widget, Widget* other) {
@@ -207,6 +207,18 @@ int actOnTextField(Widget* field, const AccessAction& action, int) {
     return TakeFocus;
 }
 
+// The field reads its keys in onFocusTick, so it fills no onKey.
+constexpr WidgetKind TextFieldKind{
+    .onDraw = drawTextField,
+    .onPress = pressTextField,
+    .onDrag = dragTextField,
+    .onRelease = releaseTextField,
+    .onFocusTick = tickTextField,
+    .onFocusGained = focusTextField,
+    .onDescribe = describeTextField,
+    .onAction = actOnTextField,
+};
+
 }  // namespace
 
 Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleCharCount, int maxLengthLimit, std::string_view text,
@@ -220,14 +232,7 @@ Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleCharCount, int m
     filter(*field) = filterKind;
     if (enterKeepsFocusFlag != 0) enterKeepsFocus(*field) = 1;
     storeText(*field, text);
-    field->onDraw = drawTextField;
-    field->onPress = pressTextField;
-    field->onDescribe = describeTextField;
-    field->onAction = actOnTextField;
-    field->onDrag = dragTextField;
-    field->onRelease = releaseTextField;
-    field->onFocusTick = tickTextField;
-    field->onFocusGained = focusTextField;
+    widgetSetKind(*field, TextFieldKind);
     return guiFinishWidget(*field);
 }
 

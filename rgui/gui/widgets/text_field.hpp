@@ -18,7 +18,9 @@ inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
 
 // A single-line text input of fixed-width cells: visibleChars cells show a
 // window onto a text of at most maxLength code-page-437 characters. Pressing
-// it takes the keyboard focus; the keys of each frame then edit the text.
+// it, or Tab, gives it the keyboard focus; the keys of each frame then edit
+// the text (Left, Right, Backspace and Delete move and erase; a paste types
+// its characters).
 // Enter reports the field as clicked: with enterKeepsFocus nonzero it keeps
 // the focus, otherwise it gives it up. cursorAtEnd = 1 puts the cursor
 // behind a text that fills the field, else the cursor starts at the first

@@ -40,8 +40,8 @@ void drawToggleButton(Widget* widget) {
     widgetEndDraw();
 }
 
-// Every kind fills all four of its slots; a toggle button acts only on
-// release.
+// Kinds that take the mouse fill all four mouse slots; a toggle button
+// acts only on release.
 int pressToggleButton(Widget*, Widget*) { return 0; }
 
 int dragToggleButton(Widget*, Widget*) { return 0; }
@@ -60,6 +60,16 @@ int actOnToggleButton(Widget* button, const AccessAction& action, int) {
     return widgetReleaseFlipsPressed(button, button);
 }
 
+constexpr WidgetKind ToggleButtonKind{
+    .onDraw = drawToggleButton,
+    .onPress = pressToggleButton,
+    .onDrag = dragToggleButton,
+    .onRelease = widgetReleaseFlipsPressed,
+    .onKey = widgetKeyFlipsPressed,
+    .onDescribe = describeToggleButton,
+    .onAction = actOnToggleButton,
+};
+
 }  // namespace
 
 Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offText,
@@ -69,13 +79,7 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
     button->pressed = value;
     button->caption = offText;
     button->caption2 = onText.empty() ? offText : onText;
-    button->onDraw = drawToggleButton;
-    button->onPress = pressToggleButton;
-    button->onDescribe = describeToggleButton;
-    button->onAction = actOnToggleButton;
-    button->onDrag = dragToggleButton;
-    button->onRelease = widgetReleaseFlipsPressed;
-    button->onKey = widgetKeyFlipsPressed;
+    widgetSetKind(*button, ToggleButtonKind);
     return guiFinishWidget(*button);
 }
 

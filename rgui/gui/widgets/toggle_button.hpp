@@ -11,7 +11,8 @@ namespace rgui {
 // is reported as the root's clickedWidget in the frame of the release; the
 // button has no pressed look of its own. It shows offCaption while off and
 // onCaption in bold on a sunken face while on; an empty onCaption means the
-// off caption in both states.
+// off caption in both states. Tab stops at it, and with the keyboard focus
+// Space flips it as a click does.
 //
 // Read the state with widgetPressed() and set it with widgetSetPressed(),
 // which redraws. Clicks store only 0 and 1; any other initial value is drawn

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -23,7 +22,7 @@ void rgui_page_show(const unsigned char* rgba, int width, int height);
 int rgui_page_next_event(int* values, char* text, int textCapacity);
 void rgui_page_set_title(const char* utf8Title);
 void rgui_page_wait(int milliseconds, int mode);
-void rgui_page_pasted_text(char* text, int textCapacity);
+int rgui_page_pasted_text(char* text, int textCapacity);
 void rgui_page_access_tree(const char* json);
 void rgui_page_announce(const char* utf8Text);
 }
@@ -197,6 +196,10 @@ void BrowserBackend::placeCanvas() {
 
 void BrowserBackend::pumpEvents() {
     if (!opened_) return;
+    if (heldAction_) {
+        if (!postAccessAction(*heldAction_)) return;
+        heldAction_.reset();
+    }
     int values[3] = {};
     char text[EventTextCapacity];
     for (;;) {
@@ -215,9 +218,11 @@ void BrowserBackend::pumpEvents() {
                 break;
             case TextPasted: {
                 const auto length = static_cast<std::size_t>(std::max(values[0], 0));
+                // Room for the terminating NUL the page writes; a NUL within
+                // the text is kept (it types nothing) with what follows.
                 std::string pasted(length + 1, '\0');
-                rgui_page_pasted_text(pasted.data(), static_cast<int>(pasted.size()));
-                pasted.resize(std::min(length, std::strlen(pasted.c_str())));
+                const int written = rgui_page_pasted_text(pasted.data(), static_cast<int>(pasted.size()));
+                pasted.resize(std::min(length, static_cast<std::size_t>(std::max(written, 0))));
                 input_.pasteText(pasted);
                 break;
             }
@@ -232,7 +237,10 @@ void BrowserBackend::pumpEvents() {
                 const auto parsed = std::from_chars(id.data(), id.data() + id.size(), action.target);
                 if (parsed.ec != std::errc() || action.target == 0) break;
                 if (values[0] == static_cast<int>(AccessActionKind::Focus)) action.kind = AccessActionKind::Focus;
-                postAccessAction(action);
+                if (!postAccessAction(action)) {
+                    heldAction_ = action;
+                    return;
+                }
                 break;
             }
             case LayoutChanged:

@@ -10,9 +10,11 @@
 // input arrives.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <rgui/display/accessibility.hpp>
 #include <rgui/display/backends/window_input.hpp>
 #include <rgui/display/display.hpp>
 
@@ -60,6 +62,9 @@ private:
     // Something the program's next frame reads arrived outside the polls
     // (a reader's action): the next wait for input does not wait.
     bool woken_ = false;
+    // A reader's action the program's queue had no room for: it goes first
+    // when there is, and the page's events after it wait in the page.
+    std::optional<AccessAction> heldAction_;
 };
 
 }  // namespace rgui

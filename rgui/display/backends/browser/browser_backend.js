@@ -122,8 +122,16 @@ mergeInto(LibraryManager.library, {
     maxPaste: 1 << 20,
     onPaste: function (event) {
       var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-      if (text) rguiPage.queue({kind: 10, text: text.slice(0, rguiPage.maxPaste)});
+      if (text) rguiPage.queue({kind: 10, text: rguiPage.wellFormed(text.slice(0, rguiPage.maxPaste))});
       event.preventDefault();
+    },
+    // Half of a surrogate pair on its own is no character: U+FFFD stands in
+    // for it, and the character after it stays (turned into UTF-8, the half
+    // would take that character with it).
+    wellFormed: function (text) {
+      return text.replace(/[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g, function (unit) {
+        return unit.length === 2 ? unit : '\uFFFD';
+      });
     },
     // The text of the paste rgui_page_next_event reported last.
     pasted: '',
@@ -555,9 +563,12 @@ mergeInto(LibraryManager.library, {
   },
 
   rgui_page_pasted_text__deps: ['$rguiPage'],
+  // The paste's bytes, and their count: a NUL among them is a character
+  // like any other, not the end.
   rgui_page_pasted_text: function (text, textCapacity) {
-    stringToUTF8(rguiPage.pasted, text, textCapacity);
+    var written = stringToUTF8(rguiPage.pasted, text, textCapacity);
     rguiPage.pasted = '';
+    return written;
   },
 
   // The program's name for its window becomes the page's title.

@@ -163,10 +163,13 @@ bool SdlBackend::takeWake() {
 }
 
 void SdlBackend::shutDown() {
-    readers_.reset();
+    // The window goes at once; the readers' bridge may still be finishing
+    // an answer, which needs no window.
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    readers_.reset();
     connection_ = -1;
+    x11Display_ = nullptr;
     picture_ = nullptr;
     windowShown_ = false;
     if (videoStarted_) {
@@ -260,6 +263,7 @@ void SdlBackend::watchConnection() {
     SDL_VERSION(&system.version);
     if (SDL_GetWindowWMInfo(window_, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
         connection_ = ConnectionNumber(system.info.x11.display);
+        x11Display_ = system.info.x11.display;
         x11DisplayName_ = DisplayString(system.info.x11.display);
     }
 #endif
@@ -333,6 +337,10 @@ void SdlBackend::waitForEvents(std::uint64_t deadline) {
     const double seconds = static_cast<double>(deadline - current) / clockFrequency_;
 #if RGUI_WAIT_ON_X11_CONNECTION
     if (connection_ >= 0) {
+        if (eventsHeld()) {
+            pumpEvents();
+            return;
+        }
         // Blocking on the X connection itself costs one system call per
         // pause; SDL's own waiting reads the connection a dozen times.
         timespec timeout{};
@@ -369,9 +377,21 @@ void SdlBackend::waitForEvents(std::uint64_t deadline) {
     pumpEvents();
 }
 
+bool SdlBackend::eventsHeld() const {
+    // SDL's own queue: events a call into SDL read (SDL's clipboard reading
+    // handles events while it waits), or that are left after the end of a
+    // round of polls.
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+#if RGUI_WAIT_ON_X11_CONNECTION
+    // Xlib's: events read while waiting for a reply.
+    if (x11Display_ != nullptr && QLength(x11Display_) > 0) return true;
+#endif
+    return false;
+}
+
 bool SdlBackend::connectionQuiet() {
 #if RGUI_WAIT_ON_X11_CONNECTION
-    if (connection_ < 0) return false;
+    if (connection_ < 0 || eventsHeld()) return false;
     pollfd connection{connection_, POLLIN, 0};
     const timespec noWait{};
     return ppoll(&connection, 1, &noWait, nullptr) == 0;

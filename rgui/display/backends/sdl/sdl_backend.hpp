@@ -22,6 +22,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct _XDisplay;
 union SDL_Event;
 struct SDL_WindowEvent;
 struct SDL_MouseWheelEvent;
@@ -89,6 +90,10 @@ private:
     void waitForEvents(std::uint64_t deadline);
     // True when the window system has certainly sent nothing new.
     bool connectionQuiet();
+    // True when events were taken from the connection but not handled yet
+    // (SDL's queue or Xlib's holds them): the connection no longer shows
+    // them, so a wait on it would not end for them.
+    bool eventsHeld() const;
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleWheel(const SDL_MouseWheelEvent& event);
@@ -125,10 +130,14 @@ private:
     std::vector<std::uint32_t> scaledRow_;
     // The X connection, when waiting on it directly is possible; else -1.
     int connection_ = -1;
+    // SDL's X connection, whose event queue the wait looks at; else null.
+    _XDisplay* x11Display_ = nullptr;
     // The X display the window is on, for reading the clipboard; else empty.
     std::string x11DisplayName_;
     // The X clipboard reader for Ctrl+V, connected at the first paste.
     std::unique_ptr<X11Clipboard> clipboard_;
+    // How long pastes may still wait for the clipboard's owner.
+    PastePatience pastePatience_;
     std::uint64_t lastPump_ = 0;
     // When the connection was last seen without news.
     std::uint64_t lastQuiet_ = 0;

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,27 +170,33 @@ void SdlBackend::handleWheel(const SDL_MouseWheelEvent& event) {
 }
 
 void SdlBackend::pasteClipboard() {
-    // However long the clipboard's text, only what the text field takes is
-    // read; the rest is dropped.
+    // Only what the focused text input still takes is read of the
+    // clipboard, and nothing at all when it takes nothing.
+    const std::size_t wanted = input_.pasteBytesWanted();
+    if (wanted == 0) return;
 #ifdef RGUI_HAVE_X11_CLIPBOARD
-    // On X11 the toolkit reads the clipboard itself: SDL gives nothing for a
-    // text the owner hands over in parts (from about 1 MiB on), and leaves
-    // such an owner waiting for it, so that it answers nobody after.
+    // On X11 the toolkit reads the clipboard itself, and only itself. SDL's
+    // reading gives nothing for a text the owner hands over in parts (from
+    // about 1 MiB on) and leaves such an owner waiting; when an owner does
+    // not answer, it takes the clipboard over with an empty text, so the
+    // user's text is gone, and it handles the window's events while it
+    // waits, which the wait for input would then not see.
     if (!x11DisplayName_.empty()) {
+        using Clock = PastePatience::Clock;
+        const Clock::time_point start = Clock::now();
+        const Clock::duration left = pastePatience_.left(start);
+        if (left == Clock::duration::zero()) return;
         if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>(x11DisplayName_);
         X11ClipboardLimits limits;
-        limits.keepBytes = input_.pasteBytesWanted();
+        limits.keepBytes = wanted;
+        limits.wholePatience = std::chrono::floor<std::chrono::milliseconds>(left);
+        limits.stepPatience = std::min(limits.stepPatience, limits.wholePatience);
         const std::optional<std::string> text = clipboard_->read(limits);
+        pastePatience_.spent(start, Clock::now());
         // Connected again at the next paste.
         if (!clipboard_->connected()) clipboard_.reset();
-        if (text && !text->empty()) {
-            input_.pasteText(*text);
-            return;
-        }
-        // SDL still reads what the toolkit's own reading does not: the old
-        // cut buffer when nobody owns the clipboard, and a text the program
-        // put there through SDL itself (its window cannot answer the
-        // request while the program waits for the answer).
+        if (text) input_.pasteText(*text);
+        return;
     }
 #endif
     char* text = SDL_GetClipboardText();

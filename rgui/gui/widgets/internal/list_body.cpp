@@ -17,18 +17,14 @@ int clampPixels(long long pixels) {
     return static_cast<int>(std::clamp<long long>(pixels, -MaxListPixels, MaxListPixels));
 }
 
+}  // namespace
+
 // A list's outer widget has no look of its own: its children draw it, the
 // body with the list's focus mark.
 void drawListWidget(Widget* list) {
     if (list->group && list->group->children[BodySlot])
         focusMarked(child(*list, BodySlot)) = widgetShowsFocusMark(*list) ? 1 : 0;
 }
-
-// Every kind fills all four of its slots; a body's drag and release, and
-// the list view body's press, have nothing to do.
-int ignoreEvent(Widget*, Widget*) { return 0; }
-
-}  // namespace
 
 Widget& child(const Widget& list, int slot) { return *list.group->children[static_cast<std::size_t>(slot)]; }
 
@@ -44,16 +40,11 @@ ListLayout listLayout(int x, int y, int columnCount, int rowCount) {
 }
 
 std::unique_ptr<Widget> createListWidget(GuiRoot& root, const ListLayout& layout, int width, int height,
-                                         EventSlot forward, WheelSlot wheel, KeySlot key) {
+                                         const WidgetKind& kind) {
     std::unique_ptr<Widget> list(guiNewWidget(root, layout.x, layout.y, width, height));
     if (!list) return nullptr;
     shownFirstRow(*list) = 1;
-    list->onDraw = drawListWidget;
-    list->onPress = forward;
-    list->onDrag = forward;
-    list->onRelease = forward;
-    list->onWheel = wheel;
-    list->onKey = key;
+    widgetSetKind(*list, kind);
     list->group = guiCreateGroup();
     if (!list->group) return nullptr;
     return list;
@@ -66,7 +57,7 @@ const Widget* runChildrenFrame(Widget* list) {
     return children.clickedWidget;
 }
 
-Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list, DrawSlot draw, EventSlot press) {
+Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list, const WidgetKind& kind) {
     const int width = clampPixels(static_cast<long long>(layout.columns) * 8 + 2 * ListInset);
     const int height = clampPixels(static_cast<long long>(layout.rows) * FontHeight + 2 * ListInset);
     Widget* body = guiNewWidget(root, layout.x, layout.y, width, height);
@@ -74,10 +65,7 @@ Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list,
     columns(*body) = layout.columns;
     rows(*body) = layout.rows;
     takeList(*body, list);
-    body->onDraw = draw;
-    body->onPress = press ? press : ignoreEvent;
-    body->onDrag = ignoreEvent;
-    body->onRelease = ignoreEvent;
+    widgetSetKind(*body, kind);
     return body;
 }
 

@@ -62,14 +62,20 @@ struct ListLayout {
 };
 [[gnu::visibility("hidden")]] ListLayout listLayout(int x, int y, int columns, int rows);
 
-// The outer widget of a list, `width` by `height` with its group: it has no
-// look of its own (its body, drawn right after it, carries its focus mark),
-// hands press, drag and release to `forward`, the wheel to `wheel` and keys
-// to `key`, and shows the entry 1 at the top. nullptr when memory is short.
+// The onDraw of a list's outer widget: it has no look of its own (its body,
+// drawn right after it, carries its focus mark).
+[[gnu::visibility("hidden")]] void drawListWidget(Widget* list);
+
+// The drag and release of a body, and the list view body's press: a body
+// answers nothing there, but a kind that takes the mouse fills all four
+// mouse slots.
+inline int ignoreEvent(Widget*, Widget*) { return 0; }
+
+// The outer widget of a list, `width` by `height` with its group, of the
+// list's kind, showing the entry 1 at the top. nullptr when memory is short.
 // Owned by the caller until it stands in `root`.
 [[gnu::visibility("hidden")]] std::unique_ptr<Widget> createListWidget(GuiRoot& root, const ListLayout& layout,
-                                                                       int width, int height, EventSlot forward,
-                                                                       WheelSlot wheel, KeySlot key);
+                                                                       int width, int height, const WidgetKind& kind);
 
 // Runs one frame of the list's children in their own root, inside the
 // caller's frame. The children poll the pointer again themselves, as every
@@ -78,11 +84,11 @@ struct ListLayout {
 // without its group).
 [[gnu::visibility("hidden")]] const Widget* runChildrenFrame(Widget* list);
 
-// A body in `root` with the layout's size, showing `list` from entry 1,
-// drawn by `draw` and pressed by `press`; its drag and release do nothing.
-// Not yet finished (guiFinishWidget), so the caller may add its own fields.
+// A body of the given kind in `root` with the layout's size, showing `list`
+// from entry 1. Not yet finished (guiFinishWidget), so the caller may add
+// its own fields.
 [[gnu::visibility("hidden")]] Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list,
-                                              DrawSlot draw, EventSlot press);
+                                              const WidgetKind& kind);
 
 // The body shows `list` from entry 1.
 [[gnu::visibility("hidden")]] void takeList(Widget& body, const StringList* list);

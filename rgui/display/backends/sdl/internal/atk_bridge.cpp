@@ -2,6 +2,8 @@
 
 #include <atk-bridge.h>
 #include <atk/atk.h>
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -9,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,6 +21,11 @@
 // used from that thread only.
 
 namespace rgui {
+
+namespace detail {
+[[gnu::visibility("hidden")]] bool accessActionsFull();  // accessibility.cpp
+}  // namespace detail
+
 namespace {
 
 // What one ATK object stands for: a node of the description, the window or
@@ -133,16 +141,15 @@ GType baseType() {
 
 // --- Interfaces ---------------------------------------------------------------
 
-void post(AtkObject* object, AccessActionKind kind, double value = 0) {
-    postAccessAction({dataOf(object).node.id, kind, value});
+// False when the program's queue refused the action: the reader is told it
+// was not done.
+bool post(AtkObject* object, AccessActionKind kind, double value = 0) {
+    return postAccessAction({dataOf(object).node.id, kind, value});
 }
 
 // Component: the rectangle on the desktop (bridge placement).
 void getExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords);
-gboolean grabFocus(AtkComponent* component) {
-    post(ATK_OBJECT(component), AccessActionKind::Focus);
-    return TRUE;
-}
+gboolean grabFocus(AtkComponent* component) { return post(ATK_OBJECT(component), AccessActionKind::Focus); }
 void componentInit(gpointer iface, gpointer) {
     auto* c = static_cast<AtkComponentIface*>(iface);
     c->get_extents = getExtents;
@@ -154,8 +161,7 @@ gint nActions(AtkAction*) { return 1; }
 gboolean doAction(AtkAction* action, gint index) {
     if (index != 0) return FALSE;
     if (!(dataOf(action).node.states & access::Enabled)) return FALSE;
-    post(ATK_OBJECT(action), AccessActionKind::Press);
-    return TRUE;
+    return post(ATK_OBJECT(action), AccessActionKind::Press);
 }
 const gchar* actionName(AtkAction* action, gint index) {
     if (index != 0) return nullptr;
@@ -188,8 +194,7 @@ gboolean setCurrentValue(AtkValue* value, const GValue* in) {
     GValue number = G_VALUE_INIT;
     g_value_init(&number, G_TYPE_DOUBLE);
     g_value_transform(in, &number);
-    post(ATK_OBJECT(value), AccessActionKind::SetValue, g_value_get_double(&number));
-    return TRUE;
+    return post(ATK_OBJECT(value), AccessActionKind::SetValue, g_value_get_double(&number));
 }
 void valueAndText(AtkValue* value, gdouble* number, gchar** text) {
     if (number) *number = dataOf(value).node.value;
@@ -242,6 +247,92 @@ gunichar characterAt(AtkText* text, gint offset) {
     return g_utf8_get_char(g_utf8_offset_to_pointer(textOf(text).c_str(), offset));
 }
 gboolean setCaret(AtkText*, gint) { return FALSE; }
+
+// Where characters are: the node's rectangle, the finest place the
+// description knows, for any character or range in the text (a range's end
+// beyond it counts as its end); an empty rectangle for none. Answered at
+// once whatever the range: ATK's fallback would ask character by character.
+void characterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    if (offset < 0 || offset >= characterCount(text)) {
+        for (gint* out : {x, y, width, height})
+            if (out) *out = 0;
+        return;
+    }
+    getExtents(ATK_COMPONENT(text), x, y, width, height, coords);
+}
+void rangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords, AtkTextRectangle* rect) {
+    if (!rect) return;
+    end = std::min(end, characterCount(text));
+    if (start < 0 || end <= start) {
+        *rect = {0, 0, 0, 0};
+        return;
+    }
+    getExtents(ATK_COMPONENT(text), &rect->x, &rect->y, &rect->width, &rect->height, coords);
+}
+
+// The piece of the text at a character offset that a reader speaks as the
+// caret moves: the character, the word (or the one before, between words),
+// the sentence, or the line. One pass over the text.
+bool isWordCharacter(gunichar c) { return !g_unichar_isspace(c) && !g_unichar_ispunct(c); }
+bool endsSentence(gunichar c) { return c == '.' || c == '!' || c == '?'; }
+gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* startOut, gint* endOut) {
+    const std::string& all = textOf(text);
+    std::vector<gunichar> chars;
+    for (const gchar* p = all.c_str(); *p; p = g_utf8_next_char(p)) chars.push_back(g_utf8_get_char(p));
+    const gint length = static_cast<gint>(chars.size());
+    gint start = -1, end = -1;
+    const auto at = [&](gint i) { return chars[static_cast<std::size_t>(i)]; };
+    if (offset >= 0 && offset <= length) {
+        switch (granularity) {
+            case ATK_TEXT_GRANULARITY_CHAR:
+                start = offset;
+                end = std::min(offset + 1, length);
+                break;
+            case ATK_TEXT_GRANULARITY_WORD: {
+                gint i = offset;
+                if (i == length || !isWordCharacter(at(i))) {  // between words: the one before
+                    while (i > 0 && !isWordCharacter(at(i - 1))) --i;
+                    if (i > 0) --i;
+                }
+                if (i < length && isWordCharacter(at(i))) {
+                    start = end = i;
+                    while (start > 0 && isWordCharacter(at(start - 1))) --start;
+                    while (end < length && isWordCharacter(at(end))) ++end;
+                } else {
+                    start = end = offset;
+                }
+                break;
+            }
+            case ATK_TEXT_GRANULARITY_SENTENCE: {
+                // From after the previous sentence's end (and the spaces
+                // following it) to this one's end mark or line end.
+                start = offset;
+                while (start > 0 && at(start - 1) != '\n' &&
+                       !(endsSentence(at(start - 1)) && (start == length || g_unichar_isspace(at(start)))))
+                    --start;
+                while (start < offset && g_unichar_isspace(at(start))) ++start;
+                end = offset;
+                while (end < length && at(end) != '\n' && !endsSentence(at(end))) ++end;
+                while (end < length && endsSentence(at(end))) ++end;
+                break;
+            }
+            case ATK_TEXT_GRANULARITY_LINE:
+            case ATK_TEXT_GRANULARITY_PARAGRAPH:
+                start = offset;
+                while (start > 0 && at(start - 1) != '\n') --start;
+                end = offset;
+                while (end < length && at(end) != '\n') ++end;
+                break;
+        }
+    }
+    if (startOut) *startOut = start;
+    if (endOut) *endOut = end;
+    if (start < 0) return g_strdup("");
+    const gchar* from = g_utf8_offset_to_pointer(all.c_str(), start);
+    const gchar* to = g_utf8_offset_to_pointer(from, end - start);
+    return g_strndup(from, static_cast<gsize>(to - from));
+}
+
 void textInit(gpointer iface, gpointer) {
     auto* t = static_cast<AtkTextIface*>(iface);
     t->get_text = getText;
@@ -249,14 +340,16 @@ void textInit(gpointer iface, gpointer) {
     t->get_caret_offset = caretOffset;
     t->get_character_at_offset = characterAt;
     t->set_caret_offset = setCaret;
+    t->get_character_extents = characterExtents;
+    t->get_range_extents = rangeExtents;
+    t->get_string_at_offset = stringAt;
 }
 
 // Selection: a list's chosen row; choosing asks the program.
 gboolean addSelection(AtkSelection* selection, gint index) {
     const NodeData& data = dataOf(selection);
     if (index < 0 || static_cast<std::size_t>(index) >= data.children.size()) return FALSE;
-    post(data.children[static_cast<std::size_t>(index)], AccessActionKind::Press);
-    return TRUE;
+    return post(data.children[static_cast<std::size_t>(index)], AccessActionKind::Press);
 }
 gboolean childSelected(AtkSelection* selection, gint index) {
     const NodeData& data = dataOf(selection);
@@ -404,6 +497,9 @@ public:
         {
             const std::lock_guard lock(mutex_);
             pendingAnnouncements_.push_back(utf8Text);
+            // More lines than the notification can hold (each takes two
+            // bytes at least) are never shown: only the newest are kept.
+            if (pendingAnnouncements_.size() > MaxLogBytes / 2) pendingAnnouncements_.pop_front();
             if (announcementsDue_ != 0) return;
             // Readers speak a notification's name when it shows anew and
             // drop a second showing that follows at once, so the lines a
@@ -456,6 +552,7 @@ public:
 
 private:
     static constexpr guint AnnouncementGatheringMs = 30;
+    static constexpr std::size_t MaxLogBytes = 4096;
 
     static gboolean announcePending(gpointer self) {
         auto* bridge = static_cast<Bridge*>(self);
@@ -563,6 +660,56 @@ void getExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
     if (height) *height = rect.height * at.scale;
 }
 
+// Calls on the accessibility bus that the AT-SPI bridge would answer
+// wrongly are answered here before it sees them:
+// - a property set whose value is not a variant, which would crash it;
+// - an action while the program's queue is full: the bridge would report it
+//   done before doing it (it answers a DoAction first), and it is refused.
+// Readers are kept on that bus (no private connection of their own, which
+// this filter would not see).
+bool asksForAction(std::string_view called, std::string_view method) {
+    return (called == "org.a11y.atspi.Action" && method == "DoAction") ||
+           (called == "org.a11y.atspi.Component" && method == "GrabFocus") ||
+           (called == "org.a11y.atspi.Selection" && method == "SelectChild");
+}
+DBusHandlerResult answerBeforeTheBridge(DBusConnection* connection, DBusMessage* message, void*) {
+    if (dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    const char* interface = dbus_message_get_interface(message);
+    const char* member = dbus_message_get_member(message);
+    if (!interface || !member) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    const std::string_view called(interface), method(member);
+    DBusMessage* reply = nullptr;
+    if (called == DBUS_INTERFACE_PROPERTIES) {
+        const char* expected = method == "Set" ? "ssv" : method == "Get" ? "ss" : method == "GetAll" ? "s" : nullptr;
+        if (expected && !dbus_message_has_signature(message, expected))
+            reply = dbus_message_new_error(message, DBUS_ERROR_INVALID_ARGS, "wrong arguments for the property call");
+        else if (method == "Set" && detail::accessActionsFull())
+            reply = dbus_message_new_error(message, DBUS_ERROR_LIMITS_EXCEEDED, "the program is busy");
+    } else if (asksForAction(called, method) && detail::accessActionsFull()) {
+        reply = dbus_message_new_method_return(message);
+        const dbus_bool_t done = FALSE;
+        if (reply) dbus_message_append_args(reply, DBUS_TYPE_BOOLEAN, &done, DBUS_TYPE_INVALID);
+        if (!reply) return DBUS_HANDLER_RESULT_NEED_MEMORY;
+    } else if (called == "org.a11y.atspi.Application" && method == "GetApplicationBusAddress") {
+        reply = dbus_message_new_method_return(message);
+        const char* none = "";
+        if (reply) dbus_message_append_args(reply, DBUS_TYPE_STRING, &none, DBUS_TYPE_INVALID);
+        if (!reply) return DBUS_HANDLER_RESULT_NEED_MEMORY;
+    }
+    if (!reply) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    dbus_connection_send(connection, reply, nullptr);
+    dbus_message_unref(reply);
+    return DBUS_HANDLER_RESULT_HANDLED;
+}
+
+// ATK checks a reader's offsets before they reach the text interface and
+// complains on stderr about each it refuses; the reader's empty answer is
+// complaint enough.
+void quietRefusedOffsets(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    if (message && g_str_has_prefix(message, "atk_text_")) return;
+    g_log_default_handler(domain, level, message, nullptr);
+}
+
 void Bridge::run() {
     GMainContext* context = g_main_context_default();
     g_main_context_acquire(context);
@@ -595,7 +742,11 @@ void Bridge::run() {
     atk_object_set_parent(log_, window_);
     dataOf(window_).children.push_back(log_);
 
+    const guint quiet = g_log_set_handler("Atk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                          quietRefusedOffsets, nullptr);
     running_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+    DBusConnection* bus = running_ ? atspi_get_a11y_bus() : nullptr;
+    if (bus && !dbus_connection_add_filter(bus, answerBeforeTheBridge, nullptr, nullptr)) bus = nullptr;
     loop_ = g_main_loop_new(context, FALSE);
     {
         const std::lock_guard lock(mutex_);
@@ -605,8 +756,10 @@ void Bridge::run() {
     if (running_) {
         apply();
         g_main_loop_run(loop_);
+        if (bus) dbus_connection_remove_filter(bus, answerBeforeTheBridge, nullptr);
         atk_bridge_adaptor_cleanup();
     }
+    g_log_remove_handler("Atk", quiet);
     g_main_loop_unref(loop_);
     loop_ = nullptr;
     for (auto& [id, object] : objects_) g_object_unref(object);
@@ -665,9 +818,8 @@ void Bridge::sync(AtkObject* parent, const std::vector<AccessNode>& nodes) {
             object = found->second;
             old.erase(std::remove(old.begin(), old.end(), object), old.end());
         } else {
-            if (found != objects_.end()) {
-                release(found->second);
-            }
+            // An object that cannot be reused stays where it is until its
+            // parent lets it go (below, or where that parent is synced).
             object = newObject(interfaces, atkRole(node.role));
             dataOf(object).parent = parent;
             atk_object_set_parent(object, parent);
@@ -681,19 +833,19 @@ void Bridge::sync(AtkObject* parent, const std::vector<AccessNode>& nodes) {
     }
     for (AtkObject* gone : old) {
         g_signal_emit_by_name(parent, "children-changed::remove", dataOf(gone).index, gone);
-        objects_.erase(dataOf(gone).node.id);
         release(gone);
     }
     for (AtkObject* object : added)
         g_signal_emit_by_name(parent, "children-changed::add", dataOf(object).index, object);
 }
 
+// Lets an object and those below it go; a node's id forgets only the object
+// it still names (a new one may have taken it over).
 void Bridge::release(AtkObject* object) {
     NodeData& data = dataOf(object);
-    for (AtkObject* child : data.children) {
-        objects_.erase(dataOf(child).node.id);
-        release(child);
-    }
+    if (auto named = objects_.find(data.node.id); named != objects_.end() && named->second == object)
+        objects_.erase(named);
+    for (AtkObject* child : data.children) release(child);
     data.children.clear();
     data.parent = nullptr;
     atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
@@ -709,6 +861,11 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
     const char* name = atk_object_get_name(object);
     if (!name || node.name != name) atk_object_set_name(object, node.name.c_str());
     if (fresh) return;
+    // A kept object takes a changed role (a menu item that became a check item).
+    if (const AtkRole role = atkRole(node.role); role != data.role) {
+        data.role = role;
+        atk_object_set_role(object, role);
+    }
     static const std::pair<std::uint32_t, AtkStateType> States[] = {
         {access::Enabled, ATK_STATE_ENABLED},   {access::Enabled, ATK_STATE_SENSITIVE},
         {access::Showing, ATK_STATE_SHOWING},   {access::Checked, ATK_STATE_CHECKED},
@@ -737,14 +894,31 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
 
 // Announcements are the log's newest lines, and the lines announced together
 // its name; readers hear the inserted text and the notification shown anew.
+// The log and each notification hold at most MaxLogBytes: of many lines
+// announced together the newest that fit, of one longer line its start.
 void Bridge::announceOnThread(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    std::size_t keptBytes = 0;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const std::size_t bytes = line->size() + (kept.empty() ? 0 : 1);
+        if (keptBytes + bytes <= MaxLogBytes) {
+            kept.push_back(*line);
+            keptBytes += bytes;
+            continue;
+        }
+        if (kept.empty()) {
+            std::size_t cut = MaxLogBytes;
+            while (cut > 0 && (static_cast<unsigned char>((*line)[cut]) & 0xC0u) == 0x80u) --cut;
+            kept.push_back(line->substr(0, cut));
+        }
+        break;
+    }
     std::string text, spoken;
-    for (const std::string& line : lines) {
-        text += (text.empty() ? "" : "\n") + line;
-        spoken += (spoken.empty() ? "" : " ") + line;
+    for (auto line = kept.rbegin(); line != kept.rend(); ++line) {
+        text += (text.empty() ? "" : "\n") + *line;
+        spoken += (spoken.empty() ? "" : " ") + *line;
     }
     NodeData& log = dataOf(log_);
-    constexpr std::size_t MaxLogBytes = 4096;
     const gint start = characters(log.node.text);
     const std::string added = (log.node.text.empty() ? "" : "\n") + text;
     if (log.node.text.size() + added.size() > MaxLogBytes) {
