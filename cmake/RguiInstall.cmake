@@ -6,9 +6,10 @@
 # librgui.so that exports namespace rgui and nothing else), the public headers
 # under include/rgui/, a CMake package (find_package(rgui CONFIG) ->
 # rgui::rgui, and rgui::testing, the static testing helpers of
-# rgui/testing.hpp), a pkg-config file (rgui.pc), and bin/numberguess and
-# bin/rgui-gallery with desktop entries and icons, and bin/rgui-replay
-# (with the toolkit) where giflib is found.
+# rgui/testing.hpp), a pkg-config file (rgui.pc), and, where the programs
+# are built (RGUI_BUILD_PROGRAMS), bin/numberguess and bin/rgui-gallery with
+# desktop entries and icons, and bin/rgui-replay (with the toolkit) where
+# giflib is found.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -32,7 +33,7 @@ if(RGUI_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
   set_property(TARGET rgui APPEND PROPERTY LINK_DEPENDS "${RGUI_VERSION_SCRIPT}")
   # The installed programs find the installed library wherever the prefix is.
   file(RELATIVE_PATH RGUI_BIN_TO_LIB "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
-  set_target_properties(numberguess rgui-gallery PROPERTIES INSTALL_RPATH "$ORIGIN/${RGUI_BIN_TO_LIB}")
+  set_target_properties(numberguess numberguess-record rgui-gallery PROPERTIES INSTALL_RPATH "$ORIGIN/${RGUI_BIN_TO_LIB}")
   if(TARGET rgui-replay)
     set_target_properties(rgui-replay PROPERTIES INSTALL_RPATH "$ORIGIN/${RGUI_BIN_TO_LIB}")
   endif()
@@ -129,6 +130,13 @@ install(FILES "${PROJECT_BINARY_DIR}/rgui.pc" "${PROJECT_BINARY_DIR}/rgui-testin
   DESTINATION "${RGUI_PC_DESTINATION}" COMPONENT Toolkit)
 
 # --- The programs -----------------------------------------------------------
+
+# Without the programs (RGUI_BUILD_PROGRAMS=OFF) their targets still exist
+# for the tests that drive them, but are not built by default: there is
+# nothing of theirs to install.
+if(NOT RGUI_BUILD_PROGRAMS)
+  return()
+endif()
 
 install(TARGETS numberguess numberguess-record rgui-gallery RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Programs)
 # Started from the desktop menu, the game runs in a folder of its own under

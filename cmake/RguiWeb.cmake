@@ -4,13 +4,21 @@
 # brings rgui in with add_subdirectory or FetchContent, so that project can
 # call:
 #
-#   rgui_web_program(<target> [TITLE <page title>])
+#   rgui_web_program(<target> [TITLE <page title>] [KEEP_FILES])
 #
 # <target> is an executable linked to rgui::rgui. It becomes a static folder
 # <build>/site/<target>/ with index.html, <target>.js and <target>.wasm that
 # any static file server can serve. The page is titled <page title> (the
 # target's name when none is given) until the program names its window with
 # setWindowTitle().
+#
+# Every program, the toolkit's own as well, is linked with the options below
+# and no others. Without KEEP_FILES the page has no file system (what the
+# program prints to stdout and stderr still reaches the browser's console):
+# it would cost some 60 KB of JavaScript that a program without files never
+# uses. With KEEP_FILES the program's working directory (/home/web_user) is
+# kept in the browser's storage, so the files it writes there outlive a
+# reload (the game keeps its save file so).
 
 set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/backends/browser/browser_backend.js")
 
@@ -29,10 +37,19 @@ target_link_options(rgui INTERFACE
   "SHELL:--js-library ${RGUI_BROWSER_LIBRARY}")
 set_property(TARGET rgui APPEND PROPERTY INTERFACE_LINK_DEPENDS "${RGUI_BROWSER_LIBRARY}")
 
+# The working directory kept in the browser's storage (IndexedDB), for KEEP_FILES.
+set(RGUI_STORAGE_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../web/persistent_working_directory.js")
+
 function(rgui_web_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 RGUI_WEB "" "TITLE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 RGUI_WEB "KEEP_FILES" "TITLE" "")
   if(NOT RGUI_WEB_TITLE)
     set(RGUI_WEB_TITLE "${target}")
+  endif()
+  if(RGUI_WEB_KEEP_FILES)
+    target_link_options(${target} PRIVATE -sFILESYSTEM=1 -lidbfs.js "SHELL:--js-library ${RGUI_STORAGE_LIBRARY}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${RGUI_STORAGE_LIBRARY}")
+  else()
+    target_link_options(${target} PRIVATE -sFILESYSTEM=0)
   endif()
   set(folder "${CMAKE_BINARY_DIR}/site/${target}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")

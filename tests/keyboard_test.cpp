@@ -169,6 +169,23 @@ TEST_F(Keyboard, ThePublicFocusCallsMoveTheFocusAndTellTheHook) {
     EXPECT_FALSE(widgetFocusable(*a));
 }
 
+// A widget of another root can never hold this root's focus: once that root
+// is destroyed, the next key would go to freed memory.
+TEST_F(Keyboard, AWidgetOfAnotherRootIsRefusedTheFocus) {
+    Widget* field = textFieldCreate(*root, 10, 10, 10, 20, "", 0, InputAny, 0);
+    widgetShow(*field);
+    guiSetFocus(*root, field, 0);
+    OwnedRoot other(guiCreateRoot());
+    Widget* stranger = textFieldCreate(*other, 10, 50, 10, 20, "", 0, InputAny, 0);
+    widgetShow(*stranger);
+    guiSetFocus(*root, stranger, 1);
+    EXPECT_EQ(guiFocusWidget(*root), field);
+    EXPECT_FALSE(guiFocusShown(*root));
+    other.reset();
+    press({"7"});
+    EXPECT_EQ(textFieldText(*field), "7");
+}
+
 // One kind, one key: what the frame reports and what the widget then holds.
 struct KeyCase {
     const char* name;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <rgui/display/image.hpp>
+#include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/layout.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/label.hpp>
@@ -86,6 +87,25 @@ TEST_F(Label, IsNeverClickedAndNamesTheWidgetItLabels) {
     ASSERT_FALSE(frames.empty());
     for (const auto& frame : frames) EXPECT_EQ(frame.clicked, nullptr);
     EXPECT_EQ(root->focusWidget, nullptr);
+}
+
+// A label names widgets of its own root only: once another root is
+// destroyed, describing this one would read its freed widget.
+TEST_F(Label, NamesNoWidgetOfAnotherRoot) {
+    Widget* label = labelCreate(*root, 40, 50, "Menge");
+    Widget* button = buttonCreate(*root, 100, 44, 80, 28, "OK");
+    widgetShow(*label);
+    widgetShow(*button);
+    labelSetFor(*label, button);
+    OwnedRoot other(guiCreateRoot());
+    Widget* stranger = buttonCreate(*other, 100, 84, 80, 28, "Fremd");
+    widgetShow(*stranger);
+    labelSetFor(*label, stranger);
+    EXPECT_EQ(labelFor(*label), button);
+    other.reset();
+    const AccessTree tree = guiDescribe(*root);
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    EXPECT_EQ(tree.nodes[0].labelFor, tree.nodes[1].id);
 }
 
 TEST_F(Label, InAGridCellStandsCentredInTheRow) {

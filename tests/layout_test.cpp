@@ -63,6 +63,23 @@ TEST(Grid, AbsurdNumbersSaturateInsteadOfOverflowing) {
     const PixelRect low = negative.cell(INT_MIN, 1);
     EXPECT_EQ(low.y, INT_MIN);
     EXPECT_EQ(low.height, 0);
+    const Grid lowest{.x = INT_MIN, .y = INT_MIN, .width = INT_MIN, .columns = {INT_MIN, 0}, .rowHeight = INT_MIN,
+                      .columnSpacing = INT_MIN, .rowSpacing = INT_MIN, .margin = INT_MIN};
+    EXPECT_EQ(lowest.rowY(INT_MIN), INT_MIN);
+    EXPECT_EQ(lowest.height(INT_MAX), 0);
+    EXPECT_EQ(lowest.cell(INT_MAX, 0, 2), (PixelRect{INT_MIN, INT_MIN, 0, 0}));
+}
+
+TEST(Grid, NegativeSizesCountAsNone) {
+    // Negative spacing would pull the columns over each other and give a
+    // span a negative width; a negative height or margin the same for rows.
+    const Grid careless{.x = 10, .y = 20, .width = 100, .columns = {30, 30, 0}, .rowHeight = -4,
+                        .columnSpacing = -20, .rowSpacing = -50, .margin = -5};
+    EXPECT_EQ(careless.cell(0, 0, 3), (PixelRect{10, 20, 100, 0}));
+    EXPECT_EQ(careless.cell(2, 1), (PixelRect{40, 20, 30, 0}));
+    EXPECT_EQ(careless.cell(1, 2), (PixelRect{70, 20, 40, 0}));
+    EXPECT_EQ(careless.height(3), 0);
+    EXPECT_EQ(centredIn(PixelRect{0, 0, 8, 10}, -6), (PixelRect{0, 5, 8, 0}));
 }
 
 TEST(Grid, CentredInACell) {

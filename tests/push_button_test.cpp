@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <rgui/display/font.hpp>
+#include <rgui/display/image.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/testing/gtest.hpp>
@@ -153,6 +154,18 @@ TEST_F(PushButton, PartlyOffScreenButtonDrawsItsFrame) {
     fillBox(0, 0, 511, 383, 0xFF102030);
     widgetShow(*buttonCreate(*root, 480, 370, 100, 40, "Rand"));
     EXPECT_EQ(readPixel(480, 370), 0xFF686868u);
+}
+
+// A rectangle with a negative side, as a careless program or a grid's cell
+// once gave, is an empty button: nothing is drawn.
+TEST_F(PushButton, ANegativeSizeIsNoSize) {
+    const Image before = screenImage();
+    Widget* flat = buttonCreate(*root, 300, 20, -40, -30, "Flach");
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->width, 0);
+    EXPECT_EQ(flat->height, 0);
+    widgetShow(*flat);
+    EXPECT_TRUE(before == screenImage());
 }
 
 }  // namespace

@@ -602,15 +602,16 @@ TEST_F(RecordingTest, APipeIsRefusedAtOnceWithOrWithoutAReader) {
     const std::filesystem::path fifo = directory / "pipe.rec";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string failure;
-    // Nobody reads: opening must not wait for a reader.
+    // Nobody reads: opening must not wait for a reader, and says what the
+    // file is, as with a reader.
     EXPECT_EQ(makeRecordingBackend(std::make_unique<HeadlessBackend>(), fifo.string(), {}, &failure), nullptr);
-    EXPECT_FALSE(failure.empty());
+    EXPECT_EQ(failure, "cannot record into " + fifo.string() + ": not a regular file");
     // Someone reads: still refused, so the reader leaving cannot stop the program.
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     failure.clear();
     EXPECT_EQ(makeRecordingBackend(std::make_unique<HeadlessBackend>(), fifo.string(), {}, &failure), nullptr);
-    EXPECT_NE(failure.find("not a regular file"), std::string::npos) << failure;
+    EXPECT_EQ(failure, "cannot record into " + fifo.string() + ": not a regular file");
     ::close(reader);
 }
 

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -91,6 +92,12 @@ TEST_F(Harness, TypingIntoAFieldAndReadingItBack) {
     EXPECT_EQ(testing::textAt(field->x + 3, field->y + (field->height - 16) / 2, 3, SchemeText), "123");
 }
 
+TEST_F(Harness, TextReadNearTheEndsOfTheIntRangeIsBlank) {
+    // Cells off the screen hold no pixel of the colour: blank, however far.
+    EXPECT_EQ(testing::textAt(INT_MAX - 10, INT_MAX - 4, 3, SchemeText), "   ");
+    EXPECT_EQ(testing::textAt(INT_MIN, INT_MIN, 2, SchemeText), "  ");
+}
+
 TEST_F(Harness, HoldingCountsFramesByThePace) {
     Player plain(display());
     plain.holdFor(0.5);
@@ -140,6 +147,20 @@ TEST_F(Harness, ChoosesMenuItemsByTheirCaptions) {
         EXPECT_NE(std::string(error.what()).find("\"File\" (\"New\", \"Quit\")"), std::string::npos) << error.what();
     }
     EXPECT_THROW(player.chooseMenuItem(*root, "Edit", "New"), std::invalid_argument);
+
+    // A huge caption is quoted by its beginning only, in the bar's list too.
+    const std::string huge(10'000'000, 'x');
+    menuSet(*root, 1, 4, MenuEnabled, huge);
+    try {
+        player.chooseMenuItem(*root, "File", huge + "y");
+        ADD_FAILURE() << "an unknown item was chosen";
+    } catch (const std::invalid_argument& error) {
+        const std::string message = error.what();
+        EXPECT_LT(message.size(), 400u);
+        EXPECT_NE(message.find("no menu item \"" + std::string(40, 'x') + "...\" under \"File\""), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("\"Quit\", \"" + std::string(40, 'x') + "...\")"), std::string::npos) << message;
+    }
 }
 
 TEST_F(Harness, AMissingReferenceFailsAndSaysHowToCreateIt) {

@@ -166,6 +166,9 @@ bool widgetShowsFocusMark(const Widget& widget) {
 }
 
 void guiSetFocus(GuiRoot& root, Widget* widget, int showMark) {
+    // The root's focus outlives nothing of another root: that root may be
+    // destroyed while this one still sends it keys.
+    if (widget && widget->root != &root) return;
     Widget* const before = root.focusWidget;
     const bool markAppears = showMark != 0 && root.focusShown == 0;
     if (showMark != 0) root.focusShown = 1;

@@ -78,8 +78,9 @@ Widget* guiNewWidget(GuiRoot& root, int x, int y, int width, int height) {
     widget->root = &root;
     widget->x = x;
     widget->y = y;
-    widget->width = width;
-    widget->height = height;
+    // A negative side (a careless sum, a cell of a careless grid) is none.
+    widget->width = std::max(width, 0);
+    widget->height = std::max(height, 0);
     return widget;
 }
 
@@ -151,6 +152,8 @@ bool widgetBeginDraw(const Widget& widget) {
         return false;
     }
     if (widget.state != WidgetActive && widget.state != WidgetDisabled) return false;
+    // An empty rectangle has nothing to draw; a kind's frame would reach outside it.
+    if (widget.width == 0 || widget.height == 0) return false;
     lockScreen();
     return true;
 }

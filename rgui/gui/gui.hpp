@@ -299,9 +299,10 @@ void guiCaptureBackground(Widget& widget);
 std::unique_ptr<WidgetGroup> guiCreateGroup();
 
 // The first steps every widget constructor shares: a fresh hidden widget of
-// the given rectangle that belongs to `root` but is not yet in its list, or
-// nullptr when memory is short. The constructor fills its slots
-// (widgetSetKind) and fields and then calls guiFinishWidget().
+// the given rectangle (a negative width or height counts as 0) that belongs
+// to `root` but is not yet in its list, or nullptr when memory is short. The
+// constructor fills its slots (widgetSetKind) and fields and then calls
+// guiFinishWidget().
 Widget* guiNewWidget(GuiRoot& root, int x, int y, int width, int height);
 // Puts the kind's functions in every slot of the widget (empty ones too).
 void widgetSetKind(Widget& widget, const WidgetKind& kind);
@@ -348,6 +349,7 @@ bool widgetFocusable(const Widget& widget);
 // Gives the focus to the widget (nullptr: to none), with the focus-lost
 // notice to the widget that had it, and redraws both while the mark is
 // shown. With showMark nonzero the mark is shown from now on, as after Tab.
+// A widget of another root is refused: nothing changes.
 void guiSetFocus(GuiRoot& root, Widget* widget, int showMark);
 // What Tab (backwards zero) and Shift+Tab (backwards nonzero) do: the focus
 // moves to the next focusable widget after the focus widget, wrapping
@@ -396,8 +398,8 @@ void widgetRedraw(Widget& widget);
 // A hidden widget gets the screen that was under it at creation put back
 // and needs nothing more: false. An active or disabled widget is to be
 // drawn: the screen is locked, so the widget appears in one piece, and the
-// caller ends with widgetEndDraw(): true. A widget in no known state draws
-// nothing: false.
+// caller ends with widgetEndDraw(): true. A widget in no known state, or
+// of no width or no height, draws nothing: false.
 bool widgetBeginDraw(const Widget& widget);
 // Ends the drawing that widgetBeginDraw() began: unlocks the screen.
 void widgetEndDraw();

@@ -13,6 +13,10 @@
 // equal share of what the fixed columns, the margins and the spacing leave
 // of the grid's width (the last shared column takes the odd pixels, so the
 // right edge is exact). Every row is rowHeight high.
+//
+// A negative height, spacing, margin or width counts as 0 (a negative column
+// width, like 0, takes a share), so cells never overlap and never have a
+// negative side; positions and sizes beyond the range of int stop at its ends.
 
 #include <vector>
 
@@ -43,9 +47,9 @@ struct Grid {
     int height(int rows) const;
 };
 
-// A rectangle of `height` pixels centred vertically in `cell`, as wide as
-// the cell: a text line (FontHeight high) or a widget of fixed height
-// placed in a row.
+// A rectangle of `height` pixels (a negative height counts as 0) centred
+// vertically in `cell`, as wide as the cell: a text line (FontHeight high)
+// or a widget of fixed height placed in a row.
 PixelRect centredIn(const PixelRect& cell, int height);
 
 }  // namespace rgui

@@ -1,8 +1,10 @@
 #include <rgui/testing.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include <rgui/display/font.hpp>
@@ -11,13 +13,25 @@
 
 namespace rgui::testing {
 
+namespace {
+
+// The screen's pixel at a place that may lie beyond the range of int, where
+// no screen reaches.
+Colour pixelAt(std::int64_t x, std::int64_t y) {
+    constexpr std::int64_t Lowest = std::numeric_limits<int>::min(), Highest = std::numeric_limits<int>::max();
+    if (x < Lowest || x > Highest || y < Lowest || y > Highest) return TransparentColour;
+    return readPixel(static_cast<int>(x), static_cast<int>(y));
+}
+
+}  // namespace
+
 std::string textAt(int x, int y, int length, Colour colour) {
     std::string text;
     for (int cell = 0; cell < length; ++cell) {
         GlyphRows seen{};
         for (int row = 0; row < GlyphHeight; ++row)
             for (int column = 0; column < GlyphWidth; ++column)
-                if (readPixel(x + GlyphWidth * cell + column, y + row) == colour)
+                if (pixelAt(std::int64_t{x} + std::int64_t{GlyphWidth} * cell + column, std::int64_t{y} + row) == colour)
                     seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80u >> column);
         char found = '?';
         for (int code = 32; code < 256; ++code) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include <rgui/display/text_encoding.hpp>
@@ -13,19 +15,28 @@ namespace rgui::testing {
 
 namespace {
 
+// A caption (code-page-437 bytes) in double quotes for a message, as UTF-8,
+// cut after a few dozen characters as a recording's messages cut a word.
+std::string quotedCaption(std::string_view caption) {
+    constexpr std::size_t Longest = 40;
+    std::string text(1, '"');
+    text += codePage437ToUtf8(caption.substr(0, Longest));
+    text += caption.size() > Longest ? "...\"" : "\"";
+    return text;
+}
+
 std::string menuCaptions(const GuiRoot& root) {
     std::string names;
     for (const Menu* menu = root.firstMenu; menu; menu = menu->next) {
         if (menu->titleHeight == 0) continue;
-        names += names.empty() ? "\"" : ", \"";
-        names += codePage437ToUtf8(menu->caption);
-        names += "\" (";
+        names += names.empty() ? "" : ", ";
+        names += quotedCaption(menu->caption);
+        names += " (";
         bool first = true;
         for (const MenuItem* item = menu->firstItem; item; item = item->next) {
             if (item->kind == 0 || item->kind == ItemSeparator) continue;
-            names += first ? "\"" : ", \"";
-            names += codePage437ToUtf8(item->caption);
-            names += '"';
+            names += first ? "" : ", ";
+            names += quotedCaption(item->caption);
             first = false;
         }
         names += ")";
@@ -137,11 +148,11 @@ Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std:
     while (chosen && !(chosen->kind != 0 && chosen->kind != ItemSeparator && chosen->caption == item))
         chosen = chosen->next;
     if (!chosen) {
-        std::string message = "no menu item \"";
-        message += codePage437ToUtf8(item);
-        message += "\" under \"";
-        message += codePage437ToUtf8(title);
-        message += "\"; the bar has ";
+        std::string message = "no menu item ";
+        message += quotedCaption(item);
+        message += " under ";
+        message += quotedCaption(title);
+        message += "; the bar has ";
         message += menuCaptions(root);
         throw std::invalid_argument(message);
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The toolkit and the programs as a new user gets them.
 #
-#   install_test.sh library static <source dir> <build dir>
-#       installs the given build into a temporary prefix
+#   install_test.sh library-only <source dir> <tree>
+#       the README's library-only recipe, its commands as written there
+#       (configure with its options, build, install) with <tree> for its
+#       build directory and a temporary prefix: a static library, no programs
 #   install_test.sh release <source dir> <tree>
 #       configures and builds a packager's Release build in <tree> (shared
 #       library, warnings as errors, GoogleTest and Google Benchmark not
@@ -10,17 +12,19 @@
 #       in <tree>/rgui-configure.log
 #   install_test.sh library shared <source dir> <tree>
 #       installs that Release build into a temporary prefix
-#     Either way: the public headers are there and the private ones are not,
+#     Both: the public headers are there and the private ones are not,
 #     docs/examples builds against the install in a fresh build directory
 #     with CMake (find_package), and a program of each package (rgui,
-#     rgui-testing) with pkg-config; the headless programs pass. For the shared library: it is versioned and
+#     rgui-testing) with pkg-config; the headless programs pass. For the
+#     shared library: it is versioned and
 #     exports namespace rgui only.
 #   install_test.sh desktop <source dir> <build dir>
 #       installs the programs; the desktop entries pass desktop-file-validate,
 #       their icons exist, and the game's entry starts the game in
 #       $XDG_DATA_HOME/numberguess, made when missing
 #   install_test.sh components <source dir> <build dir>
-#       the Toolkit and Programs components install apart
+#       the Toolkit and Programs components install apart; the programs
+#       come with their manual pages
 #   install_test.sh plain <source dir> <tree>
 #       the Release build without GoogleTest and Google Benchmark: one
 #       message about what is skipped, the programs and no tests
@@ -122,40 +126,95 @@ check_examples() {
     done
 }
 
+# What every install of the toolkit has: the CMake package beside the
+# pkg-config files, the licences, the public headers, and the guide's
+# programs build against it both ways.
+check_toolkit() {
+    local source=$1 prefix=$2 file
+    [[ -f $(find_pc_dir "$prefix")/../cmake/rgui/rguiConfig.cmake ]] || fail "no CMake package beside rgui.pc"
+    for file in LICENSE FONT-LICENSE.txt; do
+        [[ -f $prefix/share/doc/rgui/$file ]] || fail "share/doc/rgui/$file is not installed"
+    done
+    check_headers "$source" "$prefix"
+    check_examples "$source" "$prefix"
+}
+
+# run_readme_library_recipe SOURCE TREE PREFIX: the README's library-only
+# recipe (the sh block whose configure line has -DRGUI_BUILD_PROGRAMS=OFF),
+# each command as written, run from SOURCE with TREE for "build" and the
+# install going to PREFIX. The tree is kept, so a later run builds only what
+# changed, but configured afresh, with the README's options alone.
+run_readme_library_recipe() {
+    local source=$1 tree=$2 prefix=$3 line steps=""
+    local -a words
+    local recipe
+    recipe="$(awk '/^```sh$/ { block = ""; inside = 1; next }
+                   /^```$/ { if (inside && block ~ /-DRGUI_BUILD_PROGRAMS=OFF/) { printf "%s", block; exit }
+                             inside = 0; next }
+                   inside { block = block $0 "\n" }' "$source/README.md")"
+    [[ -n $recipe ]] || fail "the README has no library-only recipe (an sh block with -DRGUI_BUILD_PROGRAMS=OFF)"
+    mkdir -p "$tree"
+    rm -f "$tree/CMakeCache.txt"
+    while IFS= read -r line; do
+        read -ra words <<<"${line%%#*}"
+        [[ ${#words[@]} -gt 0 ]] || continue
+        case "${words[*]:0:3}" in
+            "cmake -B build")
+                (cd "$source" && run "$tree/rgui-configure.log" cmake -B "$tree" "${words[@]:3}")
+                steps+=c ;;
+            "cmake --build build")
+                run "$work/build.log" cmake --build "$tree" -j2 "${words[@]:3}"
+                steps+=b ;;
+            "cmake --install build")
+                run "$work/install.log" cmake --install "$tree" --prefix "$prefix" "${words[@]:3}"
+                steps+=i ;;
+            *) fail "a command of the README's library-only recipe that this test does not know: $line" ;;
+        esac
+    done <<<"$recipe"
+    [[ $steps == cbi ]] || fail "the README's library-only recipe is not configure, build, install (steps: $steps)"
+}
+
 mode=${1:-}
 case "$mode" in
-    library)
-        kind=$2 source=$3
+    library-only)
+        source=$2 tree=$3
         prefix="$work/prefix"
-        if [[ $kind == static ]]; then
-            run "$work/install.log" cmake --install "$4" --prefix "$prefix"
-            [[ -n $(find "$prefix" -name librgui.a) ]] || fail "librgui.a is not installed"
-        else
-            run "$work/install.log" cmake --install "$4" --prefix "$prefix"
-            check_shared_exports "$prefix"
-            # The installed programs find the installed library.
-            ! ldd "$prefix/bin/numberguess" | grep -q 'librgui.*not found' || fail "numberguess cannot find librgui"
-        fi
-        [[ -f $(find_pc_dir "$prefix")/../cmake/rgui/rguiConfig.cmake ]] || fail "no CMake package beside rgui.pc"
-        for file in LICENSE FONT-LICENSE.txt; do
-            [[ -f $prefix/share/doc/rgui/$file ]] || fail "share/doc/rgui/$file is not installed"
+        run_readme_library_recipe "$source" "$tree" "$prefix"
+        for library in librgui.a librgui-testing.a; do
+            [[ -f $tree/$library ]] || fail "the recipe did not build $library"
+            [[ -n $(find "$prefix" -name "$library") ]] || fail "$library is not installed"
         done
+        [[ -z $(find "$tree" -maxdepth 1 -type f \( -name numberguess -o -name rgui-gallery -o -name rgui-replay \)) ]] ||
+            fail "the library-only build built programs"
+        [[ ! -e $prefix/bin && ! -e $prefix/share/man && ! -e $prefix/share/applications && ! -e $prefix/share/icons ]] ||
+            fail "the library-only install has programs, manual pages, desktop entries or icons"
+        check_toolkit "$source" "$prefix"
+        # A moved (or DESTDIR-staged) install: pkg-config finds the prefix
+        # from the .pc file's own place.
+        mv "$prefix" "$work/moved"
+        pc_dir="$(find_pc_dir "$work/moved")"
+        [[ $(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=includedir rgui) -ef "$work/moved/include" ]] ||
+            fail "rgui.pc does not follow its prefix"
+        run "$work/moved.log" env PKG_CONFIG_PATH="$pc_dir" bash -c \
+            'g++ -std=c++20 "$1" $(pkg-config --cflags --libs rgui) -o "$2"' \
+            _ "$source/docs/examples/counter_widget.cpp" "$work/moved-counter"
+        run "$work/moved-run.log" "$work/moved-counter"
+        ;;
+    library)
+        # The packager's build, shared: the toolkit and the programs.
+        source=$3 prefix="$work/prefix"
+        [[ $2 == shared ]] || fail "usage: install_test.sh library shared <source> <tree>"
+        run "$work/install.log" cmake --install "$4" --prefix "$prefix"
+        check_shared_exports "$prefix"
+        # The installed programs find the installed library.
+        for program in "$prefix"/bin/*; do
+            [[ $(head -c 4 "$program") == $'\x7fELF' ]] || continue
+            ! ldd "$program" | grep -q 'librgui.*not found' || fail "$(basename "$program") cannot find librgui"
+        done
+        [[ -x $prefix/bin/numberguess ]] || fail "numberguess is not installed"
         [[ -f $prefix/share/man/man6/numberguess.6 && -f $prefix/share/man/man1/rgui-gallery.1 ]] ||
             fail "the manual pages are not installed"
-        check_headers "$source" "$prefix"
-        check_examples "$source" "$prefix"
-        if [[ $kind == static ]]; then
-            # A moved (or DESTDIR-staged) install: pkg-config finds the prefix
-            # from the .pc file's own place.
-            mv "$prefix" "$work/moved"
-            pc_dir="$(find_pc_dir "$work/moved")"
-            [[ $(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=includedir rgui) -ef "$work/moved/include" ]] ||
-                fail "rgui.pc does not follow its prefix"
-            run "$work/moved.log" env PKG_CONFIG_PATH="$pc_dir" bash -c \
-                'g++ -std=c++20 "$1" $(pkg-config --cflags --libs rgui) -o "$2"' \
-                _ "$source/docs/examples/counter_widget.cpp" "$work/moved-counter"
-            run "$work/moved-run.log" "$work/moved-counter"
-        fi
+        check_toolkit "$source" "$prefix"
         ;;
     components)
         # The toolkit installs apart from the programs.
@@ -171,6 +230,8 @@ case "$mode" in
         run "$work/install.log" cmake --install "$build" --prefix "$work/programs" --component Programs
         [[ -x $work/programs/bin/numberguess && ! -e $work/programs/include ]] ||
             fail "the Programs component is not the programs alone"
+        [[ -f $work/programs/share/man/man6/numberguess.6 && -f $work/programs/share/man/man1/rgui-gallery.1 ]] ||
+            fail "the Programs component lacks the manual pages"
         ;;
     release)
         # A packager's build: the library and the programs, no tests.
@@ -267,7 +328,7 @@ case "$mode" in
         done
         ;;
     *)
-        fail "usage: install_test.sh release <source> <tree> | library static|shared <source> <build> | plain <source> <tree> | components|desktop <source> <build> | subproject <source> | icons <source> <make_icons>"
+        fail "usage: install_test.sh library-only <source> <tree> | release <source> <tree> | library shared <source> <tree> | plain <source> <tree> | components|desktop <source> <build> | subproject <source> | icons <source> <make_icons>"
         ;;
 esac
 echo "ok"

@@ -2,11 +2,13 @@
 // with rgui_web_program() as docs/web.md shows (run.sh builds a copy of
 // docs/examples/web/ in a temporary folder and names its site in
 // RGUI_OUTSIDE_SITE): its page loads, is titled by the program, and a click
-// on its button changes the picture.
+// on its button changes the picture; and its page costs no more than ours.
 
 import assert from 'node:assert/strict';
+import { statSync } from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
-import { canvasPixels, openPage, Patience, Player, startBrowser, startServer } from './browser.mjs';
+import { canvasPixels, openPage, Patience, Player, siteDir, startBrowser, startServer } from './browser.mjs';
 
 const site = process.env.RGUI_OUTSIDE_SITE;
 
@@ -38,5 +40,18 @@ test('a program built outside the toolkit runs in the browser', { skip: site ? f
   } finally {
     await browser.close();
     server.close();
+  }
+});
+
+// Built with the same options as the gallery, a one-button program loads no
+// more than the gallery, which uses every widget kind: nothing is added to a
+// program of one's own that ours do without.
+test('a program built outside the toolkit costs no more than the gallery', { skip: site ? false : 'RGUI_OUTSIDE_SITE is not set (tests/web/run.sh sets it)' }, () => {
+  const size = (folder, file) => statSync(path.join(folder, file)).size;
+  const gallery = path.join(siteDir, 'rgui-gallery');
+  const counter = path.join(site, 'counter');
+  for (const kind of ['wasm', 'js']) {
+    const own = size(counter, `counter.${kind}`), ours = size(gallery, `rgui-gallery.${kind}`);
+    assert.ok(own <= ours, `counter.${kind} has ${own} bytes, rgui-gallery.${kind} ${ours}`);
   }
 });

@@ -554,19 +554,26 @@ std::unique_ptr<DisplayBackend> makeRecordingBackend(std::unique_ptr<DisplayBack
     // before its window opened) and only when it is a regular file: a
     // recording into a pipe would stop the program when the reader lags or
     // leaves. Emptied only once that is known.
+    // Whatever is there and not a regular file is named so, whether opening
+    // it failed (a pipe nobody reads, a directory) or not (a pipe with a reader).
+    const std::string notRegular = "cannot record into " + path + ": not a regular file";
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat info {};
     if (descriptor < 0) {
-        if (failure) *failure = "cannot create " + path + ": " + std::strerror(errno);
+        const int openError = errno;
+        if (failure)
+            *failure = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)
+                           ? notRegular
+                           : "cannot create " + path + ": " + std::strerror(openError);
         return nullptr;
     }
-    struct stat info {};
     const auto refuse = [&](const std::string& why) -> std::unique_ptr<DisplayBackend> {
         ::close(descriptor);
         if (failure) *failure = why;
         return nullptr;
     };
     if (::fstat(descriptor, &info) != 0) return refuse("cannot create " + path + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return refuse("cannot record into " + path + ": not a regular file");
+    if (!S_ISREG(info.st_mode)) return refuse(notRegular);
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(descriptor, 0) != 0)
         return refuse("cannot create " + path + ": " + std::strerror(errno));

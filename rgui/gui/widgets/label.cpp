@@ -89,7 +89,11 @@ std::string labelText(const Widget& label) { return label.caption; }
 
 std::string labelTextUtf8(const Widget& label) { return codePage437ToUtf8(label.caption); }
 
-void labelSetFor(Widget& label, Widget* labelled) { label.labelledWidget = labelled; }
+void labelSetFor(Widget& label, Widget* labelled) {
+    // A widget of another root could be freed with its root while the label lives.
+    if (labelled && labelled->root != label.root) return;
+    label.labelledWidget = labelled;
+}
 
 Widget* labelFor(const Widget& label) { return label.labelledWidget; }
 

@@ -40,8 +40,9 @@ void labelSetText(Widget& label, std::u8string_view text);
 std::string labelText(const Widget& label);
 std::string labelTextUtf8(const Widget& label);
 
-// The widget this label names (nullptr: none). The label does not own it;
-// both stay until their roots are destroyed.
+// The widget this label names (nullptr: none), a widget of the label's own
+// root: one of another root is refused, and the label keeps what it named.
+// The label does not own it; both stay until their root is destroyed.
 void labelSetFor(Widget& label, Widget* labelled);
 Widget* labelFor(const Widget& label);
 
