@@ -105,6 +105,8 @@ std::string formatInputScript(const std::vector<InputFrame>& frames);
 std::optional<std::vector<InputFrame>> parseInputScript(std::string_view text, int* errorLine = nullptr);
 // One recorded frame's line, without the line end.
 std::string formatRecordedFrame(const RecordedFrame& frame);
+// How a recording begins: its comment on the format, then a line per note.
+std::string formatRecordingHead(const std::vector<RecordingNote>& notes);
 // Reads one frame's line; nullopt when it cannot, with the reason in `why`
 // when given.
 std::optional<RecordedFrame> parseRecordedFrame(std::string_view line, std::string* why = nullptr);
