@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,21 @@ TEST_F(Accessibility, EveryKindDescribesItsRoleNameStatesAndValue) {
         EXPECT_EQ(selected, c.selectedRows);
         EXPECT_EQ(showing, c.showingRows);
     }
+}
+
+// The page tells the roles it treats on its own by their words, so no two
+// roles share them; every role but a label (plain text on a page) states an
+// ARIA role there. The roles are numbered from 0 up to the first number
+// accessRoleName() does not know.
+TEST(AccessRoles, EveryRoleHasWordsOfItsOwnAndAnAriaRoleButALabel) {
+    std::set<std::string> words;
+    for (int i = 0; std::string(accessRoleName(static_cast<AccessRole>(i))) != "unknown"; ++i) {
+        const auto role = static_cast<AccessRole>(i);
+        SCOPED_TRACE(accessRoleName(role));
+        EXPECT_TRUE(words.insert(accessRoleName(role)).second);
+        EXPECT_EQ(std::string(accessAriaRole(role)).empty(), role == AccessRole::Label);
+    }
+    EXPECT_GT(words.size(), static_cast<std::size_t>(AccessRole::AlertDialog));
 }
 
 TEST_F(Accessibility, ListRowsStandWhereTheyAreDrawn) {

@@ -3,7 +3,7 @@
 // source list, its table of slots, the umbrella header, the widget reference
 // with its picture, the picture tests, the kinds table, the description
 // test, the gallery and the gallery's fuzz checks. Every reader role stands
-// in each backend's table of roles, and every slot of the widget record in
+// in each switch that translates roles, and every slot of the widget record in
 // the kind's table. A failure names the kind, role or slot and the place it
 // is missing from (the guide's "Writing a new widget kind" lists the same
 // places).
@@ -17,11 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -246,64 +244,51 @@ TEST(WidgetRegistries, EverySourceOfTheKindsIsInTheBuild) {
     EXPECT_GE(sources, 10) << "the kinds' sources were not found under " << Source / "rgui/gui/widgets";
 }
 
-// Each backend translates every role of the description: the desktop's
-// bridge in a switch, the page in a table by position, with the numbers of
-// the roles it treats on its own.
+// Each backend translates every role of the description, each in a switch
+// over the roles: the desktop's bridge to ATK, the description to words and
+// to the ARIA roles the page states. The page reads both from the
+// description and tells the roles it treats on their own by those words, so
+// that no role is a number there.
 TEST(WidgetRegistries, EveryReaderRoleStandsInEachBackendsTable) {
     const std::vector<std::string> roles = readerRoles();
     ASSERT_GE(roles.size(), 10U) << "no enum class AccessRole in rgui/display/accessibility.hpp";
 
-    const std::string bridge = block(readFile(Source / "rgui/display/backends/sdl/internal/atk_bridge.cpp"),
-                                     "AtkRole atkRole(AccessRole role) {", "}");
-    ASSERT_FALSE(bridge.empty()) << "no atkRole(AccessRole) in rgui/display/backends/sdl/internal/atk_bridge.cpp";
-    for (const std::string& role : roles)
-        EXPECT_TRUE(bridge.find("case AccessRole::" + role + ":") != std::string::npos)
-            << "the role " << role
-            << " is missing from the desktop bridge's table (atkRole() in "
-               "rgui/display/backends/sdl/internal/atk_bridge.cpp)";
-    const std::string names = readFile(Source / "rgui/display/accessibility.cpp");
-    for (const std::string& role : roles)
-        EXPECT_TRUE(names.find("AccessRole::" + role) != std::string::npos)
-            << "the role " << role << " has no name in accessRoleName() (rgui/display/accessibility.cpp)";
-
-    const std::string page = readFile(Source / "rgui/display/backends/browser/browser_backend.js");
-    std::smatch table;
-    ASSERT_TRUE(std::regex_search(page, table, std::regex(R"(\broles: \[([^\]]*)\])")))
-        << "no roles: [...] table in rgui/display/backends/browser/browser_backend.js";
-    const std::string entries = table[1].str();
-    const std::regex quoted(R"('[^']*')");
-    const auto ariaRoles = static_cast<std::size_t>(
-        std::distance(std::sregex_iterator(entries.begin(), entries.end(), quoted), std::sregex_iterator()));
-    // By position, a role added anywhere leaves the last ones without an entry.
-    for (std::size_t i = ariaRoles; i < roles.size(); ++i)
-        ADD_FAILURE() << "the role " << roles[i] << " (position " << i
-                      << ") is missing from the page's table (roles: [...] in "
-                         "rgui/display/backends/browser/browser_backend.js, which has "
-                      << ariaRoles << " entries for the " << roles.size() << " roles of AccessRole)";
-    EXPECT_LE(ariaRoles, roles.size()) << "the page's table (roles: [...] in browser_backend.js) has " << ariaRoles
-                                       << " entries for the " << roles.size() << " roles of AccessRole";
-
-    // textFieldRole: 3 is the position of TextField; toggleRole of the one
-    // role that begins with Toggle.
-    const std::regex numbered(R"(\b(\w+)Role: (\d+),)");
-    for (std::sregex_iterator it(page.begin(), page.end(), numbered), end; it != end; ++it) {
-        std::string name = (*it)[1].str();
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        std::vector<std::size_t> meant;
-        for (std::size_t i = 0; i < roles.size(); ++i)
-            if (roles[i] == name) meant = {i};
-        if (meant.empty())
-            for (std::size_t i = 0; i < roles.size(); ++i)
-                if (roles[i].rfind(name, 0) == 0) meant.push_back(i);
-        if (meant.size() != 1) {
-            ADD_FAILURE() << "the page's " << (*it)[1].str()
-                          << "Role (browser_backend.js) names no one role of AccessRole";
-            continue;
-        }
-        EXPECT_EQ((*it)[2].str(), std::to_string(meant[0]))
-            << "the page's " << (*it)[1].str()
-            << "Role (browser_backend.js) is not the position of AccessRole::" << roles[meant[0]];
+    const std::string description = readFile(Source / "rgui/display/accessibility.cpp");
+    const struct {
+        std::string switchText;
+        const char* place;
+    } tables[] = {
+        {block(readFile(Source / "rgui/display/backends/sdl/internal/atk_bridge.cpp"),
+               "AtkRole atkRole(AccessRole role) {", "}"),
+         "the desktop bridge's table (atkRole() in rgui/display/backends/sdl/internal/atk_bridge.cpp)"},
+        {block(description, "const char* accessRoleName(AccessRole role) {", "}"),
+         "the roles' words (accessRoleName() in rgui/display/accessibility.cpp)"},
+        {block(description, "const char* accessAriaRole(AccessRole role) {", "}"),
+         "the page's ARIA roles (accessAriaRole() in rgui/display/accessibility.cpp)"},
+    };
+    for (const auto& table : tables) {
+        ASSERT_FALSE(table.switchText.empty()) << "not found: " << table.place;
+        for (const std::string& role : roles)
+            EXPECT_TRUE(table.switchText.find("case AccessRole::" + role + ":") != std::string::npos)
+                << "the role " << role << " is missing from " << table.place;
     }
+
+    // The page's roles (menuRole: 'menu') are words accessRoleName() returns.
+    const std::string words = tables[1].switchText;
+    const std::string page = readFile(Source / "rgui/display/backends/browser/browser_backend.js");
+    const std::regex named(R"(\b(\w+Role): ([^,\n]*),)");
+    int pageRoles = 0;
+    for (std::sregex_iterator it(page.begin(), page.end(), named), end; it != end; ++it, ++pageRoles) {
+        const std::string value = (*it)[2].str();
+        const bool quoted = value.size() >= 2 && value.front() == '\'' && value.back() == '\'';
+        EXPECT_TRUE(quoted && words.find("return \"" + value.substr(1, value.size() - 2) + "\";") != std::string::npos)
+            << "the page's " << (*it)[1].str() << ": " << value
+            << " (browser_backend.js) is not a role's words in accessRoleName() (rgui/display/accessibility.cpp)";
+    }
+    EXPECT_GE(pageRoles, 3) << "no role the page treats on its own (menuRole: 'menu') in browser_backend.js";
+    EXPECT_FALSE(std::regex_search(page, std::regex(R"(\broles: \[)")))
+        << "the page keeps a table of roles by position (roles: [...] in browser_backend.js); "
+           "it states the ARIA role the description brings (accessAriaRole())";
 }
 
 // A slot added to the widget record is a field of the kinds' table and is

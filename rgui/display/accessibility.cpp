@@ -74,6 +74,27 @@ const char* accessRoleName(AccessRole role) {
     return "unknown";
 }
 
+const char* accessAriaRole(AccessRole role) {
+    switch (role) {
+        case AccessRole::PushButton: return "button";
+        case AccessRole::ToggleButton: return "button";
+        case AccessRole::CheckBox: return "checkbox";
+        case AccessRole::TextField: return "textbox";
+        case AccessRole::Slider: return "slider";
+        case AccessRole::ScrollBar: return "scrollbar";
+        case AccessRole::List: return "listbox";
+        case AccessRole::ListItem: return "option";
+        case AccessRole::MenuBar: return "menubar";
+        case AccessRole::Menu: return "menuitem";
+        case AccessRole::MenuItem: return "menuitem";
+        case AccessRole::CheckMenuItem: return "menuitemcheckbox";
+        case AccessRole::Separator: return "separator";
+        case AccessRole::Label: return "";
+        case AccessRole::AlertDialog: return "alertdialog";
+    }
+    return "";
+}
+
 const AccessNode* AccessTree::find(AccessId id) const { return findIn(nodes, id); }
 
 const AccessNode* AccessTree::find(AccessRole role, std::string_view name) const {

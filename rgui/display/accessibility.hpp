@@ -44,6 +44,10 @@ enum class AccessRole : std::uint8_t {
 // test messages and logs show it.
 const char* accessRoleName(AccessRole role);
 
+// The role's ARIA role ("button", "menuitem"), as a web page states it; ""
+// for a label, which is plain text there.
+const char* accessAriaRole(AccessRole role);
+
 // State bits of AccessNode::states.
 namespace access {
 inline constexpr std::uint32_t Enabled = 1u << 0;    // takes input (not greyed)

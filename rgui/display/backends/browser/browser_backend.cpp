@@ -56,7 +56,8 @@ enum WaitMode {
 };
 
 // The description as the page side reads it: JSON, ids as decimal strings
-// (they may not fit a JavaScript number), roles and states as numbers.
+// (they may not fit a JavaScript number), the role by its name ("menu", as
+// accessRoleName() words it) and its ARIA role, the states as a number.
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
@@ -87,7 +88,9 @@ void appendJsonNode(std::string& out, const AccessNode& node) {
     out += "{\"id\":\"";
     out += std::to_string(node.id);
     out += "\",\"role\":";
-    out += std::to_string(static_cast<int>(node.role));
+    appendJsonString(out, accessRoleName(node.role));
+    out += ",\"aria\":";
+    appendJsonString(out, accessAriaRole(node.role));
     out += ",\"name\":";
     appendJsonString(out, node.name);
     out += ",\"states\":";

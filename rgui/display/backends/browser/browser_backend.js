@@ -177,15 +177,13 @@ mergeInto(LibraryManager.library, {
     focusId: '0',
     // While the page itself moves the focus to follow the program's.
     following: false,
-    // The ARIA role of each AccessRole, in its order.
-    roles: ['button', 'button', 'checkbox', 'textbox', 'slider', 'scrollbar', 'listbox', 'option', 'menubar',
-            'menuitem', 'menuitem', 'menuitemcheckbox', 'separator', '', 'alertdialog'],
-    // AccessRole numbers the page treats on their own.
-    textFieldRole: 3,
-    toggleRole: 1,
-    menuRole: 9,
-    separatorRole: 12,
-    labelRole: 13,
+    // The roles the page treats on their own, as the description names them
+    // (accessRoleName() in accessibility.cpp); each node also brings its ARIA role.
+    textFieldRole: 'text field',
+    toggleRole: 'toggle button',
+    menuRole: 'menu',
+    separatorRole: 'separator',
+    labelRole: 'label',
     // The state bits (access:: in accessibility.hpp).
     enabledState: 1 << 0,
     focusableState: 1 << 2,
@@ -254,8 +252,7 @@ mergeInto(LibraryManager.library, {
       var states = node.states;
       var has = function (bit) { return (states & bit) !== 0; };
       var set = function (name, value) { rguiPage.setAttribute(element, name, value); };
-      var role = rguiPage.roles[node.role] || '';
-      set('role', role === '' || tag === 'INPUT' ? null : role);
+      set('role', !node.aria || tag === 'INPUT' ? null : node.aria);
       rguiPage.place(element, node.rect, origin);
       var label = labels.get(node.id);
       set('aria-labelledby', label ? label : null);
