@@ -253,14 +253,14 @@ TEST(WidgetRegistries, EveryReaderRoleStandsInEachBackendsTable) {
     const std::vector<std::string> roles = readerRoles();
     ASSERT_GE(roles.size(), 10U) << "no enum class AccessRole in rgui/display/accessibility.hpp";
 
-    const std::string bridge = block(readFile(Source / "rgui/display/backends/sdl/internal/atk_bridge.cpp"),
+    const std::string bridge = block(readFile(Source / "rgui/display/backends/sdl/internal/atk_objects.cpp"),
                                      "AtkRole atkRole(AccessRole role) {", "}");
-    ASSERT_FALSE(bridge.empty()) << "no atkRole(AccessRole) in rgui/display/backends/sdl/internal/atk_bridge.cpp";
+    ASSERT_FALSE(bridge.empty()) << "no atkRole(AccessRole) in rgui/display/backends/sdl/internal/atk_objects.cpp";
     for (const std::string& role : roles)
         EXPECT_TRUE(bridge.find("case AccessRole::" + role + ":") != std::string::npos)
             << "the role " << role
             << " is missing from the desktop bridge's table (atkRole() in "
-               "rgui/display/backends/sdl/internal/atk_bridge.cpp)";
+               "rgui/display/backends/sdl/internal/atk_objects.cpp)";
     const std::string names = readFile(Source / "rgui/display/accessibility.cpp");
     for (const std::string& role : roles)
         EXPECT_TRUE(names.find("AccessRole::" + role) != std::string::npos)
