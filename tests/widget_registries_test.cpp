@@ -258,9 +258,9 @@ TEST(WidgetRegistries, EveryReaderRoleStandsInEachBackendsTable) {
         std::string switchText;
         const char* place;
     } tables[] = {
-        {block(readFile(Source / "rgui/display/backends/sdl/internal/atk_bridge.cpp"),
+        {block(readFile(Source / "rgui/display/backends/sdl/internal/atk_objects.cpp"),
                "AtkRole atkRole(AccessRole role) {", "}"),
-         "the desktop bridge's table (atkRole() in rgui/display/backends/sdl/internal/atk_bridge.cpp)"},
+         "the desktop bridge's table (atkRole() in rgui/display/backends/sdl/internal/atk_objects.cpp)"},
         {block(description, "const char* accessRoleName(AccessRole role) {", "}"),
          "the roles' words (accessRoleName() in rgui/display/accessibility.cpp)"},
         {block(description, "const char* accessAriaRole(AccessRole role) {", "}"),
