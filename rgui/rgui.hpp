@@ -9,6 +9,7 @@
 #include <rgui/display/backends/recording.hpp>
 #include <rgui/display/backends/sdl/sdl_backend.hpp>
 #include <rgui/display/colour.hpp>
+#include <rgui/display/appearance.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
 #include <rgui/display/image.hpp>

@@ -5,6 +5,8 @@
 
 #include <rgui/display/display.hpp>
 
+#include <rgui/display/appearance.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -238,6 +240,13 @@ void setTextRoom(int characters) {
 }
 
 int textRoom() { return service().textRoom; }
+
+Appearance DisplayBackend::appearance() { return {}; }
+
+Appearance systemAppearance() {
+    Service& s = service();
+    return s.backend ? s.backend->appearance() : Appearance{};
+}
 
 bool inputExhausted() {
     Service& s = service();

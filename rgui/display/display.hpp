@@ -21,6 +21,7 @@
 namespace rgui {
 
 struct AccessTree;  // accessibility.hpp
+struct Appearance;  // appearance.hpp
 
 // The framebuffer's size in pixels, and in 8 x 16 character cells.
 inline constexpr int ScreenWidth = 512;
@@ -46,6 +47,9 @@ inline constexpr char End = 'O', Down = 'P', PageDown = 'Q', Insert = 'R', Delet
 inline constexpr char BackTab = '\x0F';
 // Not a key: the window's close button.
 inline constexpr char CloseWindow = 'k';
+// A typed character that code page 437 lacks: the key is ExtendedKeyPrefix,
+// this byte, then the character's UTF-8 bytes (one well-formed character).
+inline constexpr char Character = '\0';
 }  // namespace scan
 
 // The two bytes of the extended key with this scan code.
@@ -156,6 +160,10 @@ public:
     // to begin if none is in progress. Called from any thread; a backend
     // without real waits ignores it.
     virtual void wake() {}
+    // What the user asked of the system's colours, as last learned. Called on
+    // the program's thread, often: a backend answers from what it keeps and
+    // calls wake() when it learns of a change, so that the program looks.
+    virtual Appearance appearance();
 };
 
 // Hands the service its backend; it takes effect at the next openScreen().

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <rgui/display/backends/recording.hpp>
+#include <rgui/display/appearance.hpp>
 #include <rgui/display/display.hpp>
 #include <rgui/display/image.hpp>
 
@@ -58,6 +59,11 @@ public:
 
     // Appends frames to the script; each poll of the mouse consumes one.
     void queue(InputFrame frame) { script_.push_back(std::move(frame)); }
+
+    // The user's wish for the system's colours, as a test sets it; the
+    // program sees it from the next systemAppearance() on.
+    void setAppearance(const Appearance& appearance) { appearance_ = appearance; }
+    Appearance appearance() override { return appearance_; }
     void queue(const std::vector<InputFrame>& frames);
     // True once every scripted frame has been polled and every key read.
     bool scriptFinished() const { return script_.empty() && keys_.empty(); }
@@ -140,6 +146,7 @@ private:
     long long uploadedPixels_ = 0;
     int pollCount_ = 0;
     std::string title_;
+    Appearance appearance_;
     std::vector<std::string> announcements_;
     int accessTreeCount_ = 0;
     int pauseCount_ = 0;
