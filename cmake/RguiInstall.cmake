@@ -60,6 +60,14 @@ else()
   set(RGUI_WITH_X11_CLIPBOARD FALSE)
 endif()
 
+# The desktop's colour settings through GIO, where it was built.
+if(DESKTOP_APPEARANCE_FOUND)
+  string(APPEND RGUI_PC_OPTIONAL_MODULES " gio-2.0")
+  set(RGUI_WITH_DESKTOP_APPEARANCE TRUE)
+else()
+  set(RGUI_WITH_DESKTOP_APPEARANCE FALSE)
+endif()
+
 # --- The library ------------------------------------------------------------
 
 set_target_properties(rgui_testing PROPERTIES EXPORT_NAME testing OUTPUT_NAME rgui-testing)

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev)
 case "${1:-build}" in
   test) packages+=(googletest libgtest-dev libbenchmark-dev libgif-dev xvfb xauth xdotool xclip x11-xserver-utils desktop-file-utils
-    libatk1.0-dev libatk-bridge2.0-dev at-spi2-core python3-pyatspi dbus dbus-x11 ccache) ;;
+    libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev at-spi2-core python3-pyatspi python3-gi dbus dbus-x11 ccache) ;;
   bench) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool libxtst-dev python3) ;;
   web)
     packages=(cmake make emscripten chromium)

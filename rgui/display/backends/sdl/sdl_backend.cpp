@@ -7,6 +7,13 @@ namespace rgui {
 class AtkBridge {};
 }  // namespace rgui
 #endif
+#ifdef RGUI_HAVE_DESKTOP_APPEARANCE
+#include <rgui/display/backends/sdl/internal/desktop_appearance.hpp>
+#else
+namespace rgui {
+class DesktopAppearance {};
+}  // namespace rgui
+#endif
 #ifdef RGUI_HAVE_X11_CLIPBOARD
 #include <rgui/display/backends/sdl/internal/x11_clipboard.hpp>
 #else
@@ -22,6 +29,7 @@ class X11Clipboard {};
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -46,6 +54,11 @@ namespace {
 // window; the desktop's usable bounds do not include them.
 constexpr int DecorationWidth = 32;
 constexpr int DecorationHeight = 64;
+
+// How long opening the window waits for the desktop's colour settings, so
+// that the first picture shows the look the user asked for. A portal that
+// answers later is followed all the same: the look changes then.
+constexpr std::chrono::milliseconds DesktopAppearancePatience{250};
 
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -153,6 +166,13 @@ void SdlBackend::wake() {
     SDL_PushEvent(&event);
 }
 
+Appearance SdlBackend::appearance() {
+#ifdef RGUI_HAVE_DESKTOP_APPEARANCE
+    if (desktopAppearance_) return desktopAppearance_->current();
+#endif
+    return {};
+}
+
 bool SdlBackend::takeWake() {
     if (!wakeRequested_.exchange(false)) return false;
     if (wakeFd_ >= 0) {
@@ -168,6 +188,8 @@ void SdlBackend::shutDown() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     readers_.reset();
+    // Before SDL goes: a change it reports wakes through SDL's queue.
+    desktopAppearance_.reset();
     connection_ = -1;
     x11Display_ = nullptr;
     picture_ = nullptr;
@@ -190,7 +212,15 @@ bool SdlBackend::open(int width, int height, std::string& failure) {
     width_ = width;
     height_ = height;
     setWindowHints();
-    if (!startVideo(failure) || !createWindow(failure)) return false;
+    if (!startVideo(failure)) return false;
+#ifdef RGUI_HAVE_DESKTOP_APPEARANCE
+    // Asked while the window is made.
+    desktopAppearance_ = DesktopAppearance::start([this] { wake(); });
+#endif
+    if (!createWindow(failure)) return false;
+#ifdef RGUI_HAVE_DESKTOP_APPEARANCE
+    if (desktopAppearance_) desktopAppearance_->awaitFirstAnswer(DesktopAppearancePatience);
+#endif
     SDL_StartTextInput();
     watchConnection();
     eventsUnsure_ = true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <rgui/display/accessibility.hpp>
+#include <rgui/display/appearance.hpp>
 #include <rgui/display/backends/window_input.hpp>
 #include <rgui/display/display.hpp>
 
@@ -29,8 +30,9 @@ struct SDL_MouseWheelEvent;
 
 namespace rgui {
 
-class AtkBridge;     // atk_bridge.hpp
-class X11Clipboard;  // x11_clipboard.hpp
+class AtkBridge;          // atk_bridge.hpp
+class DesktopAppearance;  // desktop_appearance.hpp
+class X11Clipboard;       // x11_clipboard.hpp
 
 // The window for when no backend was chosen. Its minimum size is the
 // picture at scale 1.
@@ -62,6 +64,11 @@ public:
     void accessAnnounce(const std::string& utf8Text) override;
     // Ends the pause in progress, or the next one; from any thread.
     void wake() override;
+    // The desktop's dark and higher-contrast settings, where GIO was found
+    // at build time and a session bus is there (desktop_appearance.hpp): read
+    // as the window opens, and followed as they change, each change waking
+    // the program. Nothing asked otherwise.
+    Appearance appearance() override;
 
     // The factor the picture is shown at now (0 before open()).
     int pictureScale();
@@ -156,6 +163,7 @@ private:
     std::atomic<bool> wakeRequested_{false};
     int wakeFd_ = -1;
     std::unique_ptr<AtkBridge> readers_;
+    std::unique_ptr<DesktopAppearance> desktopAppearance_;
 
     std::uint64_t clockStart_ = 0;
     double clockFrequency_ = 1.0;
