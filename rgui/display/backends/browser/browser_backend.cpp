@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +26,7 @@ void rgui_page_wait(int milliseconds, int mode);
 int rgui_page_pasted_text(char* text, int textCapacity);
 void rgui_page_access_tree(const char* json);
 void rgui_page_announce(const char* utf8Text);
+void rgui_page_appearance(unsigned* values);
 }
 
 namespace rgui {
@@ -43,6 +45,7 @@ enum PageEvent {
     WheelTurned = 8,    // values: steps right, steps down
     AccessActionAsked = 9,  // values: the AccessActionKind; text: the node's id in decimal
     TextPasted = 10,        // values: the text's length in UTF-8 bytes; the text from rgui_page_pasted_text
+    ColoursChanged = 11,    // the user's wish for the page's colours changed: rgui_page_appearance tells it
 };
 
 constexpr int EventTextCapacity = 256;
@@ -173,7 +176,25 @@ bool BrowserBackend::open(int width, int height, std::string& failure) {
     height_ = height;
     rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     placeCanvas();
+    readAppearance();
     return true;
+}
+
+void BrowserBackend::readAppearance() {
+    unsigned values[10] = {};
+    rgui_page_appearance(values);
+    Appearance appearance;
+    appearance.prefersDark = values[0] != 0;
+    appearance.prefersMoreContrast = values[1] != 0;
+    appearance.forcedColours = values[2] != 0;
+    if (appearance.forcedColours) {
+        SystemColours& forced = appearance.forced;
+        Colour* const inOrder[] = {&forced.canvas,     &forced.canvasText,    &forced.buttonFace, &forced.buttonText,
+                                   &forced.highlight, &forced.highlightText, &forced.grayText};
+        for (std::size_t i = 0; i < std::size(inOrder); ++i)
+            *inOrder[i] = values[3 + i];
+    }
+    appearance_ = appearance;
 }
 
 void BrowserBackend::present(const Image& framebuffer) {
@@ -247,6 +268,7 @@ void BrowserBackend::pumpEvents() {
                 }
                 break;
             }
+            case ColoursChanged: readAppearance(); break;
             case LayoutChanged:
                 input_.pictureMoved();
                 placeCanvas();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <rgui/display/accessibility.hpp>
+#include <rgui/display/appearance.hpp>
 #include <rgui/display/backends/window_input.hpp>
 #include <rgui/display/display.hpp>
 
@@ -37,6 +38,12 @@ public:
     void accessTreeChanged(const AccessTree& tree) override;
     void accessAnnounce(const std::string& utf8Text) override;
     void wake() override;
+    // What the page's media queries tell of the user's wish: dark
+    // (prefers-color-scheme), more contrast (prefers-contrast) and forced
+    // colours with the system colours they put on the page. Read as the
+    // page opens and whenever a query's answer changes; each change ends
+    // the program's wait like input does.
+    Appearance appearance() override { return appearance_; }
 
 private:
     // The page's side of the polls and pauses (WindowBackend). Every pause
@@ -47,6 +54,7 @@ private:
     void wait(const WindowInput::Pause& pause) override;
     void pumpEvents();
     void placeCanvas();
+    void readAppearance();
     // A program that polls without ever sleeping still lets the page live.
     void yieldWhenBusy();
 
@@ -55,7 +63,7 @@ private:
     int height_ = 0;
     std::vector<unsigned char> rgba_;
     PictureFit placement_;
-
+    Appearance appearance_;
 
     double clockStartMs_ = 0.0;
     double lastYieldMs_ = 0.0;

@@ -4,6 +4,10 @@
 // <canvas id="screen"> inside, and a <textarea id="typing"> that holds the
 // keyboard focus so typed text arrives however it is entered.
 //
+// The user's wish for the page's colours (dark, more contrast, forced
+// colours with their system colours) comes from the page's media queries,
+// whose changes reach the program as events too.
+//
 // For screen readers the page mirrors the program's description of the
 // screen (accessibility.hpp) as elements with ARIA roles, names, states and
 // values in <div id="access">, laid exactly over the canvas and drawn fully
@@ -36,12 +40,12 @@ mergeInto(LibraryManager.library, {
       if (waiter && rguiPage.ends(waiter.mode, event)) Promise.resolve().then(waiter.finish);
     },
     // Whether an event ends a pause of the given mode (see rgui_page_wait):
-    // a button, a key, the wheel or a reader's action ends an ordinary
-    // pause, any event a wait for input.
+    // a button, a key, the wheel, a reader's action or a change of the
+    // user's colours ends an ordinary pause, any event a wait for input.
     ends: function (mode, event) {
       if (mode === 2) return true;
       return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6 ||
-                             event.kind === 8 || event.kind === 9 || event.kind === 10);
+                             event.kind === 8 || event.kind === 9 || event.kind === 10 || event.kind === 11);
     },
     listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -167,6 +171,46 @@ mergeInto(LibraryManager.library, {
     onCompositionEnd: function (event) {
       if (event.data) rguiPage.queueText(event.data);
       rguiPage.typing.value = '';
+    },
+
+    // --- The user's wish for the page's colours ---
+    // The media queries that tell it; a change of any queues an event
+    // (kind 11) that the program answers by reading them all again.
+    colourQueries: ['(prefers-color-scheme: dark)', '(prefers-contrast: more)', '(forced-colors: active)'],
+    // The colours forced colours put on the page, by their CSS system-colour
+    // names, in the order of SystemColours (appearance.hpp).
+    systemColours: ['Canvas', 'CanvasText', 'ButtonFace', 'ButtonText', 'Highlight', 'HighlightText', 'GrayText'],
+    // An element of the page never shown, whose colour takes each system
+    // colour in turn: its computed style tells the colour's value. Forced
+    // colours would force its own colour too, unless told not to.
+    colourProbe: null,
+    systemColour: function (name) {
+      var probe = rguiPage.colourProbe;
+      if (!probe) {
+        probe = document.createElement('span');
+        probe.hidden = true;
+        probe.style.forcedColorAdjust = 'none';
+        document.body.appendChild(probe);
+        rguiPage.colourProbe = probe;
+      }
+      probe.style.color = name;
+      var parts = (getComputedStyle(probe).color.match(/[\d.]+/g) || []).map(Number);
+      if (parts.length < 3) return 0xFF000000;
+      var channel = function (value) { return Math.max(0, Math.min(255, Math.round(value))) >>> 0; };
+      return (0xFF000000 | channel(parts[0]) << 16 | channel(parts[1]) << 8 | channel(parts[2])) >>> 0;
+    },
+    watchColours: function () {
+      if (!window.matchMedia) return;
+      rguiPage.colourQueries.forEach(function (query) {
+        var list = window.matchMedia(query);
+        var changed = function () { rguiPage.queue({kind: 11}); };
+        if (list.addEventListener) {
+          rguiPage.listen(list, 'change', changed);
+        } else if (list.addListener) {
+          list.addListener(changed);
+          rguiPage.removers.push(function () { list.removeListener(changed); });
+        }
+      });
     },
 
     // --- The mirror for screen readers ---
@@ -463,6 +507,7 @@ mergeInto(LibraryManager.library, {
     rguiPage.listen(window, 'keydown', rguiPage.onKeyDown, true);
     rguiPage.listen(window, 'keyup', rguiPage.onKeyUp, true);
     rguiPage.listen(window, 'resize', function () { rguiPage.queue({kind: 7}); });
+    rguiPage.watchColours();
     var access = rguiPage.findOrMake('access', area, {});
     rguiPage.access = access;
     rguiPage.said = rguiPage.findOrMake('said', document.body, {'aria-live': 'polite'});
@@ -496,6 +541,21 @@ mergeInto(LibraryManager.library, {
     if (rguiPage.area) rguiPage.area.hidden = true;
     var ended = document.getElementById('ended');
     if (ended) ended.hidden = false;
+  },
+
+  // What the user asks of the page's colours, into 10 values: dark, more
+  // contrast and forced colours (1 or 0), then the seven system colours as
+  // 0xAARRGGBB (SystemColours' order), read only while colours are forced.
+  // The answer is also kept as Module.rguiAppearance, which tells when and
+  // what the program read last.
+  rgui_page_appearance__deps: ['$rguiPage'],
+  rgui_page_appearance: function (values) {
+    var asks = rguiPage.colourQueries.map(function (query) {
+      return window.matchMedia && window.matchMedia(query).matches ? 1 : 0;
+    });
+    var colours = asks[2] ? rguiPage.systemColours.map(rguiPage.systemColour) : rguiPage.systemColours.map(function () { return 0; });
+    asks.concat(colours).forEach(function (value, i) { HEAPU32[(values >> 2) + i] = value; });
+    Module['rguiAppearance'] = {dark: asks[0] === 1, moreContrast: asks[1] === 1, forced: asks[2] === 1, colours: colours};
   },
 
   rgui_page_area_width__deps: ['$rguiPage'],
