@@ -305,6 +305,9 @@ export class Reference {
     this.storage = fs.mkdtempSync(path.join(scratch, 'storage-'));
     this.lastRun = this.storage;
     this.count = 0;
+    // What the user asks of the colours, in headless_picture's form ('' for
+    // nothing asked): the pictures from now on are in the scheme for it.
+    this.wish = '';
   }
 
   // The picture after the player's moves since the page was loaded.
@@ -314,7 +317,7 @@ export class Reference {
     const script = path.join(scratch, `${this.program}-${++this.count}.txt`);
     const rgba = script.replace(/\.txt$/, '.rgba');
     fs.writeFileSync(script, player ? player.script() : '');
-    const args = [this.program, script, rgba];
+    const args = [...(this.wish ? [`--appearance=${this.wish}`] : []), this.program, script, rgba];
     if (saveFile) args.push(saveFile);
     execFileSync(headlessPicture, args, { cwd: run, stdio: ['ignore', 'inherit', 'inherit'] });
     fs.rmSync(script);

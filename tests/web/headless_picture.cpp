@@ -1,22 +1,30 @@
 // The headless backend's picture of a program after a scripted session, the
 // reference that the browser tests compare the page's canvas with.
 //
-//   headless_picture game|gallery <script> <picture.rgba> [<save file>]
+//   headless_picture [--appearance=<wish>] game|gallery <script> <picture.rgba> [<save file>]
 //
+// <wish> is what the user asks of the colours, as the page tells it: words
+// joined by commas, of "dark", "contrast" and "forced:" followed by the
+// seven system colours as RRGGBB joined by "/" (Canvas, CanvasText,
+// ButtonFace, ButtonText, Highlight, HighlightText, GrayText); empty for
+// nothing asked.
 // <script> is an input script in its text form (parseInputScript). The game
 // keeps its save in the working directory unless another save file is given.
 // The picture is written as raw bytes: R, G, B, A for each pixel, row by row,
 // and beside it as a PNG for people to look at.
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "demo/gallery_screen.hpp"
 #include "game/game.hpp"
 #include "game/save_file.hpp"
+#include <rgui/display/appearance.hpp>
 #include <rgui/display/backends/headless_backend.hpp>
 #include <rgui/display/png_file.hpp>
 #include <rgui/gui/look.hpp>
@@ -51,6 +59,42 @@ bool runGallery(rgui::HeadlessBackend& display) {
     return true;
 }
 
+// The wish in the form above; false when it is not in that form.
+bool parseAppearance(std::string_view text, rgui::Appearance& appearance) {
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view word = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        if (word == "dark") {
+            appearance.prefersDark = true;
+        } else if (word == "contrast") {
+            appearance.prefersMoreContrast = true;
+        } else if (word.starts_with("forced:")) {
+            rgui::SystemColours& forced = appearance.forced;
+            rgui::Colour* const inOrder[] = {&forced.canvas,     &forced.canvasText,    &forced.buttonFace,
+                                             &forced.buttonText, &forced.highlight, &forced.highlightText,
+                                             &forced.grayText};
+            std::string_view colours = word.substr(7);
+            for (rgui::Colour* colour : inOrder) {
+                unsigned value = 0;
+                const auto [end, error] = std::from_chars(colours.data(), colours.data() + colours.size(), value, 16);
+                if (error != std::errc() || end != colours.data() + 6) return false;
+                *colour = 0xFF000000u | value;
+                colours.remove_prefix(6);
+                if (colour != inOrder[6]) {
+                    if (!colours.starts_with('/')) return false;
+                    colours.remove_prefix(1);
+                }
+            }
+            if (!colours.empty()) return false;
+            appearance.forcedColours = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool writeRgba(const rgui::Image& picture, const std::string& path) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()) * 4);
@@ -71,8 +115,19 @@ bool writeRgba(const rgui::Image& picture, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rgui::Appearance appearance;
+    constexpr std::string_view AppearanceOption = "--appearance=";
+    if (argc > 1 && std::string_view(argv[1]).starts_with(AppearanceOption)) {
+        if (!parseAppearance(std::string_view(argv[1]).substr(AppearanceOption.size()), appearance)) {
+            std::fprintf(stderr, "headless_picture: cannot read the wish %s\n", argv[1]);
+            return 2;
+        }
+        --argc;
+        ++argv;
+    }
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: headless_picture game|gallery <script> <picture.rgba> [<save file>]\n");
+        std::fprintf(stderr, "usage: headless_picture [--appearance=<wish>] game|gallery <script> <picture.rgba> "
+                             "[<save file>]\n");
         return 2;
     }
     const std::string program = argv[1];
@@ -88,6 +143,7 @@ int main(int argc, char** argv) {
     auto backend = std::make_unique<rgui::HeadlessBackend>();
     rgui::HeadlessBackend& display = *backend;
     display.queue(*script);
+    display.setAppearance(appearance);
     rgui::useDisplayBackend(std::move(backend));
     rgui::openScreen();
     bool ran = false;
