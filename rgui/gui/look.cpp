@@ -148,7 +148,7 @@ Scheme darkScheme() {
     s.menuHighlight = 0xFF2F5F9F;
     s.menuHighlightText = 0xFFFFFFFF;
     s.menuDisabledText = 0xFF808080;
-    s.focus = 0xFFE6E6E6;
+    s.focus = 0xFFFFFFFF;
     return s;
 }
 
@@ -157,7 +157,7 @@ Scheme higherContrastScheme(bool dark) {
     if (dark) {
         s.face = 0xFF000000;
         s.text = 0xFFFFFFFF;
-        s.accent = 0xFF003A70;
+        s.accent = 0xFF00204A;
         s.buttonText = 0xFFFFFFFF;
         s.selection = 0xFF0050A0;
         s.selectionText = 0xFFFFFFFF;
