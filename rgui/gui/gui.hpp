@@ -238,12 +238,12 @@ struct GuiRoot {
     // changes; installed by the menu bar.
     void (*menuRedraw)(GuiRoot* root) = nullptr;
     // Optional, for a dialog: draws what the root shows besides its widgets
-    // (the box and its texts), when the scheme changes; the widgets are
-    // drawn on top of it.
+    // (the page under the box, the box and its texts), when the scheme
+    // changes; the widgets are drawn on top of it.
     std::function<void()> drawUnderWidgets;
     // Optional: pictures of the screen the root keeps besides its widgets'
-    // backgrounds and its menus' (the screen under a dialog), kept in step
-    // with the scheme as those are. The root does not own them.
+    // backgrounds and its menus' (the page under a dialog), which a change
+    // of scheme recolours as it does those. The root does not own them.
     std::vector<Image*> savedScreens;
     // The count of scheme changes its widgets were last drawn after; a top-
     // level update draws them again when the count has moved on.
@@ -418,6 +418,10 @@ int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer);
 int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended);
 // Draws the widget again in its current state.
 void widgetRedraw(Widget& widget);
+// Draws the whole root again as it stands: a dialog's own drawing, every
+// shown widget in the order they were created (a composite's children on
+// top of it), then the menu bar with its open drop-down.
+void guiRedraw(GuiRoot& root);
 
 // --- Drawing a widget ------------------------------------------------------
 

@@ -64,7 +64,7 @@ private:
 };
 
 // Everything a root keeps of the screen as it was: its widgets' backgrounds,
-// its menu bar's and drop-downs', and any other picture it names.
+// its menu bar's and drop-downs', and the pictures it names.
 void recolourKept(GuiRoot& root, const Recolouring& recolouring) {
     for (Widget* widget = root.firstWidget; widget; widget = widget->next) recolouring.apply(widget->background);
     recolouring.apply(root.barBackground);
@@ -81,9 +81,9 @@ void redrawShown(Widget& widget) {
         if (child) redrawShown(*child);
 }
 
-// Draws the root's dialog, its shown widgets in the order they were created
-// (a composite's children on top of it) and its menu bar.
-void redrawRoot(GuiRoot& root) {
+}  // namespace
+
+void guiRedraw(GuiRoot& root) {
     lockScreen();
     if (root.drawUnderWidgets) root.drawUnderWidgets();
     for (Widget* widget = root.firstWidget; widget; widget = widget->next) redrawShown(*widget);
@@ -91,8 +91,6 @@ void redrawRoot(GuiRoot& root) {
     unlockScreen();
     root.schemeDrawn = following().changes;
 }
-
-}  // namespace
 
 void guiChangeScheme(const Scheme& scheme) {
     const Scheme before = currentScheme();
@@ -164,7 +162,7 @@ bool followScheme(GuiRoot& root) {
         }
     }
     if (root.schemeDrawn == f.changes) return false;
-    redrawRoot(root);
+    guiRedraw(root);
     return true;
 }
 

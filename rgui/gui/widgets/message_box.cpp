@@ -138,10 +138,16 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
     captureImage(a.x, a.y, a.x + width - 1, a.y + height - 1, *box->under);
 
     drawBox(a, heading, lines);
-    // A change of scheme draws the box again, and keeps the screen under it in step.
+    // A change of scheme draws the page under the box again, keeps it for
+    // the close, and draws the box on it.
     MessageBoxState* const state = box.get();
     box->buttonRoot->drawUnderWidgets = [state, heading, lines] {
-        drawBox(state->area, heading, lines);
+        const PixelRect& area = state->area;
+        if (state->under) blitImage(area.x, area.y, *state->under);
+        guiRedraw(*state->root);
+        if (state->under)
+            captureImage(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1, *state->under);
+        drawBox(area, heading, lines);
         drawFocusMark(*state, SchemeText);
     };
     box->buttonRoot->savedScreens.push_back(box->under.get());
