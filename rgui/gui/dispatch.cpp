@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 #include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/internal/scheme_change.hpp>
 
 namespace rgui {
 namespace {
@@ -229,6 +230,8 @@ void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
     root.keyCode = -1;
     root.keyExtended = 0;
     do {
+        // A change of the system's colours is drawn before the input is read.
+        if (topLevel && detail::followScheme(root)) wait = 0;
         root.prevMouseX = root.mouseX;
         root.prevMouseY = root.mouseY;
         root.prevButtonLeft = root.buttonLeft;

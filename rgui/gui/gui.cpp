@@ -5,11 +5,15 @@
 #include <limits>
 #include <new>
 
+#include <rgui/gui/internal/scheme_change.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
 
+GuiRoot::GuiRoot() { detail::rootCreated(*this); }
+
 GuiRoot::~GuiRoot() {
+    detail::rootDestroyed(*this);
     // A text input with the focus goes with its root: none takes pastes now.
     if (focusWidget) setTextRoom(NoTextRoom);
     // Iterative, so a long list cannot exhaust the stack. A widget's images

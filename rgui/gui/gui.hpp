@@ -10,6 +10,7 @@
 // compares them with its own widgets and keys.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,7 +153,9 @@ struct DialogDescription {
 };
 
 struct GuiRoot {
-    GuiRoot() = default;
+    // Every root is known to the toolkit while it lives, so that a change of
+    // scheme reaches everything each root keeps of the screen.
+    GuiRoot();
     GuiRoot(const GuiRoot&) = delete;
     GuiRoot& operator=(const GuiRoot&) = delete;
     // Frees every widget of the list, each with everything it owns, then
@@ -231,6 +234,20 @@ struct GuiRoot {
     // action on a menu or item (`part` as the bar's ids number them).
     void (*menuDescribe)(const GuiRoot* root, AccessId barId, AccessNode& bar) = nullptr;
     void (*menuAction)(GuiRoot* root, const AccessAction& action, int part) = nullptr;
+    // Draws the whole bar again, with the open drop-down, when the scheme
+    // changes; installed by the menu bar.
+    void (*menuRedraw)(GuiRoot* root) = nullptr;
+    // Optional, for a dialog: draws what the root shows besides its widgets
+    // (the page under the box, the box and its texts), when the scheme
+    // changes; the widgets are drawn on top of it.
+    std::function<void()> drawUnderWidgets;
+    // Optional: pictures of the screen the root keeps besides its widgets'
+    // backgrounds and its menus' (the page under a dialog), which a change
+    // of scheme recolours as it does those. The root does not own them.
+    std::vector<Image*> savedScreens;
+    // The count of scheme changes its widgets were last drawn after; a top-
+    // level update draws them again when the count has moved on.
+    unsigned schemeDrawn = 0;
     // The number of the root's own nodes (its menu bar, its dialog), given when first described.
     AccessId accessId = 0;
     // Set for the root of a dialog (the message box keeps its buttons in
@@ -401,6 +418,10 @@ int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer);
 int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended);
 // Draws the widget again in its current state.
 void widgetRedraw(Widget& widget);
+// Draws the whole root again as it stands: a dialog's own drawing, every
+// shown widget in the order they were created (a composite's children on
+// top of it), then the menu bar with its open drop-down.
+void guiRedraw(GuiRoot& root);
 
 // --- Drawing a widget ------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/internal/scheme_change.hpp>
 
 namespace rgui {
 namespace {
@@ -91,21 +92,187 @@ int guiFontHeightFor(int screenHeight, int textRows) {
     return 16;
 }
 
+namespace {
+
+// The colours that had no names before: what they were derived from then.
+void deriveNamedColours() {
+    SchemeSelectionText = 0x00FFFFFF;
+    SchemeField = 0x00FFFFFF;
+    SchemeFieldText = SchemeText;
+    SchemeFieldFocused = shadeColour(SchemeAccent, 2 * SchemeShadeStep);
+    SchemeFieldDisabledText = shadeColour(SchemeFace, -SchemeShadeStep);
+    SchemeDisabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
+    SchemeMenuHighlightText = SchemeMenuText;
+}
+
+}  // namespace
+
+Scheme defaultScheme() {
+    Scheme s;
+    s.face = 0x00C8C8C8;
+    s.text = 0x00000000;
+    s.accent = 0x00FFAF00;
+    s.buttonText = 0x00000000;
+    s.selection = 0x003388DD;
+    s.selectionText = 0x00FFFFFF;
+    s.field = 0x00FFFFFF;
+    s.fieldText = s.text;
+    s.fieldFocused = shadeColour(s.accent, 2 * SchemeShadeStep);
+    s.fieldDisabledText = shadeColour(s.face, -SchemeShadeStep);
+    s.disabledText = shadeColour(s.face, -(SchemeShadeStep / 2));
+    s.menuFace = s.face;
+    s.menuText = 0x00000000;
+    s.menuHighlight = s.accent;
+    s.menuHighlightText = s.menuText;
+    // Rounded to even, unlike the other disabled text; the same for even steps.
+    s.menuDisabledText = shadeColour(s.menuFace, roundHalfEven(-(SchemeShadeStep / 2.0)));
+    s.focus = 0x00000000;
+    return s;
+}
+
+Scheme darkScheme() {
+    Scheme s;
+    s.face = 0xFF2B2B2B;
+    s.text = 0xFFE6E6E6;
+    s.accent = 0xFF2F5F9F;
+    s.buttonText = 0xFFFFFFFF;
+    s.selection = 0xFF1F5FAF;
+    s.selectionText = 0xFFFFFFFF;
+    s.field = 0xFF1A1A1A;
+    s.fieldText = 0xFFE6E6E6;
+    s.fieldFocused = 0xFF3A3320;
+    s.fieldDisabledText = 0xFF8A8A8A;
+    s.disabledText = 0xFF808080;
+    s.menuFace = 0xFF383838;
+    s.menuText = 0xFFE6E6E6;
+    s.menuHighlight = 0xFF2F5F9F;
+    s.menuHighlightText = 0xFFFFFFFF;
+    s.menuDisabledText = 0xFF808080;
+    s.focus = 0xFFFFFFFF;
+    return s;
+}
+
+Scheme higherContrastScheme(bool dark) {
+    Scheme s;
+    if (dark) {
+        s.face = 0xFF000000;
+        s.text = 0xFFFFFFFF;
+        s.accent = 0xFF00204A;
+        s.buttonText = 0xFFFFFFFF;
+        s.selection = 0xFF0050A0;
+        s.selectionText = 0xFFFFFFFF;
+        s.field = 0xFF000000;
+        s.fieldText = 0xFFFFFFFF;
+        s.fieldFocused = 0xFF1C2A3A;
+        s.fieldDisabledText = 0xFFA6A6A6;
+        s.disabledText = 0xFFA6A6A6;
+        s.menuFace = 0xFF000000;
+        s.menuText = 0xFFFFFFFF;
+        s.menuHighlight = 0xFF003A70;
+        s.menuHighlightText = 0xFFFFFFFF;
+        s.menuDisabledText = 0xFFA6A6A6;
+        s.focus = 0xFFFFFF00;
+    } else {
+        s.face = 0xFFFFFFFF;
+        s.text = 0xFF000000;
+        s.accent = 0xFFFFE070;
+        s.buttonText = 0xFF000000;
+        s.selection = 0xFF00307A;
+        s.selectionText = 0xFFFFFFFF;
+        s.field = 0xFFFFFFFF;
+        s.fieldText = 0xFF000000;
+        s.fieldFocused = 0xFFFFF5C0;
+        s.fieldDisabledText = 0xFF474747;
+        s.disabledText = 0xFF474747;
+        s.menuFace = 0xFFFFFFFF;
+        s.menuText = 0xFF000000;
+        s.menuHighlight = 0xFFFFE070;
+        s.menuHighlightText = 0xFF000000;
+        s.menuDisabledText = 0xFF474747;
+        s.focus = 0xFF000000;
+    }
+    return s;
+}
+
+Scheme forcedColoursScheme(const SystemColours& colours) {
+    Scheme s;
+    s.face = colours.canvas;
+    s.text = colours.canvasText;
+    s.accent = colours.buttonFace;
+    s.buttonText = colours.buttonText;
+    s.selection = colours.highlight;
+    s.selectionText = colours.highlightText;
+    s.field = colours.canvas;
+    s.fieldText = colours.canvasText;
+    s.fieldFocused = colours.canvas;
+    s.fieldDisabledText = colours.grayText;
+    s.disabledText = colours.grayText;
+    s.menuFace = colours.buttonFace;
+    s.menuText = colours.buttonText;
+    s.menuHighlight = colours.highlight;
+    s.menuHighlightText = colours.highlightText;
+    s.menuDisabledText = colours.grayText;
+    s.focus = colours.canvasText;
+    return s;
+}
+
+Scheme schemeForAppearance(const Appearance& appearance) {
+    if (appearance.forcedColours) return forcedColoursScheme(appearance.forced);
+    if (appearance.prefersMoreContrast) return higherContrastScheme(appearance.prefersDark);
+    if (appearance.prefersDark) return darkScheme();
+    return defaultScheme();
+}
+
+Scheme currentScheme() {
+    Scheme s;
+    s.face = SchemeFace;
+    s.text = SchemeText;
+    s.buttonText = SchemeButtonText;
+    s.accent = SchemeAccent;
+    s.selection = SchemeSelection;
+    s.selectionText = SchemeSelectionText;
+    s.field = SchemeField;
+    s.fieldText = SchemeFieldText;
+    s.fieldFocused = SchemeFieldFocused;
+    s.fieldDisabledText = SchemeFieldDisabledText;
+    s.disabledText = SchemeDisabledText;
+    s.menuFace = SchemeMenuFace;
+    s.menuText = SchemeMenuText;
+    s.menuHighlight = SchemeMenuHighlight;
+    s.menuHighlightText = SchemeMenuHighlightText;
+    s.menuDisabledText = SchemeMenuDisabledText;
+    s.focus = SchemeFocus;
+    return s;
+}
+
+void setSchemeColours(const Scheme& s) {
+    SchemeFace = s.face;
+    SchemeText = s.text;
+    SchemeButtonText = s.buttonText;
+    SchemeAccent = s.accent;
+    SchemeSelection = s.selection;
+    SchemeSelectionText = s.selectionText;
+    SchemeField = s.field;
+    SchemeFieldText = s.fieldText;
+    SchemeFieldFocused = s.fieldFocused;
+    SchemeFieldDisabledText = s.fieldDisabledText;
+    SchemeDisabledText = s.disabledText;
+    SchemeMenuFace = s.menuFace;
+    SchemeMenuText = s.menuText;
+    SchemeMenuHighlight = s.menuHighlight;
+    SchemeMenuHighlightText = s.menuHighlightText;
+    SchemeMenuDisabledText = s.menuDisabledText;
+    SchemeFocus = s.focus;
+}
+
 void guiApplyScheme() {
     FontHeight = guiFontHeight();
-    if (SchemeSetByProgram == 0) {
-        SchemeFace = 0x00C8C8C8;
-        SchemeText = 0x00000000;
-        SchemeAccent = 0x00FFAF00;
-        SchemeButtonText = 0x00000000;
-        SchemeSelection = 0x003388DD;
-        SchemeMenuFace = SchemeFace;
-        SchemeMenuText = 0x00000000;
-        SchemeMenuHighlight = SchemeAccent;
-        // Rounded to even, unlike disabledTextColour(); the same for even steps.
-        SchemeMenuDisabledText = shadeColour(SchemeMenuFace, roundHalfEven(-(SchemeShadeStep / 2.0)));
-        SchemeFocus = 0x00000000;
-    }
+    const Appearance wish = detail::schemeApplied();
+    // A whole scheme fixed by guiFixScheme() stays as it is.
+    if (SchemeSetByProgram == 0)
+        setSchemeColours(guiSchemeFor(wish));
+    else if (!detail::wholeSchemeFixed())
+        deriveNamedColours();
     setColours(SchemeText, SchemeFace);
     clearScreen();
 }
@@ -118,7 +285,7 @@ Colour shadeColour(Colour colour, int offset) {
     return 0xFF000000u | channel(colour >> 16) << 16 | channel(colour >> 8) << 8 | channel(colour);
 }
 
-Colour disabledTextColour() { return shadeColour(SchemeFace, -(SchemeShadeStep / 2)); }
+Colour disabledTextColour() { return SchemeDisabledText; }
 
 bool rectangleNearScreen(int x, int y, int w, int h) {
     const ScreenInfo screen = screenInfo();

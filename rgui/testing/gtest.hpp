@@ -43,7 +43,7 @@ protected:
 
     // The toolkit's default scheme applied to a cleared screen.
     void applyDefaultScheme() {
-        SchemeSetByProgram = 0;
+        guiFollowSystemScheme();
         SchemeShadeStep = 96;
         guiApplyScheme();
     }

@@ -26,15 +26,15 @@ void drawListBody(Widget* widget) {
     const int rowWidth = columns(body) * 8;
     forEachRowOnScreen(body, [&](int rowTop, long long entry) {
         if (!inList(body, entry)) {
-            if (active) fillRect(body.x + ListInset, rowTop, rowWidth, FontHeight, 0x00FFFFFF);
+            if (active) fillRect(body.x + ListInset, rowTop, rowWidth, FontHeight, SchemeField);
             return;
         }
         const bool selected = entry == selection(body);
-        Colour rowColour = 0x00FFFFFF;
-        Colour textColour = SchemeText;
+        Colour rowColour = SchemeField;
+        Colour textColour = SchemeFieldText;
         if (active && selected) {
             rowColour = SchemeSelection;
-            textColour = 0x00FFFFFF;
+            textColour = SchemeSelectionText;
         } else if (!active) {
             rowColour = selected ? shadeColour(SchemeFace, -(SchemeShadeStep / 8)) : SchemeFace;
             textColour = disabledTextColour();

@@ -36,9 +36,9 @@ void drawViewBody(Widget* widget) {
     Widget& body = *widget;
     if (!beginBody(body)) return;
     const bool active = body.state == WidgetActive;
-    const Colour textColour = active ? SchemeText : disabledTextColour();
+    const Colour textColour = active ? SchemeFieldText : disabledTextColour();
     forEachRowOnScreen(body, [&](int rowTop, long long entry) {
-        if (active) fillRect(body.x + ListInset, rowTop, columns(body) * 8, FontHeight, 0x00FFFFFF);
+        if (active) fillRect(body.x + ListInset, rowTop, columns(body) * 8, FontHeight, SchemeField);
         if (!inList(body, entry)) return;
         drawText(body.x + ListInset, rowTop,
                  listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)), textColour);

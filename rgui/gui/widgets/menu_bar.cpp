@@ -48,6 +48,7 @@ void drawTitle(Menu* menu, int highlighted) {
     lockScreen();
     if (isEnabled(menu->enabled) && highlighted) {
         drawButtonFace(menu->x, 1, menu->titleWidth, menu->titleHeight - 2, SchemeMenuHighlight, 1);
+        text = SchemeMenuHighlightText;
     } else {
         drawGradientBar(menu->x, 0, menu->titleWidth, menu->titleHeight, SchemeMenuFace);
         if (!isEnabled(menu->enabled)) text = SchemeMenuDisabledText;
@@ -66,8 +67,9 @@ void drawItem(MenuItem* item, int highlighted) {
             drawButtonFace(x + 1, y + 1, w - 2, h - 2, SchemeMenuHighlight, 1);
         else
             fillRect(x, y, w, h, SchemeMenuFace);
-        if (item->kind == ItemChecked) drawCheckMark(x + 4, checkY, SchemeMenuText);
-        drawText(x + 16, y + 2, item->caption, SchemeMenuText);
+        const Colour text = highlighted ? SchemeMenuHighlightText : SchemeMenuText;
+        if (item->kind == ItemChecked) drawCheckMark(x + 4, checkY, text);
+        drawText(x + 16, y + 2, item->caption, text);
     } else {
         // Disabled items, items of a disabled menu, separators and items never
         // defined look the same highlighted or not.
@@ -510,7 +512,25 @@ void actOnBar(GuiRoot* root, const AccessAction& action, int part) {
     root->chosenItemNumber = item->number;
 }
 
+// The bar as it stands, drawn anew: its titles, the highlighted one, and
+// the open drop-down with its highlighted item.
+void redrawBar(GuiRoot* root) {
+    if (root->menuBarShown == 0) return;
+    Menu* const highlighted = root->highlightedTitle;
+    drawWholeBar(*root);
+    if (highlighted && highlighted->onDrawTitle) highlighted->onDrawTitle(highlighted, 1);
+    root->highlightedTitle = highlighted;
+    Menu* const open = root->openMenu;
+    if (!open || !open->dropBackground) return;
+    lockScreen();
+    for (MenuItem* item = open->firstItem; item; item = item->next)
+        if (item->onDraw) item->onDraw(item, item == root->highlightedItem ? 1 : 0);
+    drawRaisedBevel(open->x, barHeight(), open->dropWidth, open->dropHeight, SchemeMenuFace);
+    unlockScreen();
+}
+
 void installHooks(GuiRoot& root) {
+    root.menuRedraw = redrawBar;
     root.menuDispatch = dispatchHook;
     root.menuDescribe = describeBar;
     root.menuAction = actOnBar;

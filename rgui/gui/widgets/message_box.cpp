@@ -63,6 +63,22 @@ void moveFocus(MessageBoxState& box, int to) {
     keepFocusOnMark(box);
 }
 
+// The box without its buttons: frame, title bar, title and lines.
+void drawBox(const PixelRect& a, const std::string& heading, const std::vector<std::string>& lines) {
+    lockScreen();
+    fillRect(a.x, a.y, a.width, a.height, SchemeFace);
+    drawFrame(a.x, a.y, a.width, a.height, 0);
+    drawRaisedBevel(a.x + 1, a.y + 1, a.width - 2, a.height - 2, SchemeFace);
+    drawGradientBar(a.x + 3, a.y + 3, a.width - 6, titleHeight(), SchemeAccent);
+    drawText(a.x + 8, a.y + 6, heading, SchemeButtonText);
+    int lineY = a.y + 3 + titleHeight() + Padding;
+    for (const std::string& line : lines) {
+        drawText(a.x + Padding, lineY, line, SchemeText);
+        lineY += FontHeight;
+    }
+    unlockScreen();
+}
+
 // Readers get the box as an alert dialog with its title and the lines as
 // drawn, and hear both when it opens.
 void describeForReaders(MessageBoxState& box, const std::string& heading, const std::vector<std::string>& lines,
@@ -121,18 +137,20 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
     if (!box->under) return nullptr;
     captureImage(a.x, a.y, a.x + width - 1, a.y + height - 1, *box->under);
 
-    lockScreen();
-    fillRect(a.x, a.y, width, height, SchemeFace);
-    drawFrame(a.x, a.y, width, height, 0);
-    drawRaisedBevel(a.x + 1, a.y + 1, width - 2, height - 2, SchemeFace);
-    drawGradientBar(a.x + 3, a.y + 3, width - 6, titleHeight(), SchemeAccent);
-    drawText(a.x + 8, a.y + 6, heading, SchemeButtonText);
-    int lineY = a.y + 3 + titleHeight() + Padding;
-    for (const std::string& line : lines) {
-        drawText(a.x + Padding, lineY, line, SchemeText);
-        lineY += FontHeight;
-    }
-    unlockScreen();
+    drawBox(a, heading, lines);
+    // A change of scheme draws the page under the box again, keeps it for
+    // the close, and draws the box on it.
+    MessageBoxState* const state = box.get();
+    box->buttonRoot->drawUnderWidgets = [state, heading, lines] {
+        const PixelRect& area = state->area;
+        if (state->under) blitImage(area.x, area.y, *state->under);
+        guiRedraw(*state->root);
+        if (state->under)
+            captureImage(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1, *state->under);
+        drawBox(area, heading, lines);
+        drawFocusMark(*state, SchemeText);
+    };
+    box->buttonRoot->savedScreens.push_back(box->under.get());
 
     // The buttons stand in a root of their own, so the program's widgets
     // under the box get no input while it is up.
@@ -190,6 +208,7 @@ int messageBoxStep(MessageBoxState& box) {
 }
 
 void messageBoxClose(MessageBoxState& box) {
+    if (box.buttonRoot) box.buttonRoot->savedScreens.clear();
     if (box.under) {
         lockScreen();
         blitImage(box.area.x, box.area.y, *box.under);

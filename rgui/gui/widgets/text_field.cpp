@@ -101,7 +101,7 @@ void drawFieldCells(Widget& field, bool focused, Colour cellColour, Colour chara
         const bool isCursorCell = focused && position == cursor(field);
         const int left = x + 3 + 8 * (cell - 1);
         fillBox(left, y + 3, left + 7, y + 3 + FontHeight - 1, isCursorCell ? SchemeSelection : cellColour);
-        drawText(left, y + 3, std::string_view(&character, 1), isCursorCell ? 0x00FFFFFF : characterColour);
+        drawText(left, y + 3, std::string_view(&character, 1), isCursorCell ? SchemeSelectionText : characterColour);
     }
 }
 
@@ -113,11 +113,11 @@ void drawTextField(Widget* widget) {
     if (rectangleOnScreen(field.x, field.y, field.width, field.height)) {
         const bool disabled = field.state == WidgetDisabled;
         const bool focused = !disabled && hasFocusMark(field);
-        Colour cellColour = 0x00FFFFFF;
+        Colour cellColour = SchemeField;
         if (disabled) cellColour = SchemeFace;
-        if (focused) cellColour = shadeColour(SchemeAccent, 2 * SchemeShadeStep);
+        if (focused) cellColour = SchemeFieldFocused;
         drawFieldEdges(field, focused, cellColour);
-        drawFieldCells(field, focused, cellColour, disabled ? shadeColour(SchemeFace, -SchemeShadeStep) : SchemeText);
+        drawFieldCells(field, focused, cellColour, disabled ? SchemeFieldDisabledText : SchemeFieldText);
         // On the inner ring, around the cells.
         widgetDrawFocusMark(field, field.x + 2, field.y + 2, field.width - 4, field.height - 4);
     }

@@ -89,7 +89,7 @@ bool beginBody(Widget& body) {
     if (!widgetBeginDraw(body)) return false;
     drawFrame(body.x, body.y, body.width, body.height, 1);
     fillRect(body.x + 1, body.y + 1, body.width - 2, body.height - 2,
-             body.state == WidgetActive ? 0x00FFFFFF : SchemeFace);
+             body.state == WidgetActive ? SchemeField : SchemeFace);
     return true;
 }
 
