@@ -1,8 +1,9 @@
 // The user's wish for the page's colours in a real browser: Chromium's
 // emulated media features (prefers-color-scheme, prefers-contrast,
 // forced-colors) reach the running program as they change, forced colours
-// with the page's system colours, and with nothing asked any more the
-// picture is exactly the default one again.
+// with the page's system colours; the canvas shows, pixel for pixel, what
+// the headless backend shows for the same wish, and with nothing asked any
+// more exactly the default picture again.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -68,17 +69,28 @@ for (const program of ['game', 'gallery']) {
     await waitForPicture(page, plain, `${program}-appearance-start`);
     await waitForAppearance(page, NothingAsked, 'at start');
 
-    await page.emulateMedia({ colorScheme: 'dark' });
-    await waitForAppearance(page, { ...NothingAsked, dark: true }, 'dark');
-    await page.emulateMedia({ colorScheme: 'dark', contrast: 'more' });
-    await waitForAppearance(page, { ...NothingAsked, dark: true, moreContrast: true }, 'dark with more contrast');
-    await page.emulateMedia({ colorScheme: 'light', contrast: 'more' });
-    await waitForAppearance(page, { ...NothingAsked, moreContrast: true }, 'more contrast');
+    // Each wish read, and the picture the headless backend draws for it.
+    const steps = [
+      { media: { colorScheme: 'dark' }, read: { dark: true }, wish: 'dark' },
+      { media: { colorScheme: 'dark', contrast: 'more' }, read: { dark: true, moreContrast: true }, wish: 'dark,contrast' },
+      { media: { colorScheme: 'light', contrast: 'more' }, read: { moreContrast: true }, wish: 'contrast' },
+    ];
+    for (const { media, read, wish } of steps) {
+      await page.emulateMedia(media);
+      await waitForAppearance(page, { ...NothingAsked, ...read }, wish);
+      reference.wish = wish;
+      const picture = reference.picture(null);
+      assert.notDeepEqual(picture.rgba, plain.rgba, `the ${program} draws '${wish}' as it draws nothing asked`);
+      await waitForPicture(page, picture, `${program}-appearance-${wish.replace(',', '-')}`);
+    }
 
     await page.emulateMedia({ colorScheme: 'light', contrast: null, forcedColors: 'active' });
     const colours = await pageSystemColours(page);
     const forced = await waitForAppearance(page, { ...NothingAsked, forced: true, colours }, 'forced colours');
     assert.ok(new Set(forced.colours).size > 1, `the forced colours differ: ${JSON.stringify(forced.colours)}`);
+    const hex = (colour) => (colour & 0xFFFFFF).toString(16).padStart(6, '0');
+    reference.wish = `forced:${forced.colours.map(hex).join('/')}`;
+    await waitForPicture(page, reference.picture(null), `${program}-appearance-forced`);
 
     // Nothing asked any more: the default picture, exactly.
     await page.emulateMedia({ colorScheme: null, contrast: null, forcedColors: null });
@@ -89,11 +101,14 @@ for (const program of ['game', 'gallery']) {
   });
 }
 
-test('a page opened with dark and more contrast asked for reads them at once', async () => {
+test('a page opened with dark and more contrast asked for starts in that scheme', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, colorScheme: 'dark',
                                              contrast: 'more' });
   const page = await openPage(context, `${origin}/rgui-gallery/`);
   await waitForAppearance(page, { ...NothingAsked, dark: true, moreContrast: true }, 'at start');
+  const reference = new Reference('gallery');
+  reference.wish = 'dark,contrast';
+  await waitForPicture(page, reference.picture(null), 'gallery-appearance-opened-dark-contrast');
   assert.deepEqual(page.problems, []);
   await context.close();
 });

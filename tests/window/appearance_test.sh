@@ -10,6 +10,11 @@
 #       only), values of the wrong type, a portal that never answers, one
 #       that starts after the program, no portal and no session bus at all:
 #       each the default or what was asked, with nothing on stderr
+#   appearance_test.sh game|gallery <program> <stand_in_portal.py> <window_capture> <headless_picture> <send_close>
+#       the program opens in the scheme the portal asks for and changes
+#       scheme as the settings change, back to the default: each time the
+#       window shows, pixel for pixel, the headless backend's picture for
+#       that wish
 #
 # Every wait is bounded; a failure names what was awaited and shows the
 # probe's output.
@@ -206,20 +211,90 @@ run_probe() {
     export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
+# expect_picture WISH: the window shows what the headless backend draws at
+# the program's start for the wish (headless_picture's form), within 30 s.
+# On a failure both pictures stay in the kept folder named.
+expect_picture() {
+    local name=${1:-none} expected actual deadline=$((SECONDS + 30))
+    name=${name//,/-}
+    expected=$work/expected-$name.rgba
+    actual=$work/actual-$name.png
+    (cd "$work/reference" && "$headless_picture" ${1:+"--appearance=$1"} "$program_kind" /dev/null "$expected") ||
+        fail "headless_picture failed for '$1'"
+    until "$window_capture" "$window" 0 0 512 384 "$actual" && cmp -s "$actual" "$expected.png"; do
+        if ((SECONDS >= deadline)); then
+            kept=$(mktemp -d)
+            cp "$actual" "$expected.png" "$kept/"
+            fail "the window does not show the picture for '$1' (both pictures in $kept)"
+        fi
+        sleep 0.2
+    done
+}
+
+run_program() {
+    work=$(mktemp -d)
+    mkdir "$work/reference" "$work/program"
+    out=$work/out
+    err=$work/err
+    start_portal org.freedesktop.appearance color-scheme u 1
+    (cd "$work/program" && exec "$program") >"$out" 2>"$err" &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    [[ -n $window ]] || fail "no window titled '$title'"
+    local X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    ((WIDTH == 512 && HEIGHT == 384)) || fail "the window opened at $WIDTH x $HEIGHT, not at scale 1"
+
+    expect_picture dark
+    change contrast uint32:1
+    expect_picture dark,contrast
+    change color-scheme uint32:0
+    expect_picture contrast
+    change contrast uint32:0
+    expect_picture ''
+    change color-scheme uint32:1
+    expect_picture dark
+    # The program follows at all: its pictures differ with the wish.
+    ! cmp -s "$work/expected-dark.rgba" "$work/expected-none.rgba" ||
+        fail "the headless backend draws the $program_kind dark as it draws it with nothing asked"
+
+    "$send_close" "$window" || fail "send_close failed"
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the program did not end after its window was closed"
+        sleep 0.05
+    done
+    wait "$pid" || fail "the program ended with status $?"
+    pid=''
+    [[ ! -s $err ]] || fail "the program wrote to stderr"
+    stop_portal
+}
+
+check_tools() {
+    for tool in dbus-run-session dbus-send xvfb-run Xvfb xauth xdotool /usr/bin/python3; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh test)"
+    done
+    /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null \
+        || fail "python3-gi is missing for /usr/bin/python3 (tools/install-deps.sh test)"
+    # The accessibility bus, which the window's screen-reader bridge
+    # starts, puts its socket in the runtime directory: a private one.
+    runtime=$(mktemp -d) || fail "no private runtime directory"
+    export XDG_RUNTIME_DIR=$runtime
+}
+
 mode=${1:-}
 shift || true
 case $mode in
     probe)
-        for tool in dbus-run-session dbus-send xvfb-run Xvfb xauth xdotool /usr/bin/python3; do
-            command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh test)"
-        done
-        /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null \
-            || fail "python3-gi is missing for /usr/bin/python3 (tools/install-deps.sh test)"
-        # The accessibility bus, which the window's screen-reader bridge
-        # starts, puts its socket in the runtime directory: a private one.
-        runtime=$(mktemp -d) || fail "no private runtime directory"
-        export XDG_RUNTIME_DIR=$runtime
+        check_tools
         dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1280x24 -nolisten tcp" bash "$0" "inside-$mode" "$@"
+        exit $?
+        ;;
+    game | gallery)
+        check_tools
+        # Small enough that the window opens at scale 1: its pixels are the
+        # picture's.
+        dbus-run-session -- xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" bash "$0" "inside-$mode" "$@"
         exit $?
         ;;
     inside-probe)
@@ -228,5 +303,17 @@ case $mode in
         run_probe
         echo "PASS"
         ;;
-    *) fail "usage: $0 probe <appearance_probe> <stand_in_portal.py>" ;;
+    inside-game | inside-gallery)
+        program_kind=${mode#inside-}
+        program=$1
+        stand_in=$2
+        window_capture=$3
+        headless_picture=$4
+        send_close=$5
+        title=Zahlenraten
+        [[ $program_kind == gallery ]] && title=rgui-Galerie
+        run_program
+        echo "PASS"
+        ;;
+    *) fail "usage: $0 probe <appearance_probe> <stand_in_portal.py>"$'\n'"       $0 game|gallery <program> <stand_in_portal.py> <window_capture> <headless_picture> <send_close>" ;;
 esac
