@@ -18,7 +18,7 @@ namespace rgui {
 // set its own; every colour a kind draws is one of these.
 inline int SchemeShadeStep = 96;    // contrast of all bevels and gradients
 inline int FontHeight = 0;          // set by guiApplyScheme()
-inline int SchemeSetByProgram = 0;  // nonzero: guiApplyScheme() keeps the colours
+inline int SchemeSetByProgram = 0;  // nonzero: the colours stay, whatever the system asks
 inline Colour SchemeFace = 0;
 inline Colour SchemeText = 0;
 inline Colour SchemeButtonText = 0;
