@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include <rgui/display/appearance.hpp>
 #include <rgui/display/backends/headless_backend.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
@@ -203,5 +204,26 @@ void BM_GameStartAndClicks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameStartAndClicks)->Iterations(1);
+
+// A live change of the system's colours on the game's playing screen: the
+// screen and every kept background recoloured, every widget drawn anew, in
+// the frame that notices it. Each iteration turns the wish over.
+void BM_LiveSchemeChange(benchmark::State& state) {
+    rgui::HeadlessBackend* display = openHeadless();
+    numberguess::Game game(numberguess::RandomSource(7), "/nonexistent/Savefile.sav");
+    game.start();
+    game.runPass();
+    rgui::Appearance dark;
+    dark.prefersDark = true;
+    bool darkNow = false;
+    for (auto _ : state) {
+        darkNow = !darkNow;
+        display->setAppearance(darkNow ? dark : rgui::Appearance{});
+        display->queue(rgui::InputFrame{-1, -1, 0, {}, {}});
+        game.runPass();
+    }
+    rgui::closeScreen();
+}
+BENCHMARK(BM_LiveSchemeChange);
 
 }  // namespace

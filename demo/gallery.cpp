@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rgui-gallery: %s\n", failure.c_str());
         return 1;
     }
-    // The default look; set the Scheme values and SchemeSetByProgram first to theme it.
+    // The scheme the system asks for, followed live; guiFixScheme() or
+    // guiFollowSystemScheme() with a chooser of one's own first to theme it.
     rgui::guiApplyScheme();
     gallery::Gallery gallery;
     if (!gallery::galleryShowPage(gallery, gallery::PageButtons)) {

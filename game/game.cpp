@@ -33,28 +33,45 @@ constexpr int GuessFieldCells = 55;
 constexpr int GuessMaxLength = 40;
 constexpr int LevelStep = 200;
 
+// The game's own green look where the user asked for nothing; the toolkit's
+// dark, higher-contrast or forced colours where they did.
+rgui::Scheme gameScheme(const rgui::Appearance& wish) {
+    if (wish != rgui::Appearance{}) return rgui::schemeForAppearance(wish);
+    const int step = rgui::SchemeShadeStep;
+    rgui::Scheme s;
+    s.face = GameBackground;
+    s.text = 0xFF000000;
+    s.accent = 0xFFFF4B4B;
+    s.buttonText = 0xFF000000;
+    s.selection = 0xFF004080;
+    s.selectionText = 0x00FFFFFF;
+    s.field = 0x00FFFFFF;
+    s.fieldText = s.text;
+    s.fieldFocused = rgui::shadeColour(s.accent, 2 * step);
+    s.fieldDisabledText = rgui::shadeColour(s.face, -step);
+    s.disabledText = rgui::shadeColour(s.face, -(step / 2));
+    s.menuFace = 0xFFAFC6E7;
+    s.menuText = 0xFF000000;
+    s.menuHighlight = 0xFF7997DF;
+    s.menuHighlightText = s.menuText;
+    s.menuDisabledText = 0xFFCDC9C9;
+    s.focus = 0x00000000;
+    return s;
+}
+
 void setGameScheme() {
-    rgui::SchemeSetByProgram = 1;
-    rgui::SchemeFace = GameBackground;
-    rgui::SchemeText = 0xFF000000;
-    rgui::SchemeAccent = 0xFFFF4B4B;
-    rgui::SchemeButtonText = 0xFF000000;
-    rgui::SchemeSelection = 0xFF004080;
-    rgui::SchemeMenuFace = 0xFFAFC6E7;
-    rgui::SchemeMenuText = 0xFF000000;
-    rgui::SchemeMenuHighlight = 0xFF7997DF;
-    rgui::SchemeMenuDisabledText = 0xFFCDC9C9;
+    rgui::guiFollowSystemScheme(gameScheme);
     rgui::guiApplyScheme();
 }
 
-// Erases a status line with a run of full blocks in the background colour.
+// Erases a status line with a run of full blocks in the face colour.
 // Only as many blocks as can reach the screen are drawn: a huge count from a
 // loaded game then costs nothing and the picture is the same.
 void eraseLine(int x, int y, long long blocks) {
     const long long reachScreen = std::max(0LL, (rgui::ScreenWidth - static_cast<long long>(x) + 7) / 8);
     const long long count = std::min(blocks, reachScreen);
     if (count < 1) return;
-    rgui::drawText(x, y, std::string(static_cast<std::size_t>(count), '\xDB'), GameBackground);
+    rgui::drawText(x, y, std::string(static_cast<std::size_t>(count), '\xDB'), rgui::SchemeFace);
 }
 
 // Has screen readers speak a line the game draws (code page 437).

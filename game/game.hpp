@@ -11,7 +11,8 @@
 
 namespace numberguess {
 
-// The game's face colour; the status lines are erased with it.
+// The face of the game's own look, shown where the user asked the system
+// for no other colours.
 inline constexpr rgui::Colour GameBackground = 0xFF64C819;
 
 struct GameWidgets {

@@ -88,6 +88,52 @@ TEST_F(GalleryTour, EveryPageMatchesItsReference) {
     }
 }
 
+// The schemes besides the default, by the names their pictures carry.
+struct OtherScheme {
+    const char* name;
+    bool dark;
+    bool moreContrast;
+    rgui::Appearance wish() const {
+        rgui::Appearance appearance;
+        appearance.prefersDark = dark;
+        appearance.prefersMoreContrast = moreContrast;
+        return appearance;
+    }
+};
+const OtherScheme OtherSchemes[] = {{"dark", true, false}, {"contrast_light", false, true}, {"contrast_dark", true, true}};
+const char* const PagePictures[PageCount + 1] = {"", "gallery_buttons", "gallery_values", "gallery_lists",
+                                                 "gallery_characters"};
+
+TEST_F(GalleryTour, EveryPageStartedInAnotherSchemeMatchesItsReference) {
+    for (const OtherScheme& scheme : OtherSchemes) {
+        display().setAppearance(scheme.wish());
+        applyDefaultScheme();
+        for (int page = PageButtons; page <= PageCount; ++page) {
+            showPage(page);
+            EXPECT_TRUE(rgui::testing::screenMatchesReference(std::string(PagePictures[page]) + "_" + scheme.name))
+                << "page " << page;
+        }
+    }
+}
+
+TEST_F(GalleryTour, EveryPageFollowsTheSystemLiveToTheSamePicture) {
+    for (const OtherScheme& scheme : OtherSchemes)
+        for (int page = PageButtons; page <= PageCount; ++page) {
+            display().setAppearance({});
+            applyDefaultScheme();
+            showPage(page);
+            display().setAppearance(scheme.wish());
+            player.idle();
+            ASSERT_TRUE(play());
+            EXPECT_TRUE(rgui::testing::screenMatchesReference(std::string(PagePictures[page]) + "_" + scheme.name))
+                << "page " << page;
+            display().setAppearance({});
+            player.idle();
+            ASSERT_TRUE(play());
+            EXPECT_TRUE(rgui::testing::screenMatchesReference(PagePictures[page])) << "page " << page << " and back";
+        }
+}
+
 TEST_F(GalleryTour, ButtonsTextFieldTogglesAndCheckBoxesWriteTheirState) {
     const ButtonsPage& page = gallery.buttons;
     player.click(*page.activeButton).click(*page.activeButton);

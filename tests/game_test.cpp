@@ -156,6 +156,49 @@ TEST_F(GameTest, SolvingAndTheNextLevel) {
     EXPECT_EQ(textAt(30, 60, 30, Black), "Errate eine Zahl von 1 bis 400");
 }
 
+// The game's own look where nothing is asked; the toolkit's dark and higher
+// contrast schemes where they are, at start and live.
+TEST_F(GameTest, TheGameFollowsTheSystemsColours) {
+    struct Wish {
+        const char* name;
+        bool dark;
+        bool moreContrast;
+    };
+    for (const Wish& wish : {Wish{"dark", true, false}, Wish{"contrast_light", false, true},
+                             Wish{"contrast_dark", true, true}}) {
+        rgui::Appearance appearance;
+        appearance.prefersDark = wish.dark;
+        appearance.prefersMoreContrast = wish.moreContrast;
+        const std::string playing = std::string("game_playing_") + wish.name;
+        const std::string solved = std::string("game_solved_") + wish.name;
+
+        display().setAppearance(appearance);
+        Game& started = start();
+        EXPECT_TRUE(rgui::testing::screenMatchesReference(playing));
+        started.state().secretNumber = 57;
+        guess("80");
+        guess(" 57xyz");
+        EXPECT_TRUE(rgui::testing::screenMatchesReference(solved));
+
+        display().setAppearance({});
+        Game& live = start();
+        player.idle();
+        ASSERT_TRUE(play());
+        display().setAppearance(appearance);
+        player.idle();
+        ASSERT_TRUE(play());
+        EXPECT_TRUE(rgui::testing::screenMatchesReference(playing)) << "live";
+        live.state().secretNumber = 57;
+        guess("80");
+        guess(" 57xyz");
+        EXPECT_TRUE(rgui::testing::screenMatchesReference(solved)) << "live";
+        display().setAppearance({});
+        player.idle();
+        ASSERT_TRUE(play());
+        EXPECT_TRUE(rgui::testing::screenMatchesReference("game_solved")) << "and back";
+    }
+}
+
 TEST_F(GameTest, OkButtonJudgesAndTakesTheFocusFromTheField) {
     Game& g = start();
     g.state().secretNumber = 57;

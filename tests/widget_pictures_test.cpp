@@ -193,5 +193,51 @@ TEST_P(WidgetPictures, MatchesItsPictureInTheReference) {
         testing::compareScreen(std::string(RGUI_WIDGET_PICTURES_DIR) + "/" + kind.picture + ".png", area)));
 }
 
+// The schemes side by side (docs/widgets.md, "Colour schemes"): the same
+// few widgets in each, one picture per scheme.
+struct SchemePicture {
+    const char* picture;  // docs/widgets/<picture>.png
+    Appearance wish;
+};
+
+Appearance wishFor(bool dark, bool moreContrast) {
+    Appearance wish;
+    wish.prefersDark = dark;
+    wish.prefersMoreContrast = moreContrast;
+    return wish;
+}
+
+class SchemePictures : public HeadlessTest {};
+
+TEST_F(SchemePictures, EachSchemeMatchesItsPictureInTheReference) {
+    static const StringList Fruit{"", "Apfel", "Birne", "Kirsche"};
+    const SchemePicture schemes[] = {{"scheme_default", wishFor(false, false)},
+                                     {"scheme_dark", wishFor(true, false)},
+                                     {"scheme_contrast_light", wishFor(false, true)},
+                                     {"scheme_contrast_dark", wishFor(true, true)}};
+    for (const SchemePicture& scheme : schemes) {
+        display().setAppearance(scheme.wish);
+        applyDefaultScheme();
+        OwnedRoot root(guiCreateRoot());
+        widgetShow(*buttonCreate(*root, 8, 8, 88, 26, "OK"));
+        widgetDisable(*buttonCreate(*root, 104, 8, 88, 26, "Gesperrt"));
+        widgetShow(*toggleButtonCreate(*root, 8, 42, 88, 26, 1, "Aus", "An"));
+        widgetShow(*checkBoxCreate(*root, 104, 46, 1, "Gitter"));
+        Widget* field = textFieldCreate(*root, 8, 76, 22, 30, "Hallo", 1, InputAny, 0);
+        widgetShow(*field);
+        Widget* list = listBoxCreate(*root, 8, 110, 12, 3, &Fruit);
+        widgetShow(*list);
+        listBoxSelect(*list, 2);
+        widgetShow(*labelCreate(*root, 128, 126, "Text"));
+        widgetDisable(*labelCreate(*root, 128, 144, "Gesperrt"));
+        guiSetFocus(*root, field, 1);
+        display().setAppearance({});
+        EXPECT_TRUE(testing::asAssertion(testing::compareScreen(
+            std::string(RGUI_WIDGET_PICTURES_DIR) + "/" + scheme.picture + ".png", PixelRect{4, 4, 196, 170})))
+            << scheme.picture;
+    }
+    applyDefaultScheme();
+}
+
 }  // namespace
 }  // namespace rgui

@@ -18,7 +18,7 @@ namespace rgui {
 // set its own; every colour a kind draws is one of these.
 inline int SchemeShadeStep = 96;    // contrast of all bevels and gradients
 inline int FontHeight = 0;          // set by guiApplyScheme()
-inline int SchemeSetByProgram = 0;  // nonzero: guiApplyScheme() keeps the colours
+inline int SchemeSetByProgram = 0;  // nonzero: the colours stay, whatever the system asks
 inline Colour SchemeFace = 0;
 inline Colour SchemeText = 0;
 inline Colour SchemeButtonText = 0;
@@ -96,8 +96,8 @@ void setSchemeColours(const Scheme& scheme);
 // schemeForAppearance(systemAppearance()), and every guiUpdate() notices a
 // change of the wish and redraws the screen in the new scheme at once. A
 // program changes that choice with one of these calls, before
-// guiApplyScheme() or at any time after it (then the screen changes at once
-// too, in the next guiUpdate()).
+// guiApplyScheme() or at any time after it: then the screen changes in the
+// next guiUpdate().
 
 // The program's own choice for each wish; it may return the toolkit's
 // schemeForAppearance() for the wishes it has nothing of its own for.
@@ -114,7 +114,8 @@ void guiFixScheme(const Scheme& scheme);
 // the roots keep of the screen (the backgrounds under widgets, the menu
 // bar's) take the new colours, and each root's widgets and menu bar are
 // drawn anew in its next top-level guiUpdate(). What was drawn in other
-// colours stays. The follow and fix calls above change schemes this way.
+// colours stays. The next update after a follow or fix call above changes
+// schemes this way.
 void guiChangeScheme(const Scheme& scheme);
 // The scheme the toolkit shows for `appearance` as things stand: the fixed
 // colours while SchemeSetByProgram is set, else the chooser's answer.

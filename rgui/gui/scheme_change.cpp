@@ -5,6 +5,7 @@
 #include <rgui/gui/internal/scheme_change.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct Following {
     bool applied = false;
     // The wish the scheme on the screen was chosen for.
     Appearance wish;
+    // The program changed its choice: the next update asks the chooser anew.
+    bool chooseAgain = false;
+    // The program fixed a scheme: the screen still shows this one, until the
+    // next update changes it.
+    std::optional<Scheme> shownBeforeFix;
     // Scheme changes so far; a root drawn after fewer is drawn again.
     unsigned changes = 0;
     std::vector<GuiRoot*> roots;
@@ -92,9 +98,11 @@ void guiRedraw(GuiRoot& root) {
     root.schemeDrawn = following().changes;
 }
 
-void guiChangeScheme(const Scheme& scheme) {
-    const Scheme before = currentScheme();
-    setSchemeColours(scheme);
+namespace {
+
+// The screen shows `before` and is to show the scheme in use.
+void redrawInScheme(const Scheme& before) {
+    const Scheme scheme = currentScheme();
     Following& f = following();
     if (!f.applied || before == scheme) return;
     if (foregroundColour() == before.text && backgroundColour() == before.face) setColours(scheme.text, scheme.face);
@@ -110,21 +118,29 @@ void guiChangeScheme(const Scheme& scheme) {
     ++f.changes;
 }
 
+}  // namespace
+
+void guiChangeScheme(const Scheme& scheme) {
+    const Scheme before = following().shownBeforeFix.value_or(currentScheme());
+    following().shownBeforeFix.reset();
+    setSchemeColours(scheme);
+    redrawInScheme(before);
+}
+
 void guiFollowSystemScheme(SchemeChooser chooser) {
     Following& f = following();
     f.chooser = chooser;
     f.wholeFixed = false;
     SchemeSetByProgram = 0;
-    if (f.applied) {
-        f.wish = systemAppearance();
-        guiChangeScheme(guiSchemeFor(f.wish));
-    }
+    f.chooseAgain = true;
 }
 
 void guiFixScheme(const Scheme& scheme) {
-    following().wholeFixed = true;
+    Following& f = following();
+    f.wholeFixed = true;
     SchemeSetByProgram = 1;
-    guiChangeScheme(scheme);
+    if (!f.shownBeforeFix) f.shownBeforeFix = currentScheme();
+    setSchemeColours(scheme);
 }
 
 Scheme guiSchemeFor(const Appearance& appearance) {
@@ -145,6 +161,8 @@ void rootDestroyed(GuiRoot& root) { std::erase(following().roots, &root); }
 Appearance schemeApplied() {
     Following& f = following();
     f.applied = true;
+    f.chooseAgain = false;
+    f.shownBeforeFix.reset();
     f.wish = systemAppearance();
     return f.wish;
 }
@@ -154,10 +172,12 @@ bool wholeSchemeFixed() { return following().wholeFixed; }
 bool followScheme(GuiRoot& root) {
     Following& f = following();
     if (!f.applied || !screenIsOpen()) return false;
+    if (f.shownBeforeFix) guiChangeScheme(currentScheme());
     if (SchemeSetByProgram == 0) {
         const Appearance wish = systemAppearance();
-        if (wish != f.wish) {
+        if (wish != f.wish || f.chooseAgain) {
             f.wish = wish;
+            f.chooseAgain = false;
             guiChangeScheme(guiSchemeFor(wish));
         }
     }
