@@ -200,7 +200,12 @@ private:
 // font gives that character (the lowest code where glyphs look alike), any
 // other cell gives '?'. The text is code-page-437 bytes.
 std::string textAt(int x, int y, int length, Colour colour);
-// The same text as UTF-8 ('?' stays '?').
+// The same text as UTF-8, with every glyph the font draws read back: a cell
+// that shows no code-page-437 glyph is read as the wide font's character
+// whose glyph it shows (the lowest code point where glyphs look alike),
+// spanning two of the `length` cells when that glyph is wide; a cell that
+// shows no glyph at all (the box of a character without one included) gives
+// '?'.
 std::string textAtUtf8(int x, int y, int length, Colour colour);
 
 // The outcome of a picture comparison; true when the pictures matched.

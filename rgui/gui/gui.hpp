@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rgui/display/accessibility.hpp>
@@ -159,8 +160,15 @@ struct GuiRoot {
     // every menu with its items and the bar's saved strip.
     ~GuiRoot();
 
-    std::string key;  // the key read in this frame: empty or one byte
+    // The key read in this frame: empty, one byte (a code-page-437 character
+    // or, with keyExtended nonzero, a scan code), or the UTF-8 bytes of a
+    // character code page 437 lacks (keyExtended UnicodeKey).
+    std::string key;
+    // -1 without a key; the code-page-437 code, the scan code, or the code
+    // point (UnicodeKey).
     int keyCode = 0;
+    // 0 for a typed code-page-437 character, 255 (the prefix byte) for an
+    // extended key, UnicodeKey for any other character.
     int keyExtended = 0;
     int mouseX = 0;
     int mouseY = 0;
@@ -381,6 +389,13 @@ bool isSpaceKey(int keyCode, int keyExtended);
 // widgetShowsFocusMark(widget).
 void widgetDrawFocusMark(const Widget& widget, int x, int y, int w, int h);
 bool isExtendedKey(int keyCode, int keyExtended, char scanCode);
+// keyExtended of a typed character that code page 437 lacks: keyCode is
+// then its Unicode code point (the display's scan::Character key). Kinds
+// that take no text ignore it; the text field types it.
+inline constexpr int UnicodeKey = 2;
+// A key as pollKey() or pollPastedKey() gives it, as keyCode and
+// keyExtended (as the root holds them); false, with keyCode -1, for none.
+bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended);
 
 // --- Widget states ---------------------------------------------------------
 

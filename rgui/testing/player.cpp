@@ -16,13 +16,18 @@ namespace rgui::testing {
 
 namespace {
 
-// A caption (code-page-437 bytes) in double quotes for a message, as UTF-8,
+// A caption (UTF-8, as the menus keep it) in double quotes for a message,
 // cut after a few dozen characters as a recording's messages cut a word.
 std::string quotedCaption(std::string_view caption) {
     constexpr std::size_t Longest = 40;
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < caption.size() && count < Longest; ++count) {
+        ++end;
+        while (end < caption.size() && (static_cast<unsigned char>(caption[end]) & 0xC0u) == 0x80u) ++end;
+    }
     std::string text(1, '"');
-    text += codePage437ToUtf8(caption.substr(0, Longest));
-    text += caption.size() > Longest ? "...\"" : "\"";
+    text += validUtf8(caption.substr(0, end));
+    text += end < caption.size() ? "...\"" : "\"";
     return text;
 }
 
@@ -153,6 +158,14 @@ Player& Player::holdFor(double seconds) {
 }
 
 Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std::string_view item) {
+    const std::string utf8Title = codePage437ToUtf8(title), utf8Item = codePage437ToUtf8(item);
+    return chooseMenuItem(root, std::u8string_view(reinterpret_cast<const char8_t*>(utf8Title.data()), utf8Title.size()),
+                          std::u8string_view(reinterpret_cast<const char8_t*>(utf8Item.data()), utf8Item.size()));
+}
+
+Player& Player::chooseMenuItem(const GuiRoot& root, std::u8string_view utf8Title, std::u8string_view utf8Item) {
+    // The menus keep their captions in UTF-8.
+    const std::string_view title = asChars(utf8Title), item = asChars(utf8Item);
     const Menu* menu = root.firstMenu;
     while (menu && !(menu->titleHeight > 0 && menu->caption == title))
         menu = menu->next;
@@ -172,10 +185,6 @@ Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std:
     // item and let go there.
     pressButton(menu->x + std::min(8, menu->titleWidth / 2), menu->titleHeight / 2).idle();
     return moveTo(chosen->x + std::min(20, chosen->width / 2), chosen->y + chosen->height / 2).releaseButton().idle();
-}
-
-Player& Player::chooseMenuItem(const GuiRoot& root, std::u8string_view title, std::u8string_view item) {
-    return chooseMenuItem(root, utf8ToCodePage437(title), utf8ToCodePage437(item));
 }
 
 Player& Player::type(std::u8string_view text) {

@@ -16,6 +16,7 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
+#include <rgui/display/internal/utf8.hpp>
 
 namespace rgui::drawing {
 namespace {
@@ -205,6 +206,65 @@ std::optional<Area> textOn(Image& target, double x, double y, std::string_view t
                 static_cast<int>(top) + lastRow};
 }
 
+std::optional<Area> utf8TextOn(Image& target, double x, double y, std::string_view text, Colour colour) {
+    const std::int64_t left = roundPixel(x);
+    const std::int64_t top = roundPixel(y);
+    const std::int64_t width = target.width();
+    const int firstRow = static_cast<int>(std::clamp<std::int64_t>(-top, 0, GlyphHeight));
+    const int lastRow = static_cast<int>(std::clamp<std::int64_t>(target.height() - 1 - top, -1, GlyphHeight - 1));
+    if (text.empty() || firstRow > lastRow || left >= width) return std::nullopt;
+    // Each glyph is one or two 8-pixel columns of bits ("strips"); a batch of
+    // them is drawn row by row across the line, as code-page-437 cells are.
+    struct Strip {
+        const std::uint8_t* bits;  // row 0's byte
+        int stride;                // bytes from one row to the next
+        std::int64_t x;
+    };
+    std::array<Strip, CellBatch> strips;
+    std::size_t count = 0;
+    std::int64_t drawnLeft = width, drawnRight = -1;
+    const FourPixels four = {colour, colour, colour, colour};
+    auto flush = [&] {
+        for (int row = firstRow; row <= lastRow; ++row) {
+            Colour* line = target.row(static_cast<int>(top) + row);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint8_t bits = strips[i].bits[row * strips[i].stride];
+                if (bits == 0) continue;
+                const std::int64_t stripX = strips[i].x;
+                if (stripX >= 0 && stripX + GlyphWidth <= width) {
+                    writeGlyphRow(line + stripX, bits, four);
+                } else {
+                    for (int column = 0; column < GlyphWidth; ++column)
+                        if ((bits & (0x80u >> column)) && stripX + column >= 0 && stripX + column < width)
+                            line[stripX + column] = colour;
+                }
+            }
+        }
+        count = 0;
+    };
+    std::int64_t cellX = left;
+    for (std::size_t at = 0; at < text.size() && cellX < width;) {
+        const Glyph glyph = glyphOf(utf8::next(text, at));
+        const std::int64_t glyphRight = cellX + glyph.cells * GlyphWidth;
+        if (glyphRight > 0) {
+            drawnLeft = std::min(drawnLeft, cellX);
+            drawnRight = glyphRight - 1;
+            const int stride = glyph.bitmapWidth / GlyphWidth;
+            for (int part = 0; part < stride; ++part) {
+                const std::int64_t stripX = cellX + part * GlyphWidth;
+                if (stripX + GlyphWidth <= 0 || stripX >= width) continue;
+                strips[count++] = {glyph.bitmap + part, stride, stripX};
+                if (count == strips.size()) flush();
+            }
+        }
+        cellX = glyphRight;
+    }
+    flush();
+    if (drawnRight < 0) return std::nullopt;
+    return Area{static_cast<int>(std::max<std::int64_t>(0, drawnLeft)), static_cast<int>(top) + firstRow,
+                static_cast<int>(std::min<std::int64_t>(width - 1, drawnRight)), static_cast<int>(top) + lastRow};
+}
+
 }  // namespace rgui::drawing
 
 namespace rgui {
@@ -226,6 +286,9 @@ void drawBox(Image& target, int x1, int y1, int x2, int y2, Colour colour) { box
 void fillBox(Image& target, int x1, int y1, int x2, int y2, Colour colour) { fillOn(target, x1, y1, x2, y2, colour); }
 void drawText(Image& target, double x, double y, std::string_view text, Colour colour) {
     textOn(target, x, y, text, colour);
+}
+void drawText(Image& target, double x, double y, std::u8string_view text, Colour colour) {
+    utf8TextOn(target, x, y, utf8::asChars(text), colour);
 }
 
 }  // namespace rgui
