@@ -288,6 +288,19 @@ run_session() {
     xdotool key ctrl+v
     expect_keys 71 114 129 225 101 32 255:0:226:130:172 33
 
+    # A letter and its accent apart arrive composed where there is one
+    # character for both (ë, Å), and as they are where there is none.
+    local decomposed=$'Zoe\xCC\x88 A\xCC\x8A q\xCC\x81'
+    printf '%s' "$decomposed" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clipboard=$!
+    deadline=$((SECONDS + 30))
+    until [[ $(timeout 10 xclip -o -selection clipboard 2>/dev/null) == "$decomposed" ]]; do
+        ((SECONDS < deadline)) || fail "the clipboard does not hold the decomposed text"
+        sleep 0.1
+    done
+    xdotool key ctrl+v
+    expect_keys 90 111 137 32 143 32 113 255:0:204:129
+
     # Shift turns the wheel sideways, with the Shift of the turn's own
     # moment: a turn with Shift and one without, sent while the program is
     # busy ('s'), are handled together after Shift was let go.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <rgui/display/font.hpp>
+#include <rgui/display/internal/utf8.hpp>
 
 namespace rgui {
 namespace {
@@ -76,63 +77,6 @@ PicturePoint picturePointAt(const PictureFit& fit, int areaX, int areaY) {
 
 namespace {
 
-constexpr char32_t ReplacementCharacter = 0xFFFD;
-
-// The character of the well-formed UTF-8 sequence at the start of `text` and
-// its length in bytes; nothing when the bytes there are not one.
-std::optional<char32_t> firstCharacter(std::string_view text, std::size_t& length) {
-    if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    char32_t character = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        character = lead & 0x1Fu;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        character = lead & 0x0Fu;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        character = lead & 0x07u;
-        smallest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() < length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        character = (character << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and values past Unicode are broken UTF-8 too.
-    if (character < smallest || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
-        return std::nullopt;
-    return character;
-}
-
-void appendUtf8(std::string& out, char32_t character) {
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (character >> 18));
-        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 bool isControlCharacter(char32_t character) { return character < 0x20 || (character >= 0x7F && character <= 0x9F); }
 
 // A code-page-437 byte that a key can be: from 32, and not 127 (both would
@@ -147,7 +91,7 @@ std::string keyForCharacter(char32_t character) {
     if (const auto code = cp437FromUnicode(character); code && isTypingByte(*code))
         return std::string(1, static_cast<char>(*code));
     std::string key{ExtendedKeyPrefix, scan::Character};
-    appendUtf8(key, character);
+    utf8::append(key, character);
     return key;
 }
 
@@ -159,27 +103,20 @@ std::optional<char32_t> characterOfKey(std::string_view key) {
     }
     if (key.size() < 3 || key[0] != ExtendedKeyPrefix || key[1] != scan::Character) return std::nullopt;
     std::size_t length = 0;
-    const std::optional<char32_t> character = firstCharacter(key.substr(2), length);
+    const std::optional<char32_t> character = utf8::decodeOne(key, 2, length);
     // Exactly one character, and one that keyForCharacter gives this key for.
     if (!character || length != key.size() - 2 || keyForCharacter(*character) != key) return std::nullopt;
     return character;
 }
 
-std::vector<std::string> keysFromText(std::string_view utf8) { return keysFromText(utf8, SIZE_MAX); }
+std::vector<std::string> keysFromText(std::string_view text) { return keysFromText(text, SIZE_MAX); }
 
-std::vector<std::string> keysFromText(std::string_view utf8, std::size_t most) {
+std::vector<std::string> keysFromText(std::string_view text, std::size_t most) {
     std::vector<std::string> keys;
     std::size_t at = 0;
-    while (at < utf8.size() && keys.size() < most) {
-        std::size_t length = 1;
-        const std::optional<char32_t> character = firstCharacter(utf8.substr(at), length);
-        if (!character) {
-            keys.push_back(keyForCharacter(ReplacementCharacter));
-            ++at;  // the next byte may begin a character again
-            continue;
-        }
-        at += length;
-        if (std::string key = keyForCharacter(*character); !key.empty()) keys.push_back(std::move(key));
+    while (at < text.size() && keys.size() < most) {
+        // A broken byte is U+FFFD, and the next byte may begin a character again.
+        if (std::string key = keyForCharacter(utf8::next(text, at)); !key.empty()) keys.push_back(std::move(key));
     }
     return keys;
 }
