@@ -161,6 +161,12 @@ void BM_DrawTextCodePage437(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextCodePage437);
 
+// The same code-page-437 line through the UTF-8 form.
+void BM_DrawTextCodePage437AsUtf8(benchmark::State& state) {
+    drawLinePerCell(state, "Größe: 20 °C, Straße 5, Übung macht den Meister! 0123456789 abcd", true);
+}
+BENCHMARK(BM_DrawTextCodePage437AsUtf8);
+
 void BM_DrawTextMixedScripts(benchmark::State& state) {
     drawLinePerCell(state, "Łukasz Zoë Søren Ærø 5 € λόγος жизнь ĉeĥa ŝipo: 0123456789 ąęśćź", true);
 }

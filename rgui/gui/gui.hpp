@@ -84,6 +84,8 @@ struct Widget {
     int y = 0;
     int width = 0;
     int height = 0;
+    // The kind's texts, in UTF-8 (every character kept); the kinds' byte
+    // getters give them in code page 437.
     std::string caption;
     int value = 0;
     std::string caption2;
@@ -274,7 +276,7 @@ struct MenuItem {
     int height = 0;
     std::string caption;
     int menuNumber = 0;
-    int number = 0;
+    int number = 0;  // the caption above is UTF-8, as the widgets' are
     MenuItemDrawSlot onDraw = nullptr;
 };
 

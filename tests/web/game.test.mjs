@@ -81,7 +81,10 @@ test('a guess, a save, a reload and the saved game continued, as in the headless
   await waitForPicture(page, reference.picture(player), 'game-offer');
   await player.click(...ContinueButton);
   await player.click(...GuessField);
-  await player.type('1');
+  // The page's secret comes from the clock and the headless game's from a
+  // fixed seed, so only a guess that no secret equals (0) gives both the
+  // same verdict.
+  await player.type('0');
   await player.press('Enter');
   await waitForPicture(page, reference.picture(player), 'game-continued');
 
@@ -132,7 +135,7 @@ test('the game played, saved and continued with the keyboard alone, Tab staying 
   await player.press('Tab');
   await player.press('Space');
   await player.press('Tab');
-  await player.type('1');
+  await player.type('0');  // never the secret, as above
   await player.press('Enter');
   await waitForPicture(page, reference.picture(player), 'keys-continued');
   assert.ok(await keysStayOnThePicture(page), 'Tab left the canvas');
