@@ -274,6 +274,28 @@ TEST_F(UnicodeWidgets, AFieldScrollsByCellsAndShowsWideCharactersWhole) {
     EXPECT_EQ(textFieldCursor(*field), 3);
 }
 
+// A character key is never taken for the extended key of the same low byte
+// (ŋ is U+014B, and 0x4B is Left's scan code), and broken bytes in one give
+// U+FFFD, not a lost key.
+TEST_F(UnicodeWidgets, CharacterKeysAreNeitherExtendedKeysNorLost) {
+    int code = 0, extended = 0;
+    ASSERT_TRUE(guiDecodeKey(std::string{ExtendedKeyPrefix, scan::Character} + "ŋ", code, extended));
+    EXPECT_EQ(extended, UnicodeKey);
+    EXPECT_EQ(code, 0x14B);
+    EXPECT_FALSE(isExtendedKey(code, extended, scan::Left));
+    OwnedRoot root(guiCreateRoot());
+    Widget* field = textFieldCreate(*root, 10, 10, 10, 6, "ab", 1, InputAny, 0);
+    ASSERT_TRUE(field);
+    widgetShow(*field);
+    Player player(display());
+    player.click(field->x + 3 + 8 * 2 + 2, field->y + 5);
+    player.press(std::string{ExtendedKeyPrefix, scan::Character} + "ŋ");
+    player.press(std::string{ExtendedKeyPrefix, scan::Character, '\xC3'});
+    player.run(*root);
+    EXPECT_EQ(textFieldTextUtf8(*field), "abŋ\uFFFD");
+    EXPECT_EQ(textFieldCursor(*field), 5);
+}
+
 TEST_F(UnicodeWidgets, DigitFieldsRefuseOtherCharacters) {
     OwnedRoot root(guiCreateRoot());
     Widget* field = textFieldCreate(*root, 10, 10, 10, 6, "", 0, InputDigits, 0);
