@@ -137,6 +137,47 @@ void BM_DrawText64(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawText64);
 
+// drawText per character cell: a line of code-page-437 bytes against UTF-8
+// lines of the same 64 cells, mixed scripts (Latin with Polish and Danish
+// letters, Greek, Cyrillic, the euro sign) and with wide characters (CJK and
+// Hangul, two cells each). Items are cells, so the rates compare directly.
+void drawLinePerCell(benchmark::State& state, const std::string& line, bool utf8) {
+    openHeadless();
+    const std::u8string_view utf8Line(reinterpret_cast<const char8_t*>(line.data()), line.size());
+    rgui::Colour colour = 0xFF000000;
+    for (auto _ : state) {
+        if (utf8)
+            rgui::drawText(0, 100, utf8Line, colour);
+        else
+            rgui::drawText(0, 100, std::string_view(line), colour);
+        benchmark::ClobberMemory();
+        colour ^= 0x00FFFFFF;
+    }
+    state.SetItemsProcessed(state.iterations() * rgui::TextColumns);
+    rgui::closeScreen();
+}
+
+void BM_DrawTextCodePage437(benchmark::State& state) {
+    drawLinePerCell(state, "Gr\x94\xE1" "e: 20 \xF8" "C, Stra\xE1" "e 5, \x9A" "bung macht den Meister! 0123456789 abcd", false);
+}
+BENCHMARK(BM_DrawTextCodePage437);
+
+// The same code-page-437 line through the UTF-8 form.
+void BM_DrawTextCodePage437AsUtf8(benchmark::State& state) {
+    drawLinePerCell(state, "Größe: 20 °C, Straße 5, Übung macht den Meister! 0123456789 abcd", true);
+}
+BENCHMARK(BM_DrawTextCodePage437AsUtf8);
+
+void BM_DrawTextMixedScripts(benchmark::State& state) {
+    drawLinePerCell(state, "Łukasz Zoë Søren Ærø 5 € λόγος жизнь ĉeĥa ŝipo: 0123456789 ąęśćź", true);
+}
+BENCHMARK(BM_DrawTextMixedScripts);
+
+void BM_DrawTextWide(benchmark::State& state) {
+    drawLinePerCell(state, "東京 서울 北京 abcd 日本語の文字 한국어 글자 中文字 xyz 漢字かな", true);
+}
+BENCHMARK(BM_DrawTextWide);
+
 void BM_Baseline_CopyButtonRect(benchmark::State& state) { copyRect(state, 447, 40); }
 BENCHMARK(BM_Baseline_CopyButtonRect);
 

@@ -92,6 +92,7 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/rgui/"
   PATTERN "internal" EXCLUDE
   PATTERN "browser" EXCLUDE)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/rgui/display/FONT-LICENSE.txt"
+  "${PROJECT_SOURCE_DIR}/rgui/display/UNIFONT-LICENSE.txt"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Toolkit)
 
 # rgui-replay (built where giflib is found) goes with the toolkit: it

@@ -100,7 +100,10 @@ bool galleryShowPage(Gallery& gallery, int page) {
     // The old page's widgets are left to its root, destroyed below; nothing
     // of them is drawn again.
     if (gallery.buttons.textField) gallery.values.fieldText = rgui::textFieldText(*gallery.buttons.textField);
+    if (gallery.characters.textField)
+        gallery.values.scriptsText = rgui::textFieldTextUtf8(*gallery.characters.textField);
     gallery.buttons = {};
+    gallery.characters = {};
     gallery.valueWidgets = {};
     gallery.lists = {};
     gallery.disabledWidgets.clear();

@@ -18,7 +18,7 @@ namespace gallery {
 inline constexpr int PageButtons = 1;     // push buttons, a label, text field, toggle buttons, check boxes
 inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
 inline constexpr int PageLists = 3;       // list box, scrolled list view
-inline constexpr int PageCharacters = 4;  // the code page 437 table
+inline constexpr int PageCharacters = 4;  // the code page 437 table and the scripts beyond it
 inline constexpr int PageCount = 4;
 
 // The menu bar every page carries: menu 1 holds the pages (items 1 ... 4),
@@ -56,6 +56,7 @@ struct GalleryValues {
     int horizontalScroll = 1;
     int verticalScroll = 41;
     int listSelection = 0;
+    std::string scriptsText = "Łukasz, 東京";  // UTF-8: the characters page's field
 };
 
 // The widgets of each page; null while another page is shown, and where
@@ -91,6 +92,11 @@ struct ValuesPage {
     rgui::Widget* disabledVerticalBar = nullptr;
 };
 
+struct CharactersPage {
+    rgui::Widget* fieldLabel = nullptr;  // "Eingabe:"
+    rgui::Widget* textField = nullptr;   // takes any character
+};
+
 struct ListsPage {
     rgui::Widget* listBox = nullptr;
     rgui::Widget* listView = nullptr;
@@ -107,6 +113,7 @@ struct Gallery {
     ButtonsPage buttons;
     ValuesPage valueWidgets;
     ListsPage lists;
+    CharactersPage characters;
     // The page's disabled widgets, which the "Ansicht" menu shows or hides.
     std::vector<rgui::Widget*> disabledWidgets;
     // The root of the page on show; replaced at every page switch.

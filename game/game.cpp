@@ -75,7 +75,7 @@ void eraseLine(int x, int y, long long blocks) {
 }
 
 // Has screen readers speak a line the game draws (code page 437).
-void announceLine(std::string_view line) { rgui::announce(rgui::codePage437ToUtf8(line)); }
+void announceLine(std::string_view line) { rgui::announce(rgui::asUtf8(rgui::codePage437ToUtf8(line))); }
 
 std::string rangeLine(const GameState& s) { return "Errate eine Zahl von 1 bis " + formatNumber(s.upperBound); }
 
@@ -137,7 +137,7 @@ bool Game::createWidgets() {
     w.newGameButton = rgui::buttonCreate(root, 30, 100, 447, 40, "Neues Spiel!");
     w.continueButton = rgui::buttonCreate(root, 30, 150, 447, 40, "Letzes Spiel Fortsetzen!");
     // The field has no caption of its own to be read by.
-    if (w.guessField) rgui::widgetSetAccessibleName(*w.guessField, "Deine Zahl");
+    if (w.guessField) rgui::widgetSetAccessibleName(*w.guessField, u8"Deine Zahl");
     return w.guessField && w.okButton && w.nextLevelButton && w.quitButton && w.againButton && w.saveButton &&
            w.newGameButton && w.continueButton;
 }

@@ -125,12 +125,16 @@ public:
     // One frame per byte typed where the pointer is (a byte 0xFF too is
     // typed as itself).
     Player& type(std::string_view text);
-    // The same text written in UTF-8: each character the font has is typed
-    // as its code-page-437 byte ('?' for the others).
+    // The same text written in UTF-8, one frame per character, each typed
+    // as the window gives it (keyForCharacter in window_input.hpp): its
+    // code-page-437 byte where the code page has it, else a character key
+    // that carries it, so type(u8"Łukasz 5 €") types every character. A
+    // control character is typed as its byte (u8"\r" is Enter); each byte
+    // that is not part of well-formed UTF-8 types U+FFFD.
     Player& type(std::u8string_view text);
     // The pieces in order, one frame per key: a piece that is an extended
-    // key (ExtendedKeyPrefix and its scan-code byte, such as LeftArrow) is
-    // one key, any other piece is typed byte by byte:
+    // key (ExtendedKeyPrefix and its scan-code byte, such as LeftArrow) or a
+    // character key is one key, any other piece is typed byte by byte:
     // type({"12", LeftArrow, "3"}).
     Player& type(std::initializer_list<std::string_view> pieces);
     // One frame in which this key is typed: press(Enter), press(Delete).
@@ -141,6 +145,10 @@ public:
     // run of keys, one per byte, that a text input takes at once. `before`
     // are keys typed before the paste and still waiting in that frame.
     Player& paste(std::string_view text, std::vector<std::string> before = {});
+    // The same text written in UTF-8, its keys as the window gives them for
+    // a paste (keysFromText in window_input.hpp): a key per character, line
+    // ends and other control characters left out.
+    Player& paste(std::u8string_view text, std::vector<std::string> before = {});
 
     // Frames in which nothing changes; with the button down, held frames.
     Player& idle(int frames = 1);
@@ -177,6 +185,7 @@ public:
 
 private:
     void frame(std::vector<std::string> waiting = {}, int wheelDown = 0, int wheelRight = 0);
+    Player& pasteKeys(std::vector<std::string> keys, std::vector<std::string> before);
 
     HeadlessBackend& display_;
     Pace pace_;
@@ -191,7 +200,12 @@ private:
 // font gives that character (the lowest code where glyphs look alike), any
 // other cell gives '?'. The text is code-page-437 bytes.
 std::string textAt(int x, int y, int length, Colour colour);
-// The same text as UTF-8 ('?' stays '?').
+// The same text as UTF-8, with every glyph the font draws read back: a cell
+// that shows no code-page-437 glyph is read as the wide font's character
+// whose glyph it shows (the lowest code point where glyphs look alike),
+// spanning two of the `length` cells when that glyph is wide; a cell that
+// shows no glyph at all (the box of a character without one included) gives
+// '?'.
 std::string textAtUtf8(int x, int y, int length, Colour colour);
 
 // The outcome of a picture comparison; true when the pictures matched.

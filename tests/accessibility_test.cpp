@@ -92,7 +92,7 @@ const Case Cases[] = {
     {"push button named by the program",
      [](GuiRoot& r) {
          Widget* b = shown(buttonCreate(r, 10, 10, 100, 30, "X"));
-         widgetSetAccessibleName(*b, "Schlie\xC3\x9F" "en");
+         widgetSetAccessibleName(*b, u8"Schlie\xC3\x9F" "en");
          return b;
      },
      AccessRole::PushButton, "Schlie\xC3\x9F" "en", a::Enabled, 0},
@@ -112,7 +112,7 @@ const Case Cases[] = {
     {"text field named, German text, cursor behind it",
      [](GuiRoot& r) {
          Widget* f = shown(textFieldCreate(r, 10, 10, 5, 20, "Gr\x81\xE1" "e", 1, InputAny, 0));
-         widgetSetAccessibleName(*f, "Deine Zahl");
+         widgetSetAccessibleName(*f, u8"Deine Zahl");
          return f;
      },
      AccessRole::TextField, "Deine Zahl", a::Editable, 0, std::nullopt, Text{"Gr\xC3\xBC\xC3\x9F" "e", 5}},
@@ -283,7 +283,7 @@ TEST_F(Accessibility, ALabelNamesTheWidgetItIsForUnlessTheProgramNamedIt) {
     Widget* other = shown(labelCreate(*root, 10, 40, "Alter:"));
     labelSetFor(*label, field);
     labelSetFor(*other, named);
-    widgetSetAccessibleName(*named, "Jahre");
+    widgetSetAccessibleName(*named, u8"Jahre");
     const AccessTree tree = guiDescribe(*root);
     ASSERT_EQ(tree.nodes.size(), 4u);
     EXPECT_EQ(tree.nodes[0].labelFor, tree.nodes[1].id);
@@ -423,9 +423,9 @@ TEST_F(Accessibility, ADescriptionIsPublishedOnlyWhenItChanged) {
 }
 
 TEST_F(Accessibility, AnnouncementsReachTheBackendInOrder) {
-    announce("42 ist zu klein!");
-    announce("");
-    announce("Punkte:9");
+    announce(u8"42 ist zu klein!");
+    announce(u8"");
+    announce(u8"Punkte:9");
     EXPECT_EQ(display().announcements(), (std::vector<std::string>{"42 ist zu klein!", "Punkte:9"}));
 }
 
@@ -433,9 +433,9 @@ TEST_F(Accessibility, TextsThatAreNotUtf8ReachReadersRepaired) {
     // Readers' platforms refuse a text that is not UTF-8 (D-Bus ends the
     // program), so the broken bytes become U+FFFD where the description is made.
     Widget* button = shown(buttonCreate(*root, 10, 10, 100, 30, "OK"));
-    widgetSetAccessibleName(*button, "Gr\xC3\xB6\xFF" "e \xC3");
+    widgetSetAccessibleName(*button, u8"Gr\xC3\xB6\xFF" "e \xC3");
     EXPECT_EQ(guiDescribe(*root).nodes.at(0).name, "Gr\xC3\xB6\xEF\xBF\xBD" "e \xEF\xBF\xBD");
-    announce("\xED\xA0\x80!");
+    announce(u8"\xED\xA0\x80!");
     EXPECT_EQ(display().announcements(), (std::vector<std::string>{"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"}));
 }
 

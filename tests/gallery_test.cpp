@@ -62,6 +62,9 @@ protected:
         if (!menu) throw std::runtime_error("no menu " + std::to_string(menuNumber));
         return *menu;
     }
+    static std::u8string_view u8(const std::string& text) {
+        return std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size());
+    }
     const rgui::MenuItem& item(int menuNumber, int itemNumber) {
         const rgui::MenuItem* found = title(menuNumber).firstItem;
         while (found && found->number != itemNumber)
@@ -72,7 +75,8 @@ protected:
     // A user's way through a menu: press its title, slide down to the item,
     // let go there.
     void choose(int menuNumber, int itemNumber) {
-        player.chooseMenuItem(*gallery.root, title(menuNumber).caption, item(menuNumber, itemNumber).caption);
+        // The menus keep their captions in UTF-8.
+        player.chooseMenuItem(*gallery.root, u8(title(menuNumber).caption), u8(item(menuNumber, itemNumber).caption));
     }
     void showPage(int page) { ASSERT_TRUE(galleryShowPage(gallery, page)); }
 

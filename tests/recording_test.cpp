@@ -242,6 +242,40 @@ TEST_F(GameRecordingTest, APasteIsRecordedAndReplayedAsOneRun) {
     EXPECT_EQ(replayGame(&last), std::nullopt);
 }
 
+// Characters of any script, typed on their own and pasted, are written as
+// their code points and read back as the very keys the program received.
+TEST_F(RecordingTest, CharactersOfAnyScriptAreRecordedAndReplayedExactly) {
+    const auto character = [](std::string_view utf8) {
+        return std::string{ExtendedKeyPrefix, scan::Character}.append(utf8);
+    };
+    InputFrame typed{1, 2, 0, {character("ł"), "\x82", character("€"), character("😀")}, {}};
+    InputFrame pasted{1, 2, 0, {"a", character("ж"), character("λ"), "b"}, {}};
+    pasted.pasted = {false, true, true, true};
+    std::vector<std::string> received;
+    const auto readKeys = [&received]() -> Pass {
+        received.clear();
+        return [&received] {
+            pollMouse();
+            for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
+                received.push_back(key);
+                for (std::string more = pollPastedKey(); !more.empty(); more = pollPastedKey())
+                    received.push_back("pasted " + more);
+            }
+            sleepMs(10);
+            return true;
+        };
+    };
+    record({typed, pasted, InputFrame{}}, {}, readKeys);
+    const std::vector<std::string> expected{character("ł"), "\x82", character("€"), character("😀"),
+                                            "a", "pasted " + character("ж"), "pasted " + character("λ"), "pasted b"};
+    EXPECT_EQ(received, expected);
+    const std::string text = fileText(recordingPath);
+    EXPECT_NE(text.find(" U+0142 130 U+20AC U+1F600\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 97,U+0436,U+03BB,98\n"), std::string::npos) << text;
+    EXPECT_EQ(replay([&](const Recording&) { return readKeys(); }), std::nullopt);
+    EXPECT_EQ(received, expected);
+}
+
 TEST_F(GameRecordingTest, RecordingBeginsWithItsNotesAndReadsAsAScript) {
     recordGame("3\r\n2\r\n7\r\n1\r\n42\r\n200\r\n");
     const std::string text = fileText(recordingPath);
@@ -492,6 +526,38 @@ TEST_F(RecordingTest, NotesKeepEveryByte) {
     for (const std::string& line : lines)
         for (char c : line)
             EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "unreadable byte " << static_cast<int>(c);
+}
+
+// A character is written as U+ and its code point; read back, U+ names any
+// character by the key the window gives for it.
+TEST(RecordingText, CharactersReadAsTheKeysTheWindowGives) {
+    const std::string euro{ExtendedKeyPrefix, scan::Character, '\xE2', '\x82', '\xAC'};
+    struct Case {
+        const char* word;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"U+20AC", euro},
+        {"u+20ac", euro},
+        {"U+0020AC", euro},
+        {"U+10FFFF", std::string{ExtendedKeyPrefix, scan::Character, '\xF4', '\x8F', '\xBF', '\xBF'}},
+        {"U+00E9", "\x82"},                          // é has its byte in the code page
+        {"U+0041", "A"},
+        {"U+263A", std::string{ExtendedKeyPrefix, scan::Character, '\xE2', '\x98', '\xBA'}},  // ☺ is byte 1, a control key
+        {"255+0", std::string{ExtendedKeyPrefix, scan::Character}},  // byte codes read as ever
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const Recording recording = parseRecording(std::string("1 2 0 ") + c.word + "\n");
+        ASSERT_EQ(recording.damagedLine, 0) << recording.damage;
+        ASSERT_EQ(recording.frames.size(), 1u);
+        EXPECT_EQ(recording.frames[0].input.keys, std::vector<std::string>{c.key});
+    }
+    for (const char* word : {"U+000A", "U+0085", "U+D800", "U+110000", "U+12", "U+1234567", "U+ZZZZ", "U+-0041",
+                             "U+", "U+20AC+1", "255+0+226+130+172"}) {
+        const Recording recording = parseRecording(std::string("1 2 0 ") + word + "\n");
+        EXPECT_EQ(recording.damagedLine, 1) << word;
+    }
 }
 
 TEST(RecordingText, DamageIsReportedNeverFatal) {

@@ -61,7 +61,8 @@ std::string randomReplayText(std::mt19937_64& random) {
         if (chance(3)) text += " picture=0123456789abcdef";
         for (int key = 0; key < 3 && chance(25); ++key) {
             static const char* const Keys[] = {"49", "50", "55", "48", "13", "8", "27", "9", "255+72", "255+80",
-                                               "255+75", "255+77", "132", "97", "32"};
+                                               "255+75", "255+77", "132", "97", "32", "U+20AC", "U+0142",
+                                               "U+8A9E", "U+1F600"};
             text += ' ';
             text += Keys[random() % std::size(Keys)];
         }

@@ -82,6 +82,24 @@ TEST_F(Harness, TypedTextKeepsExtendedKeysWhole) {
     EXPECT_EQ(typed, expected);
 }
 
+// Typed and pasted text in UTF-8 gives the keys the window gives: a byte
+// for each character of code page 437, a character key for any other.
+TEST_F(Harness, AnyCharacterIsTypedAndPastedAsTheWindowGivesIt) {
+    const auto character = [](std::string_view utf8) {
+        return std::string{ExtendedKeyPrefix, scan::Character}.append(utf8);
+    };
+    Player player(display());
+    player.type(u8"ł é€\r😀\xFF").type({"1", character("ж")}).paste(u8"a\r\nλ");
+    const std::vector<std::vector<std::string>> expected{
+        {character("ł")}, {" "}, {"\x82"}, {character("€")}, {Enter}, {character("😀")},
+        {character("\uFFFD")},  // the broken byte
+        {"1"}, {character("ж")}, {"a", character("λ")}};
+    std::vector<std::vector<std::string>> typed;
+    for (const InputFrame& frame : drain())
+        typed.push_back(frame.keys);
+    EXPECT_EQ(typed, expected);
+}
+
 TEST_F(Harness, TypingIntoAFieldAndReadingItBack) {
     Widget* field = textFieldCreate(*root, 20, 40, 10, 40, "", 0, InputAny, 0);
     widgetShow(*field);

@@ -24,9 +24,9 @@ namespace {
 
 using testing::HeadlessTest;
 
-// "Größe Über €": the euro sign is not in the font and becomes '?'.
-const char* const Bytes = "Gr\x94\xE1" "e \x9A" "ber ?";
-const char8_t* const Utf8 = u8"Größe Über €";
+// "Größe Über ½": the same characters, all in code page 437.
+const char* const Bytes = "Gr\x94\xE1" "e \x9A" "ber \xAB";
+const char8_t* const Utf8 = u8"Größe Über ½";
 
 // A message box stays open while its picture is taken.
 std::unique_ptr<MessageBoxState> openBox;
@@ -127,18 +127,23 @@ TEST_F(Utf8Forms, DrawTheSamePixelsAsTheByteForms) {
     }
 }
 
+// The UTF-8 getters give every character back, those code page 437 lacks
+// too; the byte getters give '?' for those.
 TEST_F(Utf8Forms, ReadBackFormsGiveUtf8) {
     OwnedRoot root(guiCreateRoot());
-    Widget* field = textFieldCreate(*root, 10, 10, 20, 30, Utf8, 0, InputAny, 0);
-    Widget* label = labelCreate(*root, 10, 60, Utf8);
+    const char8_t* const euro = u8"Größe Über €";
+    Widget* field = textFieldCreate(*root, 10, 10, 20, 30, euro, 0, InputAny, 0);
+    Widget* label = labelCreate(*root, 10, 60, euro);
     ASSERT_TRUE(field && label);
     widgetShow(*label);
-    EXPECT_EQ(textFieldText(*field), Bytes);
-    EXPECT_EQ(textFieldTextUtf8(*field), "Größe Über ?");
-    EXPECT_EQ(labelTextUtf8(*label), "Größe Über ?");
-    EXPECT_EQ(testing::textAtUtf8(10, 60, 12, SchemeText), "Größe Über ?");
-    setWindowTitle(u8"Größe");
-    EXPECT_EQ(windowTitle(), "Gr\x94\xE1" "e");
+    EXPECT_EQ(textFieldText(*field), "Gr\x94\xE1" "e \x9A" "ber ?");
+    EXPECT_EQ(textFieldTextUtf8(*field), "Größe Über €");
+    EXPECT_EQ(labelTextUtf8(*label), "Größe Über €");
+    EXPECT_EQ(testing::textAtUtf8(10, 60, 12, SchemeText), "Größe Über €");
+    setWindowTitle(u8"Größe €");
+    EXPECT_EQ(windowTitle(), "Gr\x94\xE1" "e ?");
+    EXPECT_EQ(windowTitleUtf8(), "Größe €");
+    EXPECT_EQ(display().title(), "Größe €");
 }
 
 }  // namespace

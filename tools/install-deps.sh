@@ -7,13 +7,13 @@
 # bench: what bench/measure_performance.py needs on top of "test")
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev)
+packages=(cmake g++ make pkg-config python3 libsdl2-dev libx11-dev libpng-dev libutf8proc-dev unifont)
 case "${1:-build}" in
   test) packages+=(googletest libgtest-dev libbenchmark-dev libgif-dev xvfb xauth xdotool xclip x11-xserver-utils desktop-file-utils
     libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev at-spi2-core python3-pyatspi python3-gi dbus dbus-x11 ccache) ;;
   bench) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool libxtst-dev python3) ;;
   web)
-    packages=(cmake make emscripten chromium)
+    packages=(cmake make python3 unifont emscripten chromium)
     # Any Node.js with npm will do; Debian's comes only where there is none.
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;

@@ -49,7 +49,7 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
     // reports it as clicked while it keeps the focus.
     rgui::drawText(8, 100, "Text field (Enter copies it below):");
     page.textField = rgui::textFieldCreate(root, 8, 118, 40, 60, values.fieldText, 0, rgui::InputAny, 1);
-    name(page.textField, "Text field");
+    name(page.textField, u8"Text field");
     show(page.textField);
     showText(8, 144, 62, values.fieldText);
 
@@ -83,7 +83,7 @@ void handleButtonsPage(Gallery& gallery, const Widget* clicked) {
     if (is(clicked, page.activeButton)) {
         const std::string clicks = "Clicks: " + std::to_string(++values.clicks);
         if (page.clicksLabel) rgui::labelSetText(*page.clicksLabel, clicks);
-        rgui::announce(clicks);
+        rgui::announce(rgui::asUtf8(clicks));
     }
     if (is(clicked, page.textField)) {
         values.fieldText = rgui::textFieldText(*page.textField);

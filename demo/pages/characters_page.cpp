@@ -1,6 +1,8 @@
 // The gallery's fourth page: the font's 256 code page 437 characters in a
-// table, and the German letters before and after their conversion from
-// Windows-1252. Only drawn text, no widgets.
+// table, the German letters before and after their conversion from
+// Windows-1252, a line of each script the font draws beyond the code page
+// (Latin, Greek, Cyrillic, CJK and Hangul in two cells, symbols) and a field
+// that takes every character typed into it.
 
 #include "demo/pages/pages.hpp"
 
@@ -8,11 +10,12 @@
 #include <string_view>
 
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/widgets/label.hpp>
+#include <rgui/gui/widgets/text_field.hpp>
 
 namespace gallery {
 
-// The page has no widgets, so it needs neither the gallery nor the root.
-void buildCharactersPage(Gallery&, rgui::GuiRoot&) {
+void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root) {
     rgui::drawText(8, 24, "Code page 437, the font's 256 characters:");
     for (int code = 0; code < 256; ++code) {
         const int row = code / 32, column = code % 32;
@@ -28,6 +31,19 @@ void buildCharactersPage(Gallery&, rgui::GuiRoot&) {
     const std::string windows1252 = "\xE4\xF6\xFC\xC4\xD6\xDC\xDF";
     rgui::drawText(8, 224, "Windows-1252 bytes as they are: " + windows1252);
     rgui::drawText(8, 244, "after toCodePage437():          " + rgui::toCodePage437(windows1252));
+
+    // Beyond the code page: each script's line in UTF-8.
+    rgui::drawText(8, 268, u8"Latin: Łódź Zoë Søren Ærø 5 €   Greek: λόγος Ωμέγα");
+    rgui::drawText(8, 288, u8"Cyrillic: жизнь Москва   CJK: 東京 北京 서울 かな");
+    rgui::drawText(8, 308, u8"Symbols: → ⇒ ∑ ∞ ≠ ★ ✓ ♞ ⌘ ☂ ① ½");
+    CharactersPage& page = gallery.characters;
+    page.fieldLabel = rgui::labelCreate(root, 8, 338, u8"Eingabe:");
+    page.textField = rgui::textFieldCreate(root, {.x = 88, .y = 333, .visibleChars = 50, .maxLength = 200},
+                                           rgui::asUtf8(gallery.values.scriptsText));
+    show(page.fieldLabel);
+    show(page.textField);
+    if (page.fieldLabel) rgui::labelSetFor(*page.fieldLabel, page.textField);
 }
+
 
 }  // namespace gallery

@@ -132,7 +132,7 @@ void buildListsPage(Gallery& gallery, rgui::GuiRoot& root) {
 
     rgui::drawText(8, 24, "List box:");
     page.listBox = rgui::listBoxCreate(root, 8, 44, 18, 16, &gallery.words);
-    name(page.listBox, "List box");
+    name(page.listBox, u8"List box");
     if (page.listBox) {
         rgui::widgetShow(*page.listBox);
         rgui::listBoxSelect(*page.listBox, gallery.values.listSelection);
@@ -141,7 +141,7 @@ void buildListsPage(Gallery& gallery, rgui::GuiRoot& root) {
 
     rgui::drawText(190, 24, "List view, scrolled both ways:");
     page.listView = rgui::listViewCreate(root, 190, 44, 37, 15, &gallery.text);
-    name(page.listView, "List view");
+    name(page.listView, u8"List view");
     if (page.listView) {
         rgui::widgetShow(*page.listView);
         showViewPosition(page);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
@@ -46,7 +47,7 @@ inline bool is(const rgui::Widget* clicked, const rgui::Widget* widget) { return
 
 // The name a screen reader speaks for a widget without a caption of its own:
 // the text drawn beside it on the screen.
-inline void name(rgui::Widget* widget, const char* utf8Name) {
+inline void name(rgui::Widget* widget, const char8_t* utf8Name) {
     if (widget) rgui::widgetSetAccessibleName(*widget, utf8Name);
 }
 

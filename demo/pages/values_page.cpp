@@ -42,8 +42,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.smallRight = rgui::smallArrowButtonCreate(root, 140, 47, rgui::ArrowRight);
     page.disabledLeft = rgui::arrowButtonCreate(root, 176, 44, rgui::ArrowLeft);
     page.disabledRight = rgui::arrowButtonCreate(root, 194, 44, rgui::ArrowRight);
-    for (Widget* arrow : {page.left, page.down, page.smallLeft, page.disabledLeft}) name(arrow, "Step down");
-    for (Widget* arrow : {page.right, page.up, page.smallRight, page.disabledRight}) name(arrow, "Step up");
+    for (Widget* arrow : {page.left, page.down, page.smallLeft, page.disabledLeft}) name(arrow, u8"Step down");
+    for (Widget* arrow : {page.right, page.up, page.smallRight, page.disabledRight}) name(arrow, u8"Step up");
     for (Widget* arrow : {page.left, page.right, page.up, page.down, page.smallLeft, page.smallRight})
         show(arrow);
     showAsDisabled(gallery, page.disabledLeft);
@@ -54,8 +54,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     rgui::drawText(8, 76, "Slider, 0 to 100:");
     page.horizontalSlider = rgui::sliderCreate(root, 8, 96, 220, SliderMin, SliderMax, values.horizontalSlider, 0);
     page.disabledHorizontalSlider = rgui::sliderCreate(root, 8, 124, 220, SliderMin, SliderMax, 60, 0);
-    name(page.horizontalSlider, "Slider, 0 to 100");
-    name(page.disabledHorizontalSlider, "Slider, 0 to 100");
+    name(page.horizontalSlider, u8"Slider, 0 to 100");
+    name(page.disabledHorizontalSlider, u8"Slider, 0 to 100");
     show(page.horizontalSlider);
     showAsDisabled(gallery, page.disabledHorizontalSlider);
     showBeside(page.horizontalSlider, 3, std::to_string(values.horizontalSlider));
@@ -63,8 +63,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     rgui::drawText(300, 76, "Vertical slider and bar:");
     page.verticalSlider = rgui::sliderCreate(root, 300, 96, 200, SliderMin, SliderMax, values.verticalSlider, 1);
     page.disabledVerticalSlider = rgui::sliderCreate(root, 356, 96, 200, SliderMin, SliderMax, 40, 1);
-    name(page.verticalSlider, "Vertical slider");
-    name(page.disabledVerticalSlider, "Vertical slider");
+    name(page.verticalSlider, u8"Vertical slider");
+    name(page.disabledVerticalSlider, u8"Vertical slider");
     show(page.verticalSlider);
     showAsDisabled(gallery, page.disabledVerticalSlider);
     showBeside(page.verticalSlider, 3, std::to_string(values.verticalSlider));
@@ -75,8 +75,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.horizontalBar =
         rgui::scrollBarCreate(root, 8, 184, 220, ScrollMin, ScrollMax, values.horizontalScroll, ScrollPage, 0);
     page.disabledHorizontalBar = rgui::scrollBarCreate(root, 8, 208, 220, ScrollMin, ScrollMax, 46, ScrollPage, 0);
-    name(page.horizontalBar, "Scroll bar, 1 to 100, page 10");
-    name(page.disabledHorizontalBar, "Scroll bar, 1 to 100, page 10");
+    name(page.horizontalBar, u8"Scroll bar, 1 to 100, page 10");
+    name(page.disabledHorizontalBar, u8"Scroll bar, 1 to 100, page 10");
     show(page.horizontalBar);
     showAsDisabled(gallery, page.disabledHorizontalBar);
     showBeside(page.horizontalBar, 3, std::to_string(values.horizontalScroll));
@@ -84,8 +84,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     page.verticalBar =
         rgui::scrollBarCreate(root, 400, 96, 200, ScrollMin, ScrollMax, values.verticalScroll, ScrollPage, 1);
     page.disabledVerticalBar = rgui::scrollBarCreate(root, 452, 96, 200, ScrollMin, ScrollMax, 1, ScrollPage, 1);
-    name(page.verticalBar, "Vertical scroll bar");
-    name(page.disabledVerticalBar, "Vertical scroll bar");
+    name(page.verticalBar, u8"Vertical scroll bar");
+    name(page.disabledVerticalBar, u8"Vertical scroll bar");
     show(page.verticalBar);
     showAsDisabled(gallery, page.disabledVerticalBar);
     showBeside(page.verticalBar, 3, std::to_string(values.verticalScroll));
@@ -100,7 +100,7 @@ void handleValuesPage(Gallery& gallery, const Widget* clicked) {
     if (step) {
         values.stepper = std::clamp(values.stepper + step, StepperMin, StepperMax);
         showStepper(values.stepper);
-        rgui::announce(std::to_string(values.stepper));
+        rgui::announce(rgui::asUtf8(std::to_string(values.stepper)));
     }
     if (is(clicked, page.horizontalSlider)) {
         values.horizontalSlider = rgui::sliderGetValue(*page.horizontalSlider);

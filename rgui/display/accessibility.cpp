@@ -112,9 +112,13 @@ const AccessTree& accessTree() { return state().tree; }
 
 long long accessTreePublications() { return state().publications; }
 
+void announce(std::u8string_view text) {
+    if (text.empty()) return;
+    if (DisplayBackend* backend = detail::openBackend()) backend->accessAnnounce(validUtf8(asChars(text)));
+}
+
 void announce(std::string_view utf8) {
-    if (utf8.empty()) return;
-    if (DisplayBackend* backend = detail::openBackend()) backend->accessAnnounce(validUtf8(utf8));
+    announce(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
 bool postAccessAction(const AccessAction& action) {

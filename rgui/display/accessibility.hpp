@@ -140,6 +140,10 @@ long long accessTreePublications();
 // program draws itself to tell what happened ("42 ist zu klein!"). Empty
 // texts are dropped; bytes that are not UTF-8 become U+FFFD (validUtf8). The backend receives it at once
 // (DisplayBackend::accessAnnounce).
+void announce(std::u8string_view text);
+// The old form, which took UTF-8 in a std::string_view against the rule
+// that std::string_view is code page 437; it still takes UTF-8.
+[[deprecated("pass the text as UTF-8 in a std::u8string_view (u8\"...\")")]]
 void announce(std::string_view utf8);
 
 // A reader's action, queued for the program's next frame; safe to call from

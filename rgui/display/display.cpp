@@ -21,6 +21,7 @@
 #include <rgui/display/internal/presenter.hpp>
 #include <rgui/display/internal/rest_watch.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/display/internal/utf8.hpp>
 
 namespace rgui {
 namespace {
@@ -38,7 +39,8 @@ struct Service {
     RestWatch rest;
     Colour foreground = 0x00000000;
     Colour background = 0x00000000;
-    std::string title;  // code page 437; empty: the backend's default
+    std::string title;      // UTF-8; empty: the backend's default
+    std::string cp437Title;  // the same in code page 437, for windowTitle()
     int textRoom = NoTextRoom;
     // The open backend as other threads reach it to end a wait: set and
     // cleared under the mutex, so a wake never meets a closed backend.
@@ -81,7 +83,7 @@ bool openScreen(std::string* failure) {
     closeScreen();
     std::unique_ptr<DisplayBackend> backend = std::move(s.chosenBackend);
     if (!backend) backend = makeDefaultBackend();
-    if (!s.title.empty()) backend->setTitle(codePage437ToUtf8(s.title));
+    if (!s.title.empty()) backend->setTitle(s.title);
     std::string reason;
     if (!backend->open(ScreenWidth, ScreenHeight, reason)) {
         if (failure) *failure = reason.empty() ? "the display could not be opened" : reason;
@@ -118,13 +120,17 @@ DisplayBackend* openBackend() { return service().backend.get(); }
 void readerInputRead() { service().rest.activity(); }
 }  // namespace detail
 
-void setWindowTitle(std::string_view title) {
+void setWindowTitle(std::string_view title) { setWindowTitle(utf8::asUtf8(codePage437ToUtf8(title))); }
+
+void setWindowTitle(std::u8string_view title) {
     Service& s = service();
-    s.title = title;
-    if (s.backend) s.backend->setTitle(codePage437ToUtf8(s.title));
+    s.title = validUtf8(utf8::asChars(title));
+    s.cp437Title = utf8ToCodePage437(s.title);
+    if (s.backend) s.backend->setTitle(s.title);
 }
 
-const std::string& windowTitle() { return service().title; }
+const std::string& windowTitle() { return service().cp437Title; }
+const std::string& windowTitleUtf8() { return service().title; }
 
 ScreenInfo screenInfo() { return {ScreenWidth, ScreenHeight, TextRows, TextColumns}; }
 
@@ -277,16 +283,10 @@ double timerSeconds() {
     return s.backend->timerSeconds();
 }
 
-void setWindowTitle(std::u8string_view title) { setWindowTitle(utf8ToCodePage437(title)); }
-
 void drawText(double x, double y, std::u8string_view text, Colour colour) {
-    drawText(x, y, utf8ToCodePage437(text), colour);
+    screenChanged(utf8TextOn(service().framebuffer, x, y, utf8::asChars(text), colour));
 }
 
-void drawText(double x, double y, std::u8string_view text) { drawText(x, y, utf8ToCodePage437(text)); }
-
-void drawText(Image& target, double x, double y, std::u8string_view text, Colour colour) {
-    drawText(target, x, y, utf8ToCodePage437(text), colour);
-}
+void drawText(double x, double y, std::u8string_view text) { drawText(x, y, text, service().foreground); }
 
 }  // namespace rgui

@@ -184,15 +184,17 @@ bool screenIsOpen();
 
 // Names the program's window, before or after openScreen(), on every backend:
 // the SDL window's title, the browser page's document.title; the headless
-// backend keeps it (HeadlessBackend::title()). Like every text of the toolkit
-// the title is code-page-437 bytes (utf8ToCodePage437 in text_encoding.hpp
-// makes them from UTF-8). A program that names nothing gets a neutral name:
+// backend keeps it (HeadlessBackend::title()). As with every text of the
+// toolkit, std::string_view is code-page-437 bytes and std::u8string_view
+// UTF-8, which keeps every character. A program that names nothing gets a neutral name:
 // its executable's name on the desktop ("rgui" where that is unknown), the
 // page's own title in a browser, which the build sets to the program's name.
 void setWindowTitle(std::string_view title);
-void setWindowTitle(std::u8string_view title);  // UTF-8; characters the font lacks become '?'
-// The title the program set, in code page 437; empty when it set none.
+void setWindowTitle(std::u8string_view title);
+// The title the program set, in code page 437 ('?' for what it lacks) and in
+// UTF-8; empty when it set none.
 const std::string& windowTitle();
+const std::string& windowTitleUtf8();
 
 // ScreenWidth x ScreenHeight pixels, TextColumns x TextRows cells.
 ScreenInfo screenInfo();
@@ -236,7 +238,9 @@ void fillBox(int x1, int y1, int x2, int y2, Colour colour);
 // glyph's own pixels are drawn, the cell's background stays.
 void drawText(double x, double y, std::string_view text, Colour colour);
 void drawText(double x, double y, std::string_view text);  // default foreground
-// The same with UTF-8 text: characters the font lacks are drawn as '?'.
+// The same with UTF-8 text: every character with its glyph, in one cell or,
+// when wide, two (font.hpp: characterCells, textCells); a character without
+// a glyph as a box, broken bytes as U+FFFD.
 void drawText(double x, double y, std::u8string_view text, Colour colour);
 void drawText(double x, double y, std::u8string_view text);
 

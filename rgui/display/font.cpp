@@ -4,7 +4,11 @@
 #include <array>
 #include <cstddef>
 
+#include <climits>
+
 #include <rgui/display/internal/font_data.hpp>
+#include <rgui/display/internal/unifont_data.hpp>
+#include <rgui/display/internal/utf8.hpp>
 
 namespace rgui {
 
@@ -28,7 +32,69 @@ ReverseTable makeReverseTable() {
     return table;
 }
 
+// The code-page-437 code of each character below U+2700 (every character
+// of the code page lies there), 0 where the code page lacks it: the glyph
+// lookup's fast path, which keeps the 256 glyphs for their characters.
+constexpr char32_t Cp437Span = 0x2700;
+using Cp437Lookup = std::array<std::uint8_t, Cp437Span>;
+
+Cp437Lookup makeCp437Lookup() {
+    Cp437Lookup lookup{};
+    for (std::size_t code = 1; code < 256; ++code)
+        if (font_data::kUnicode[code] < Cp437Span) lookup[font_data::kUnicode[code]] = static_cast<std::uint8_t>(code);
+    // The control characters draw as the bytes they are.
+    for (std::uint8_t code = 1; code < 0x20; ++code) lookup[code] = code;
+    lookup[0x7F] = 0x7F;
+    return lookup;
+}
+
+const Cp437Lookup& cp437Lookup() {
+    static const Cp437Lookup lookup = makeCp437Lookup();
+    return lookup;
+}
+
+// A hollow rectangle, plainly not a letter.
+constexpr GlyphRows MissingGlyphBox = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42,
+                                       0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00};
+
+std::uint32_t unifontEntry(char32_t character) {
+    if (character > 0xFFFF) return 0;
+    const std::uint16_t page = unifont_data::kPageOf[character >> 8];
+    return page == unifont_data::NoPage ? 0 : unifont_data::kPages[page][character & 0xFF];
+}
+
 }  // namespace
+
+Glyph glyphOf(char32_t character) {
+    if (character < 0x80) return {font_data::kGlyphs[character].data(), GlyphWidth, 1};
+    if (character < Cp437Span)
+        if (const std::uint8_t code = cp437Lookup()[character]; code != 0)
+            return {font_data::kGlyphs[code].data(), GlyphWidth, 1};
+    const std::uint32_t entry = unifontEntry(character);
+    if (entry == 0) return {MissingGlyphBox.data(), GlyphWidth, 1};
+    return {reinterpret_cast<const std::uint8_t*>(unifont_data::kBitmaps) + (entry & unifont_data::EntryOffsetMask),
+            (entry & unifont_data::EntryWideBitmap) != 0 ? 2 * GlyphWidth : GlyphWidth,
+            (entry & unifont_data::EntryTwoCells) != 0 ? 2 : 1};
+}
+
+bool fontHasGlyph(char32_t character) {
+    if (character < 0x80) return true;
+    if (character < Cp437Span && cp437Lookup()[character] != 0) return true;
+    return unifontEntry(character) != 0;
+}
+
+const GlyphRows& missingGlyphBox() { return MissingGlyphBox; }
+
+int characterCells(char32_t character) { return glyphOf(character).cells; }
+
+int textCells(std::string_view text) { return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)); }
+
+int textCells(std::u8string_view utf8Text) {
+    const std::string_view text = utf8::asChars(utf8Text);
+    long long cells = 0;
+    for (std::size_t at = 0; at < text.size() && cells < INT_MAX;) cells += characterCells(utf8::next(text, at));
+    return static_cast<int>(std::min<long long>(cells, INT_MAX));
+}
 
 const GlyphRows& glyphRows(std::uint8_t code) { return font_data::kGlyphs[code]; }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace rgui {
 
@@ -23,5 +24,36 @@ char32_t unicodeFromCp437(std::uint8_t code);
 // The code-page-437 code of a Unicode character, or nothing when the code page
 // lacks it. U+0000 has no code here: a blank is typed as U+0020.
 std::optional<std::uint8_t> cp437FromUnicode(char32_t character);
+
+// Every other character: the 256 glyphs above draw the characters of code
+// page 437 (and the control characters U+0001 ... U+001F and U+007F, as the
+// bytes they are); GNU Unifont's glyphs draw the rest of the Basic
+// Multilingual Plane. A half-width character fills one 8 x 16 cell, a wide
+// one (CJK, Hangul, fullwidth forms, and any character whose glyph is 16
+// pixels wide) two. A character without a glyph (unassigned, private use,
+// beyond the plane, or not in the page's built-in set yet) is drawn as
+// MissingGlyphBox in one cell, and is kept in the text all the same.
+//
+// A character's glyph: its bitmap, `bitmapWidth` (8 or 16) pixels wide and
+// GlyphHeight rows high, (bitmapWidth / 8) bytes a row, bit 7 of a byte
+// leftmost; `cells` is the number of cells it takes (1 or 2). A glyph
+// narrower than its cells sits at their left.
+struct Glyph {
+    const std::uint8_t* bitmap;
+    int bitmapWidth;
+    int cells;
+};
+Glyph glyphOf(char32_t character);
+// Whether the font has a glyph of its own for the character (not the box).
+bool fontHasGlyph(char32_t character);
+// The box drawn for a character without a glyph.
+const GlyphRows& missingGlyphBox();
+// The cells a character takes: 1 or 2.
+int characterCells(char32_t character);
+
+// The cells a text takes: code-page-437 bytes one each; UTF-8 each
+// character as characterCells says (a broken byte one, as U+FFFD).
+int textCells(std::string_view text);
+int textCells(std::u8string_view utf8);
 
 }  // namespace rgui

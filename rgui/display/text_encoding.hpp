@@ -43,5 +43,10 @@ inline std::string_view asChars(std::u8string_view utf8) {
     return std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size());
 }
 inline std::string utf8ToCodePage437(std::u8string_view utf8) { return utf8ToCodePage437(asChars(utf8)); }
+// UTF-8 kept in a std::string (as the ...Utf8 getters give it) for the
+// functions' UTF-8 forms: rgui::announce(rgui::asUtf8(message)).
+inline std::u8string_view asUtf8(std::string_view utf8) {
+    return std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size());
+}
 
 }  // namespace rgui

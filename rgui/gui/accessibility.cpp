@@ -74,6 +74,7 @@ void sendFocusLost(Widget& widget) {
 
 }  // namespace
 
+void widgetSetAccessibleName(Widget& widget, std::u8string_view name) { widget.accessName = validUtf8(asChars(name)); }
 void widgetSetAccessibleName(Widget& widget, std::string_view utf8Name) { widget.accessName = validUtf8(utf8Name); }
 
 const std::string& widgetAccessibleName(const Widget& widget) { return widget.accessName; }

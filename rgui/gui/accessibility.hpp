@@ -10,7 +10,7 @@
 // A program gets a readable screen from its captions alone. It names what
 // has no caption of its own and announces the texts it draws itself:
 //
-//     rgui::widgetSetAccessibleName(*guessField, "Deine Zahl");
+//     rgui::widgetSetAccessibleName(*guessField, u8"Deine Zahl");
 //     rgui::announce("42 ist zu klein!");   // rgui/display/accessibility.hpp
 
 #include <string>
@@ -21,9 +21,13 @@
 
 namespace rgui {
 
-// Gives the widget the name readers speak (UTF-8), instead of the one its
-// kind takes from its caption; an empty name gives the kind's back. Bytes
-// that are not UTF-8 become U+FFFD (validUtf8).
+// Gives the widget the name readers speak, instead of the one its kind takes
+// from its caption; an empty name gives the kind's back. Bytes that are not
+// UTF-8 become U+FFFD (validUtf8).
+void widgetSetAccessibleName(Widget& widget, std::u8string_view name);
+// The old form, which took UTF-8 in a std::string_view against the rule
+// that std::string_view is code page 437; it still takes UTF-8.
+[[deprecated("pass the name as UTF-8 in a std::u8string_view (u8\"...\")")]]
 void widgetSetAccessibleName(Widget& widget, std::string_view utf8Name);
 // The name the program gave, empty when none.
 const std::string& widgetAccessibleName(const Widget& widget);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 #include <rgui/gui/accessibility.hpp>
+#include <rgui/display/internal/utf8.hpp>
 #include <rgui/gui/internal/scheme_change.hpp>
 
 namespace rgui {
@@ -206,13 +207,32 @@ Widget* guiMoveFocus(GuiRoot& root, int backwards) {
 bool isSpaceKey(int keyCode, int keyExtended) { return keyExtended == 0 && keyCode == ' '; }
 
 bool isExtendedKey(int keyCode, int keyExtended, char scanCode) {
-    return keyExtended != 0 && keyCode == static_cast<unsigned char>(scanCode);
+    return keyExtended != 0 && keyExtended != UnicodeKey && keyCode == static_cast<unsigned char>(scanCode);
+}
+
+// A scan::Character key is the prefix, the scan byte, then the character's
+// UTF-8 bytes; broken bytes give U+FFFD, so that a key is never lost.
+bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended) {
+    keyCode = -1;
+    keyExtended = 0;
+    if (key.empty()) return false;
+    if (key.size() >= 3 && key[0] == ExtendedKeyPrefix && key[1] == scan::Character) {
+        std::size_t at = 2;
+        keyCode = static_cast<int>(utf8::next(key, at));
+        keyExtended = UnicodeKey;
+    } else if (key.size() == 2) {
+        keyExtended = static_cast<unsigned char>(key[0]);
+        keyCode = static_cast<unsigned char>(key[1]);
+    } else {
+        keyCode = static_cast<unsigned char>(key[0]);
+    }
+    return true;
 }
 
 namespace {
 
 bool isCloseRequest(const GuiRoot& root) {
-    return root.keyExtended != 0 && root.keyCode == static_cast<unsigned char>(scan::CloseWindow);
+    return isExtendedKey(root.keyCode, root.keyExtended, scan::CloseWindow);
 }
 
 }  // namespace
@@ -256,12 +276,9 @@ void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
             root.buttonRight != root.prevButtonRight || root.wheelX != 0 || root.wheelY != 0)
             wait = 0;
 
-        if (!root.key.empty()) {
-            if (root.key.size() == 2) {
-                root.keyExtended = static_cast<unsigned char>(root.key[0]);
-                root.key.erase(0, 1);
-            }
-            root.keyCode = static_cast<unsigned char>(root.key[0]);
+        if (guiDecodeKey(root.key, root.keyCode, root.keyExtended)) {
+            // What stays is the key's own bytes: the code, the scan code or the character.
+            root.key.erase(0, root.keyExtended == UnicodeKey ? 2 : root.keyExtended != 0 ? 1 : 0);
             wait = 0;
         }
 

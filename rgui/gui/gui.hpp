@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rgui/display/accessibility.hpp>
@@ -84,6 +85,8 @@ struct Widget {
     int y = 0;
     int width = 0;
     int height = 0;
+    // The kind's texts, in UTF-8 (every character kept); the kinds' byte
+    // getters give them in code page 437.
     std::string caption;
     int value = 0;
     std::string caption2;
@@ -162,8 +165,15 @@ struct GuiRoot {
     // every menu with its items and the bar's saved strip.
     ~GuiRoot();
 
-    std::string key;  // the key read in this frame: empty or one byte
+    // The key read in this frame: empty, one byte (a code-page-437 character
+    // or, with keyExtended nonzero, a scan code), or the UTF-8 bytes of a
+    // character code page 437 lacks (keyExtended UnicodeKey).
+    std::string key;
+    // -1 without a key; the code-page-437 code, the scan code, or the code
+    // point (UnicodeKey).
     int keyCode = 0;
+    // 0 for a typed code-page-437 character, 255 (the prefix byte) for an
+    // extended key, UnicodeKey for any other character.
     int keyExtended = 0;
     int mouseX = 0;
     int mouseY = 0;
@@ -283,7 +293,7 @@ struct MenuItem {
     int height = 0;
     std::string caption;
     int menuNumber = 0;
-    int number = 0;
+    int number = 0;  // the caption above is UTF-8, as the widgets' are
     MenuItemDrawSlot onDraw = nullptr;
 };
 
@@ -398,6 +408,13 @@ bool isSpaceKey(int keyCode, int keyExtended);
 // widgetShowsFocusMark(widget).
 void widgetDrawFocusMark(const Widget& widget, int x, int y, int w, int h);
 bool isExtendedKey(int keyCode, int keyExtended, char scanCode);
+// keyExtended of a typed character that code page 437 lacks: keyCode is
+// then its Unicode code point (the display's scan::Character key). Kinds
+// that take no text ignore it; the text field types it.
+inline constexpr int UnicodeKey = 2;
+// A key as pollKey() or pollPastedKey() gives it, as keyCode and
+// keyExtended (as the root holds them); false, with keyCode -1, for none.
+bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended);
 
 // --- Widget states ---------------------------------------------------------
 

@@ -7,7 +7,9 @@
 #include <limits>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/font.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/display/internal/utf8.hpp>
 #include <rgui/gui/internal/scheme_change.hpp>
 
 namespace rgui {
@@ -372,14 +374,17 @@ void drawSeparator(int x, int y, int length) {
 }
 
 void drawGroupBox(int x, int y, int w, int h, std::string_view caption) {
+    drawGroupBox(x, y, w, h, utf8::asUtf8(codePage437ToUtf8(caption)));
+}
+
+void drawGroupBox(int x, int y, int w, int h, std::u8string_view caption) {
     const Coord left = x, top = y;
     box(left + 1, top + 1, left + w - 1, top + h - 1, shade(SchemeFace, step()));
     box(left, top, left + w - 2, top + h - 2, shade(SchemeFace, -step()));
     fill(left + 2, top + 2, left + w - 3, top + h - 3, SchemeFace);
     if (caption.empty()) return;
     const Coord captionTop = top - FontHeight / 2;
-    // Any caption longer than the int range is wider than every screen.
-    const Coord characters = static_cast<Coord>(std::min<std::size_t>(caption.size(), std::numeric_limits<int>::max()));
+    const Coord characters = textCells(caption);
     fill(left + 8, captionTop, left + 8 + 8 * characters, captionTop + FontHeight, SchemeFace);
     drawText(static_cast<double>(left + 8), static_cast<double>(captionTop), caption, SchemeText);
 }
@@ -481,8 +486,6 @@ void drawFocusMark(int x, int y, int w, int h, Colour c) {
     }
 }
 
-void drawGroupBox(int x, int y, int w, int h, std::u8string_view caption) {
-    drawGroupBox(x, y, w, h, utf8ToCodePage437(caption));
-}
+
 
 }  // namespace rgui

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <climits>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include <rgui/display/font.hpp>
 #include <rgui/display/png_file.hpp>
@@ -45,7 +48,82 @@ std::string textAt(int x, int y, int length, Colour colour) {
     return text;
 }
 
-std::string textAtUtf8(int x, int y, int length, Colour colour) { return codePage437ToUtf8(textAt(x, y, length, colour)); }
+namespace {
+
+// The bits of `cells` cells at (x, y) drawn in the colour, row by row, each
+// row's bytes left to right: a glyph's bitmap as the font keeps it.
+std::string cellBits(int x, int y, int cells, Colour colour) {
+    std::string bits(static_cast<std::size_t>(GlyphHeight * cells), '\0');
+    for (int row = 0; row < GlyphHeight; ++row)
+        for (int column = 0; column < GlyphWidth * cells; ++column)
+            if (pixelAt(std::int64_t{x} + column, std::int64_t{y} + row) == colour)
+                bits[static_cast<std::size_t>(row * cells + column / GlyphWidth)] |=
+                    static_cast<char>(0x80u >> (column % GlyphWidth));
+    return bits;
+}
+
+// Every glyph of the wide font by its bitmap, with the lowest code point of
+// those that look alike; the glyphs narrower than their cells padded blank.
+const std::unordered_map<std::string, char32_t>& glyphsByBits() {
+    static const std::unordered_map<std::string, char32_t> glyphs = [] {
+        std::unordered_map<std::string, char32_t> found;
+        for (char32_t character = 0x20; character <= 0xFFFF; ++character) {
+            if (!fontHasGlyph(character)) continue;
+            const Glyph glyph = glyphOf(character);
+            const int bytes = glyph.bitmapWidth / GlyphWidth;
+            std::string bits(static_cast<std::size_t>(GlyphHeight * glyph.cells), '\0');
+            for (int row = 0; row < GlyphHeight; ++row)
+                for (int b = 0; b < bytes; ++b)
+                    bits[static_cast<std::size_t>(row * glyph.cells + b)] = static_cast<char>(glyph.bitmap[row * bytes + b]);
+            found.emplace(std::move(bits), character);
+        }
+        return found;
+    }();
+    return glyphs;
+}
+
+}  // namespace
+
+std::string textAtUtf8(int x, int y, int cells, Colour colour) {
+    std::string text;
+    for (int cell = 0; cell < cells;) {
+        const std::int64_t cellX = std::int64_t{x} + std::int64_t{GlyphWidth} * cell;
+        const int left = static_cast<int>(std::clamp<std::int64_t>(cellX, INT_MIN, INT_MAX));
+        // The code page's glyphs first, as textAt reads them, then the
+        // wide font's: two cells, then one.
+        const char byte = textAt(left, y, 1, colour)[0];
+        if (byte != '?' || cellBits(left, y, 1, colour) == std::string(glyphRows('?').begin(), glyphRows('?').end())) {
+            text += codePage437ToUtf8(std::string_view(&byte, 1));
+            ++cell;
+            continue;
+        }
+        const auto& glyphs = glyphsByBits();
+        std::unordered_map<std::string, char32_t>::const_iterator found = glyphs.end();
+        int width = 1;
+        if (cell + 1 < cells) {
+            found = glyphs.find(cellBits(left, y, 2, colour));
+            width = 2;
+        }
+        if (found == glyphs.end()) {
+            found = glyphs.find(cellBits(left, y, 1, colour));
+            width = 1;
+        }
+        if (found == glyphs.end()) {
+            text += '?';
+        } else {
+            const char32_t c = found->second;
+            std::string utf8;
+            if (c < 0x80) utf8 += static_cast<char>(c);
+            else if (c < 0x800) utf8 += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+            else
+                utf8 += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                         static_cast<char>(0x80 | (c & 0x3F))};
+            text += utf8;
+        }
+        cell += width;
+    }
+    return text;
+}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include <rgui/display/backends/window_input.hpp>
 #include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
 
@@ -15,13 +16,18 @@ namespace rgui::testing {
 
 namespace {
 
-// A caption (code-page-437 bytes) in double quotes for a message, as UTF-8,
+// A caption (UTF-8, as the menus keep it) in double quotes for a message,
 // cut after a few dozen characters as a recording's messages cut a word.
 std::string quotedCaption(std::string_view caption) {
     constexpr std::size_t Longest = 40;
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < caption.size() && count < Longest; ++count) {
+        ++end;
+        while (end < caption.size() && (static_cast<unsigned char>(caption[end]) & 0xC0u) == 0x80u) ++end;
+    }
     std::string text(1, '"');
-    text += codePage437ToUtf8(caption.substr(0, Longest));
-    text += caption.size() > Longest ? "...\"" : "\"";
+    text += validUtf8(caption.substr(0, end));
+    text += end < caption.size() ? "...\"" : "\"";
     return text;
 }
 
@@ -90,7 +96,7 @@ Player& Player::type(std::string_view text) {
 
 Player& Player::type(std::initializer_list<std::string_view> pieces) {
     for (std::string_view piece : pieces) {
-        if (piece.size() == 2 && piece[0] == ExtendedKeyPrefix)
+        if ((piece.size() == 2 && piece[0] == ExtendedKeyPrefix) || (piece.size() > 2 && characterOfKey(piece)))
             press(piece);
         else
             type(piece);
@@ -110,10 +116,21 @@ Player& Player::keys(std::vector<std::string> waiting) {
 }
 
 Player& Player::paste(std::string_view text, std::vector<std::string> before) {
+    std::vector<std::string> keys;
+    for (char byte : text)
+        keys.emplace_back(1, byte);
+    return pasteKeys(std::move(keys), std::move(before));
+}
+
+Player& Player::paste(std::u8string_view text, std::vector<std::string> before) {
+    return pasteKeys(keysFromText(asChars(text)), std::move(before));
+}
+
+Player& Player::pasteKeys(std::vector<std::string> keys, std::vector<std::string> before) {
     InputFrame pasted{x_, y_, buttons_, std::move(before), {}};
     pasted.pasted.assign(pasted.keys.size(), false);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        pasted.keys.emplace_back(1, text[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        pasted.keys.push_back(std::move(keys[i]));
         pasted.pasted.push_back(i > 0);
     }
     if (pace_.clockStep > 0) {
@@ -141,6 +158,14 @@ Player& Player::holdFor(double seconds) {
 }
 
 Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std::string_view item) {
+    const std::string utf8Title = codePage437ToUtf8(title), utf8Item = codePage437ToUtf8(item);
+    return chooseMenuItem(root, std::u8string_view(reinterpret_cast<const char8_t*>(utf8Title.data()), utf8Title.size()),
+                          std::u8string_view(reinterpret_cast<const char8_t*>(utf8Item.data()), utf8Item.size()));
+}
+
+Player& Player::chooseMenuItem(const GuiRoot& root, std::u8string_view utf8Title, std::u8string_view utf8Item) {
+    // The menus keep their captions in UTF-8.
+    const std::string_view title = asChars(utf8Title), item = asChars(utf8Item);
     const Menu* menu = root.firstMenu;
     while (menu && !(menu->titleHeight > 0 && menu->caption == title))
         menu = menu->next;
@@ -162,11 +187,21 @@ Player& Player::chooseMenuItem(const GuiRoot& root, std::string_view title, std:
     return moveTo(chosen->x + std::min(20, chosen->width / 2), chosen->y + chosen->height / 2).releaseButton().idle();
 }
 
-Player& Player::chooseMenuItem(const GuiRoot& root, std::u8string_view title, std::u8string_view item) {
-    return chooseMenuItem(root, utf8ToCodePage437(title), utf8ToCodePage437(item));
+Player& Player::type(std::u8string_view text) {
+    // Control characters (Enter as "\r", Backspace as "\b") are typed as the
+    // keys they are; the text between them as the window gives it.
+    const std::string_view utf8 = asChars(text);
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= utf8.size(); ++at) {
+        const bool control = at < utf8.size() && (static_cast<unsigned char>(utf8[at]) < 0x20 || utf8[at] == '\x7F');
+        if (at < utf8.size() && !control) continue;
+        for (std::string& key : keysFromText(utf8.substr(start, at - start)))
+            frame({std::move(key)});
+        if (control) frame({std::string(1, utf8[at])});
+        start = at + 1;
+    }
+    return *this;
 }
-
-Player& Player::type(std::u8string_view text) { return type(utf8ToCodePage437(text)); }
 
 std::vector<ReportedFrame> Player::run(GuiRoot& root, int pauseMs) { return run(root, pauseMs, {}); }
 

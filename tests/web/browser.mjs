@@ -124,14 +124,18 @@ export async function waitForPicture(page, expected, name) {
   throw new Error(`${name}: the canvas does not show the headless picture: ${difference} (see ${outputDir})`);
 }
 
-// The code-page-437 bytes of the characters the tests type.
-const codePage437 = { 'ä': 132, 'ö': 148, 'ü': 129, 'ß': 225, 'Ä': 142, 'Ö': 153, 'Ü': 154 };
 const namedKeys = { Enter: '13', Backspace: '8', Tab: '9', Escape: '27', ArrowLeft: '255+75', ArrowRight: '255+77',
                     Home: '255+71', End: '255+79', Delete: '255+83', 'Shift+Tab': '255+15', F10: '255+68',
                     ArrowUp: '255+72', ArrowDown: '255+80', Space: '32' };
 
+// The keys of typed text as the script writes them: ASCII as its code, any
+// other character as U+ and its code point (the script reads a character of
+// code page 437 as its byte); control characters type nothing.
 function keyCodes(text) {
-  return Array.from(text).map((character) => String(codePage437[character] ?? character.charCodeAt(0)));
+  return Array.from(text.normalize('NFC'))
+      .map((character) => character.codePointAt(0))
+      .filter((code) => code >= 0x20 && !(code >= 0x7f && code <= 0x9f))
+      .map((code) => (code < 0x7f ? String(code) : `U+${code.toString(16).toUpperCase().padStart(4, '0')}`));
 }
 
 // A player's moves, done on the page and written down as the headless
@@ -265,10 +269,10 @@ export class Player {
   }
 
   // Typed on the keyboard: one key press per character. Letters that a US
-  // keyboard lacks are pressed as on a German one, where they have keys.
+  // keyboard lacks are pressed as on a keyboard that has keys for them.
   async type(text) {
     for (const character of text) {
-      if (character in codePage437) await this.pressLetterKey(character);
+      if (character.codePointAt(0) > 0x7e) await this.pressLetterKey(character);
       else await this.page.keyboard.press(character);
     }
     this.keys(keyCodes(text));

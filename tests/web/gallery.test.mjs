@@ -206,6 +206,41 @@ test('touch drives the pointer: a tap opens a menu, a drag moves a slider; paste
   await context.close();
 });
 
+test('characters of any script typed, inserted and pasted reach the field, and a reader reads them exactly',
+     async () => {
+  const { context, page } = await newGalleryPage();
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'scripts-start');
+
+  // Pressed on keys, given by an input method, pasted (a letter and its
+  // accent apart, which arrive as the one composed character).
+  await player.click(...TextField);
+  await player.press('End');
+  await player.type('\u0142 \u00f8');
+  await player.insert(' \u20ac \u0436');
+  await player.paste(' \u03bbe\u0301', ' \u03bb\u00e9');
+  await waitForPicture(page, reference.picture(player), 'scripts-typed');
+
+  // The field's mirror holds the text exactly, the caret after its last
+  // character; two steps left put it two characters back.
+  const typed = 'Gr\u00f6\u00dfe\u0142 \u00f8 \u20ac \u0436 \u03bb\u00e9';
+  await waitForAccessible(page, [{ role: 'textbox', value: typed }]);
+  const caret = () => page.evaluate(() => {
+    const input = document.querySelector('#access input');
+    return Array.from(input.value.slice(0, input.selectionStart)).length;
+  });
+  assert.equal(await caret(), Array.from(typed).length);
+  await player.press('ArrowLeft');
+  await player.press('ArrowLeft');
+  await page.waitForFunction((length) => {
+    const input = document.querySelector('#access input');
+    return Array.from(input.value.slice(0, input.selectionStart)).length === length;
+  }, Array.from(typed).length - 2, { timeout: Patience });
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a mouse click on a menu title without a pause opens it; pasted text arrives as typed keys', async () => {
   const { context, page } = await newGalleryPage();
   const reference = new Reference('gallery');
@@ -216,9 +251,9 @@ test('a mouse click on a menu title without a pause opens it; pasted text arrive
   await player.click(...PageMenu);
   await waitForPicture(page, reference.picture(player), 'tap-menu-closed');
 
-  // Line breaks and what the font lacks (the euro sign) are dropped.
+  // Line breaks are dropped; every character is kept, the euro sign too.
   await player.click(...TextField);
-  await player.paste('Gr\u00fc\u00dfe\r\nzwei\u20ac x', 'Gr\u00fc\u00dfezwei x');
+  await player.paste('Gr\u00fc\u00dfe\r\nzwei\u20ac x', 'Gr\u00fc\u00dfezwei\u20ac x');
   await waitForPicture(page, reference.picture(player), 'pasted');
   assert.deepEqual(page.problems, []);
   await context.close();

@@ -259,11 +259,12 @@ test('a paste keeps what follows half a surrogate pair or a NUL', async () => {
   const player = new Player(page);
   await waitForPicture(page, reference.picture(player), 'odd-paste-start');
   await player.click(...GuessField);
-  // Each paste adds its digits to the field; the half pair and the NUL type
+  // Each paste adds its digits to the field; half a pair arrives as the
+  // replacement character, as any broken text does, and the NUL types
   // nothing.
   const cases = [
-    { name: 'first-half', pasted: '\uD83D7', typed: '7' },
-    { name: 'second-half', pasted: '1\uDE008', typed: '18' },
+    { name: 'first-half', pasted: '\uD83D7', typed: '\uFFFD7' },
+    { name: 'second-half', pasted: '1\uDE008', typed: '1\uFFFD8' },
     { name: 'nul', pasted: '3\u00004', typed: '34' },
   ];
   for (const c of cases) {

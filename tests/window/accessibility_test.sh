@@ -18,8 +18,9 @@
 #       what the program shows; a page chosen from the menu through its
 #       action
 #   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
-#       the bridge's hard cases: the text read by character, word, sentence
-#       and line; its extents over any range, answered at once; offsets out
+#       the bridge's hard cases: characters of any script typed with
+#       xdotool read back exactly, offsets and the caret in characters; the
+#       text read by character, word, sentence and line; its extents over any range, answered at once; offsets out
 #       of bounds refused without complaints on stderr; a flood of actions,
 #       each reported done only if it is done; a malformed value set refused;
 #       a menu whose separator becomes an item and whose item becomes a check
@@ -104,6 +105,19 @@ start_program() {  # start_program <program> <window title>
     window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1)
     [[ -n $window ]] || fail "no window titled '$2'"
     timeout 30 xdotool windowfocus --sync "$window" || fail "the window does not take the keyboard focus"
+}
+
+# Binds each keysym to an unused key code of the virtual keyboard, so that
+# xdotool types it with a key of its own instead of one it lends and takes
+# back at once (which a busy program may read after it was taken back).
+give_keys() {
+    local spare=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
+    ((${#spare[@]} >= $#)) || fail "the virtual keyboard has too few unused key codes"
+    local i=0 symbol
+    for symbol in "$@"; do
+        xmodmap -e "keycode ${spare[i]} = $symbol"
+        i=$((i + 1))
+    done
 }
 
 expect_in_tree() {  # expect_in_tree <application> <pattern> ...
@@ -236,6 +250,22 @@ run_probe() {
         "^    entry 'Probe' .* text='Hallo Welt. Zweiter Satz!' caret=0" \
         "^        menu item 'Eins'" \
         "^        separator ''"
+
+    # Characters of any script typed into a field: its name and text read
+    # exactly, the insertion heard at its offset in characters, the caret
+    # counted in characters.
+    local field='Zeichen ж€'
+    give_keys lstroke oslash EuroSign Cyrillic_zhe Greek_lambda
+    reader focus reader_probe entry "$field" >/dev/null
+    reader wait reader_probe entry "$field" 'focused' >/dev/null
+    listen reader_probe "^object:text-changed:insert entry '$field' 8 1 'λ'$"
+    xdotool key lstroke space oslash space EuroSign space Cyrillic_zhe space Greek_lambda
+    heard "the last character typed, at its offset in characters"
+    reader wait reader_probe entry "$field" "text='ł ø € ж λ' caret=9\$"
+    xdotool key Left Left
+    reader wait reader_probe entry "$field" "text='ł ø € ж λ' caret=7\$"
+    [[ $(sed -n 1p <<<"$(reader pieces reader_probe entry "$field" 4)") == "'€' 4 5" ]] \
+        || fail "the character at offset 4 is not the euro sign"
 
     local pieces
     pieces=$(reader pieces reader_probe entry Probe 14)

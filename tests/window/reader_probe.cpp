@@ -6,8 +6,9 @@
 //             (the same object, another role), this button's name gets bytes
 //             that are not UTF-8, and 10,000 lines are announced in one frame
 // The field 'Probe' holds two sentences for reading by character, word,
-// sentence and line; the slider 'Regler' takes values. The window's close
-// button ends the program.
+// sentence and line; the empty field 'Zeichen ж€' takes characters of any
+// script; the slider 'Regler' takes values. The window's close button ends
+// the program.
 
 #include <cstdio>
 #include <memory>
@@ -27,8 +28,8 @@ namespace {
 void changeEverything(rgui::GuiRoot& root, rgui::Widget& next) {
     rgui::menuSet(root, 1, 2, rgui::MenuEnabled, "Zwei");
     rgui::menuSet(root, 1, 3, rgui::MenuEnabled | rgui::MenuChecked, "Gitter");
-    rgui::widgetSetAccessibleName(next, "Weiter \xFF\xC3");
-    for (int line = 1; line <= 10000; ++line) rgui::announce("Zeile " + std::to_string(line));
+    rgui::widgetSetAccessibleName(next, u8"Weiter \xFF\xC3");
+    for (int line = 1; line <= 10000; ++line) rgui::announce(rgui::asUtf8("Zeile " + std::to_string(line)));
 }
 
 }  // namespace
@@ -47,10 +48,12 @@ int main() {
         rgui::Widget* field =
             rgui::textFieldCreate(*root, 10, 80, 40, 200, "Hallo Welt. Zweiter Satz!", 0, rgui::InputAny, 1);
         rgui::Widget* slider = rgui::sliderCreate(*root, 10, 120, 200, 0, 100, 50, 0);
-        if (!click || !next || !field || !slider) return 1;
-        rgui::widgetSetAccessibleName(*field, "Probe");
-        rgui::widgetSetAccessibleName(*slider, "Regler");
-        for (rgui::Widget* widget : {click, next, field, slider}) rgui::widgetShow(*widget);
+        rgui::Widget* characters = rgui::textFieldCreate(*root, 10, 160, 40, 20, "", 0, rgui::InputAny, 1);
+        if (!click || !next || !field || !slider || !characters) return 1;
+        rgui::widgetSetAccessibleName(*field, u8"Probe");
+        rgui::widgetSetAccessibleName(*slider, u8"Regler");
+        rgui::widgetSetAccessibleName(*characters, u8"Zeichen \u0436\u20AC");
+        for (rgui::Widget* widget : {click, next, field, slider, characters}) rgui::widgetShow(*widget);
         rgui::menuSet(*root, 1, 0, rgui::MenuEnabled, "Datei");
         rgui::menuSet(*root, 1, 1, rgui::MenuEnabled, "Eins");
         rgui::menuSet(*root, 1, 2, rgui::MenuSeparator, "");
@@ -61,7 +64,7 @@ int main() {
         bool changed = false;
         while (!root->quitRequested) {
             rgui::guiUpdate(*root, 0, 1);
-            if (root->clickedWidget == click) rgui::announce("Klicks: " + std::to_string(++clicks));
+            if (root->clickedWidget == click) rgui::announce(rgui::asUtf8("Klicks: " + std::to_string(++clicks)));
             if (root->clickedWidget == next && !changed) {
                 changeEverything(*root, *next);
                 changed = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,29 +120,69 @@ std::vector<int> codes(const std::vector<std::string>& keys) {
     return result;
 }
 
-TEST(TextKeysTest, TypedTextGivesCodePage437Bytes) {
+// The key of a character that code page 437 lacks (or has only as a byte
+// that reads as a control key).
+std::string characterKey(std::string_view utf8) { return std::string{ExtendedKeyPrefix, scan::Character}.append(utf8); }
+
+TEST(TextKeysTest, EveryTypedCharacterGivesAKey) {
+    const std::string replacement = characterKey("\xEF\xBF\xBD");
     struct Case {
-        const char* utf8;
-        std::vector<int> expected;
+        const char* what;
+        std::string utf8;
+        std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"aZ9 ~", {97, 90, 57, 32, 126}},
-        {"äöüÄÖÜß", {132, 148, 129, 142, 153, 154, 225}},
-        {"é£½", {130, 156, 171}},
-        {"a€b", {97, 98}},  // missing from the code page
-        {"☺◘\x7f", {}},     // codes that would read as control keys
-        {"\xC3"
-         "a",
-         {97}},  // truncated sequence
-        {"\xFF\x80"
-         "b",
-         {98}},                    // stray bytes
-        {"\xC0\xAF", {}},          // overlong '/'
-        {"\xF4\x90\x80\x80", {}},  // beyond Unicode
-        {"", {}},
+        {"ASCII", "aZ9 ~", {"a", "Z", "9", " ", "~"}},
+        {"German letters: their code-page-437 bytes", "äöüÄÖÜß",
+         {"\x84", "\x94", "\x81", "\x8E", "\x99", "\x9A", "\xE1"}},
+        {"more of the code page", "é£½\u00A0", {"\x82", "\x9C", "\xAB", "\xFF"}},
+        {"missing from the code page", "a€b", {"a", characterKey("€"), "b"}},
+        {"Polish, Danish, Russian, Greek", "ł ø ж λ",
+         {characterKey("ł"), " ", characterKey("ø"), " ", characterKey("ж"), " ", characterKey("λ")}},
+        {"wide and beyond the first plane", "語😀", {characterKey("語"), characterKey("😀")}},
+        {"symbols whose bytes would read as control keys", "☺◘⌂", {characterKey("☺"), characterKey("◘"), characterKey("⌂")}},
+        {"control characters type nothing", "\t\r\n\x7f\u0085a", {"a"}},
+        {"a combining mark is taken as it comes", "e\u0301", {"e", characterKey("\u0301")}},
+        {"a cut sequence", "\xC3" "a", {replacement, "a"}},
+        {"stray bytes", "\xFF\x80" "b", {replacement, replacement, "b"}},
+        {"an overlong '/'", "\xC0\xAF", {replacement, replacement}},
+        {"beyond Unicode", "\xF4\x90\x80\x80", {replacement, replacement, replacement, replacement}},
+        {"a surrogate", "x\xED\xA0\x80y", {"x", replacement, replacement, replacement, "y"}},
+        {"nothing", "", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(codes(keysFromText(c.utf8)), c.expected) << c.utf8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(keysFromText(c.utf8), c.expected);
+    }
+}
+
+// characterOfKey reads back exactly the keys keyForCharacter makes, and no
+// other key.
+TEST(TextKeysTest, AKeysCharacterIsTheOneItWasMadeFor) {
+    for (const char32_t character : {U'a', U' ', U'~', U'ä', U'\u00A0', U'☺', U'⌂', U'€', U'ł', U'語', U'\uFFFD',
+                                     U'\uE000', U'\U0001F600', U'\U0010FFFF'}) {
+        const std::string key = keyForCharacter(character);
+        EXPECT_EQ(characterOfKey(key), character) << static_cast<unsigned>(character);
+        EXPECT_TRUE(typesCharacter(key));
+    }
+    for (const char32_t character : {U'\0', U'\t', U'\x1F', U'\x7F', U'\u009F', char32_t{0xD800}, char32_t{0x110000}})
+        EXPECT_EQ(keyForCharacter(character), "") << static_cast<unsigned>(character);
+    const std::string typesNothing[] = {
+        std::string(1, KeyEnter),
+        std::string(1, '\x7F'),
+        extendedKey(scan::Left),
+        extendedKey(scan::Character),               // no character at all
+        characterKey("ab"),                         // two of them
+        characterKey("\xC3"),                       // a cut one
+        characterKey("\xED\xA0\x80"),               // a surrogate
+        characterKey("\xC3\xA9"),                   // é has its byte, 130
+        characterKey("\x0A"),                       // a control character
+        std::string{ExtendedKeyPrefix, 'K', 'x'},   // not a character's key
+    };
+    for (const std::string& key : typesNothing) {
+        EXPECT_EQ(characterOfKey(key), std::nullopt) << key;
+        EXPECT_FALSE(typesCharacter(key)) << key;
+    }
 }
 
 TEST(TextKeysTest, AtMostSoManyKeysAndTheRestUnread) {
@@ -160,22 +201,24 @@ TEST(KeyQueueTest, APasteTakesNoMoreThanTheTextInputsRoom) {
         int room;
         std::vector<std::string> waiting;  // typed before the paste
         std::string pasted;                // UTF-8
-        std::vector<int> expected;         // the keys of the paste that are kept
+        std::vector<std::string> expected;  // the keys of the paste that are kept
     };
     const std::string longText(4096, '7');
     const Case cases[] = {
-        {"an empty field of 40", 40, {}, "123", {49, 50, 51}},
-        {"longer than the room", 40, {}, longText, std::vector<int>(40, 55)},
-        {"a field partly filled", 3, {}, "12345", {49, 50, 51}},
+        {"an empty field of 40", 40, {}, "123", {"1", "2", "3"}},
+        {"longer than the room", 40, {}, longText, std::vector<std::string>(40, "7")},
+        {"a field partly filled", 3, {}, "12345", {"1", "2", "3"}},
         {"a full field", 0, {}, "12345", {}},
-        {"typed keys waiting fill it first", 4, {"a", "b"}, "12345", {49, 50}},
+        {"typed keys waiting fill it first", 4, {"a", "b"}, "12345", {"1", "2"}},
         {"keys that type nothing take no room", 2, {std::string(1, KeyEnter), std::string{ExtendedKeyPrefix, scan::Left}},
-         "12345", {49, 50}},
+         "12345", {"1", "2"}},
+        {"a typed character of any script fills it too", 3, {characterKey("ж")}, "12345", {"1", "2"}},
         {"more waiting than room", 1, {"a", "b"}, "12345", {}},
-        {"several bytes a character", 3, {}, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", {132, 148, 129}},
-        {"lines and missing characters", 4, {}, "a\r\n\xE2\x82\xAC" "bcde", {97, 98, 99, 100}},
+        {"several bytes a character", 3, {}, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", {"\x84", "\x94", "\x81"}},
+        {"lines and other characters", 4, {}, "a\r\n€bcde", {"a", characterKey("€"), "b", "c"}},
+        {"a character of four bytes is one", 2, {}, "😀ab", {characterKey("😀"), "a"}},
         {"no text input: nothing", NoTextRoom, {}, longText, {}},
-        {"a room beyond the queue", 1 << 30, {}, std::string(10000, 'x'), std::vector<int>(100, 120)},
+        {"a room beyond the queue", 1 << 30, {}, std::string(10000, 'x'), std::vector<std::string>(100, "x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,7 +239,7 @@ TEST(KeyQueueTest, APasteTakesNoMoreThanTheTextInputsRoom) {
         if (!queue.empty()) pasted.push_back(queue.pop());
         for (std::string key = queue.popPasted(); !key.empty(); key = queue.popPasted())
             pasted.push_back(key);
-        EXPECT_EQ(codes(pasted), c.expected);
+        EXPECT_EQ(pasted, c.expected);
         EXPECT_TRUE(queue.empty());
     }
 }

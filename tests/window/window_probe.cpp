@@ -3,7 +3,8 @@
 // outside can check what arrives:
 //   ready <width> <height> <scale>   once the window shows the picture
 //   press|release|move <x> <y> <buttons>
-//   key <byte> [<byte>]
+//   key <byte> ...                   a key's bytes (255 0 and UTF-8 for a
+//                                    character code page 437 lacks)
 //   bye                              after F10, which ends the probe
 //   titled                           after 't', once the title is set
 // Pastes are taken as by a text field with room for PasteRoom characters
@@ -93,8 +94,9 @@ int main(int argc, char** argv) {
         reportMouse(now, before);
         before = now;
         for (std::string key = rgui::pollKey(); !key.empty(); key = rgui::pollKey()) {
-            std::printf("key %d", static_cast<unsigned char>(key[0]));
-            if (key.size() > 1) std::printf(" %d", static_cast<unsigned char>(key[1]));
+            std::printf("key");
+            for (const char byte : key)
+                std::printf(" %d", static_cast<unsigned char>(byte));
             std::printf("\n");
             if (key == std::string{rgui::ExtendedKeyPrefix, rgui::scan::F10}) finished = true;
             if (key == "s") nap = true;

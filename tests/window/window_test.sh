@@ -3,7 +3,8 @@
 # what window_probe reports.
 #
 #   window_test.sh session <window_probe> <send_close> <window_pixel>
-#       mouse mapping, scaling, resizing, keys, key repeat, close button
+#       mouse mapping, scaling, resizing, keys, characters of any script
+#       (typed, composed, pasted), key repeat, close button
 #   window_test.sh busy <window_probe> <send_close> <window_pixel>
 #       the same program polling only every 400 ms: taps, bursts of keys and
 #       the close button must all survive
@@ -114,12 +115,12 @@ expect_button() {
 }
 
 # expect_keys CODES...: the next key lines are exactly these, in order;
-# "255:75" stands for "key 255 75".
+# "255:75" stands for "key 255 75", "255:0:226:130:172" for the euro sign.
 expect_keys() {
     local code
     for code in "$@"; do
-        next_line '^key ' 30 || fail "no key within 30 s, expected 'key ${code/:/ }'"
-        [[ $line == "key ${code/:/ }" ]] || fail "expected 'key ${code/:/ }', got '$line'"
+        next_line '^key ' 30 || fail "no key within 30 s, expected 'key ${code//:/ }'"
+        [[ $line == "key ${code//:/ }" ]] || fail "expected 'key ${code//:/ }', got '$line'"
     done
 }
 
@@ -252,18 +253,28 @@ run_session() {
     xdotool mouseup 1
     expect_button 'release -1 -1 0'
 
-    # Text arrives as code-page-437 bytes; the Euro sign is not in the code
-    # page and gives nothing. The virtual keyboard has no keys for these
-    # letters. Left to itself, xdotool lends each one a spare key and takes
-    # it back at once, and on a busy machine the window can read the key
-    # after it was taken back; so give them keys of their own first.
+    # Text arrives as code-page-437 bytes; a character the code page lacks
+    # (the euro sign, Polish, Danish, Russian, Greek letters) as 255 0 and
+    # its UTF-8. The virtual keyboard has no keys for these letters. Left to
+    # itself, xdotool lends each one a spare key and takes it back at once,
+    # and on a busy machine the window can read the key after it was taken
+    # back; so give them keys of their own first.
     xdotool type 'aZ9 '
     expect_keys 97 90 57 32
-    give_keys adiaeresis:Adiaeresis odiaeresis:Odiaeresis udiaeresis:Udiaeresis ssharp eacute sterling EuroSign
+    give_keys adiaeresis:Adiaeresis odiaeresis:Odiaeresis udiaeresis:Udiaeresis ssharp eacute sterling EuroSign \
+        lstroke:Lstroke oslash Cyrillic_zhe Greek_lambda
     xdotool key adiaeresis odiaeresis udiaeresis ssharp shift+Adiaeresis shift+Odiaeresis shift+Udiaeresis
     expect_keys 132 148 129 225 142 153 154
     xdotool key eacute sterling EuroSign x
-    expect_keys 130 156 120
+    expect_keys 130 156 255:0:226:130:172 120
+    xdotool key lstroke space oslash space EuroSign space Cyrillic_zhe space Greek_lambda shift+Lstroke
+    expect_keys 255:0:197:130 32 255:0:195:184 32 255:0:226:130:172 32 255:0:208:182 32 255:0:206:187 255:0:197:129
+
+    # Dead keys and the compose key give the characters they make, one key
+    # each: é (in the code page), č and ø (not in it).
+    give_keys dead_acute dead_caron Multi_key
+    xdotool key dead_acute e dead_caron c Multi_key o slash
+    expect_keys 130 255:0:196:141 255:0:195:184
 
     # Ctrl+V types the clipboard's text the same way.
     command -v xclip >/dev/null || fail "xclip is not installed (tools/install-deps.sh test)"
@@ -275,7 +286,20 @@ run_session() {
         sleep 0.1
     done
     xdotool key ctrl+v
-    expect_keys 71 114 129 225 101 32 33
+    expect_keys 71 114 129 225 101 32 255:0:226:130:172 33
+
+    # A letter and its accent apart arrive composed where there is one
+    # character for both (ë, Å), and as they are where there is none.
+    local decomposed=$'Zoe\xCC\x88 A\xCC\x8A q\xCC\x81'
+    printf '%s' "$decomposed" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clipboard=$!
+    deadline=$((SECONDS + 30))
+    until [[ $(timeout 10 xclip -o -selection clipboard 2>/dev/null) == "$decomposed" ]]; do
+        ((SECONDS < deadline)) || fail "the clipboard does not hold the decomposed text"
+        sleep 0.1
+    done
+    xdotool key ctrl+v
+    expect_keys 90 111 137 32 143 32 113 255:0:204:129
 
     # Shift turns the wheel sideways, with the Shift of the turn's own
     # moment: a turn with Shift and one without, sent while the program is
@@ -459,10 +483,10 @@ run_paste() {
     (($(owner_asked) == 1)) || fail "a paste into a field without room read the clipboard ($(owner_asked) requests)"
 
     # Ten pastes in a row against an owner whose transfer never ends, of a
-    # character the probe's field does not take, so the room stays: the
-    # first spends the time all pastes together may take, the others read
-    # nothing, and the key after them is answered.
-    start_owner endless '€'
+    # line end, which types nothing, so the room stays: the first spends the
+    # time all pastes together may take, the others read nothing, and the
+    # key after them is answered.
+    start_owner endless $'\n'
     xdotool key ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v ctrl+v k
     expect_keys 107
     (($(owner_asked) == 1)) || fail "ten pastes asked the endless owner $(owner_asked) times, not once"

@@ -3,6 +3,7 @@
 // in this form is recording_backend.cpp.
 
 #include <rgui/display/backends/recording.hpp>
+#include <rgui/display/backends/window_input.hpp>
 
 #include <charconv>
 #include <cinttypes>
@@ -83,7 +84,7 @@ constexpr const char* RecordingHeader =
     "# rgui recording: one line per poll of the mouse, \"x y buttons\", then t= the\n"
     "# poll's time, clock= each clock reading the program made after it, picture=\n"
     "# the fingerprint of a new picture shown before it, and the keys it read\n"
-    "# as byte codes (255+77 is the right arrow).\n";
+    "# as byte codes (255+77 is the right arrow) or characters (U+20AC: euro).\n";
 
 }  // namespace
 
@@ -117,6 +118,24 @@ std::string shortestText(double value) {
     return text;
 }
 
+// A key as the script writes it: a character that code page 437 lacks as
+// its code point (U+20AC), any other key as its byte codes.
+std::string keyWord(std::string_view key) {
+    char text[16];
+    if (key.size() > 2) {
+        if (const std::optional<char32_t> character = characterOfKey(key)) {
+            std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(*character));
+            return text;
+        }
+    }
+    std::string word;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        std::snprintf(text, sizeof text, "%s%d", i ? "+" : "", static_cast<unsigned char>(key[i]));
+        word += text;
+    }
+    return word;
+}
+
 }  // namespace
 
 std::string formatRecordedFrame(const RecordedFrame& recorded) {
@@ -137,9 +156,7 @@ std::string formatRecordedFrame(const RecordedFrame& recorded) {
         // A key pasted with the one before it joins that one's word.
         const bool joined = k > 0 && k < frame.pasted.size() && frame.pasted[k];
         out << (joined ? ',' : ' ');
-        const std::string& key = frame.keys[k];
-        for (std::size_t i = 0; i < key.size(); ++i)
-            out << (i ? "+" : "") << static_cast<int>(static_cast<unsigned char>(key[i]));
+        out << keyWord(frame.keys[k]);
     }
     return out.str();
 }
@@ -161,8 +178,21 @@ bool readNumber(std::string_view word, Number& number) {
     return result.ec == std::errc{} && result.ptr == word.data() + word.size();
 }
 
+// U+ and four to six hexadecimal digits: the key the window gives for that
+// character (keyForCharacter), its code-page-437 byte where it has one.
+bool readCharacterKey(std::string_view word, std::string& key) {
+    if (word.size() < 6 || word.size() > 8 || !(word[0] == 'U' || word[0] == 'u') || word[1] != '+') return false;
+    std::uint32_t code = 0;
+    const std::string_view digits = word.substr(2);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
+    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size() || code > 0x10FFFF) return false;
+    key = keyForCharacter(static_cast<char32_t>(code));
+    return !key.empty();
+}
+
 bool readKey(std::string_view word, std::string& key) {
     key.clear();
+    if (word.starts_with("U+") || word.starts_with("u+")) return readCharacterKey(word, key);
     while (!word.empty()) {
         const std::size_t plus = word.find('+');
         int code = 0;

@@ -92,8 +92,11 @@ struct Recording {
 // The text form of an input script, one frame per line:
 //   <x> <y> <buttons> [t=<seconds>] [wx=<steps>] [wy=<steps>] [key ...]
 // keys are written as decimal byte codes joined by '+' for a two-byte
-// extended key (255+77 is the right arrow); keys pasted together are one
-// word, joined by ',' (72,97,108 is "Hal" pasted). wy=3 is the wheel turned three
+// extended key (255+77 is the right arrow), and a character that code page
+// 437 lacks as U+ and its code point in hexadecimal (U+20AC is the euro
+// sign; read back, U+ names any character, and one the code page has gives
+// its byte: U+00E9 reads as 130); keys pasted together are one word, joined
+// by ',' (72,97,108 is "Hal" pasted). wy=3 is the wheel turned three
 // steps down (toward the user), wy=-1 one step up, wx=<steps> the same to
 // the right and left; a frame without them has no wheel steps. Lines
 // starting with '#' and empty lines are ignored. A recording

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <rgui/display/font.hpp>
+#include <rgui/display/internal/utf8.hpp>
 
 namespace rgui {
 namespace {
@@ -74,53 +75,53 @@ PicturePoint picturePointAt(const PictureFit& fit, int areaX, int areaY) {
     return {static_cast<int>(dx * fit.pictureWidth / fit.width), static_cast<int>(dy * fit.pictureHeight / fit.height)};
 }
 
-std::vector<std::string> keysFromText(std::string_view utf8) { return keysFromText(utf8, SIZE_MAX); }
+namespace {
 
-std::vector<std::string> keysFromText(std::string_view utf8, std::size_t most) {
+bool isControlCharacter(char32_t character) { return character < 0x20 || (character >= 0x7F && character <= 0x9F); }
+
+// A code-page-437 byte that a key can be: from 32, and not 127 (both would
+// read as control keys).
+bool isTypingByte(unsigned char code) { return code >= 32 && code != 127; }
+
+}  // namespace
+
+std::string keyForCharacter(char32_t character) {
+    if (isControlCharacter(character) || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return {};
+    if (const auto code = cp437FromUnicode(character); code && isTypingByte(*code))
+        return std::string(1, static_cast<char>(*code));
+    std::string key{ExtendedKeyPrefix, scan::Character};
+    utf8::append(key, character);
+    return key;
+}
+
+std::optional<char32_t> characterOfKey(std::string_view key) {
+    if (key.size() == 1) {
+        const auto code = static_cast<unsigned char>(key[0]);
+        if (!isTypingByte(code)) return std::nullopt;
+        return unicodeFromCp437(code);
+    }
+    if (key.size() < 3 || key[0] != ExtendedKeyPrefix || key[1] != scan::Character) return std::nullopt;
+    std::size_t length = 0;
+    const std::optional<char32_t> character = utf8::decodeOne(key, 2, length);
+    // Exactly one character, and one that keyForCharacter gives this key for.
+    if (!character || length != key.size() - 2 || keyForCharacter(*character) != key) return std::nullopt;
+    return character;
+}
+
+std::vector<std::string> keysFromText(std::string_view text) { return keysFromText(text, SIZE_MAX); }
+
+std::vector<std::string> keysFromText(std::string_view text, std::size_t most) {
     std::vector<std::string> keys;
     std::size_t at = 0;
-    while (at < utf8.size() && keys.size() < most) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        int length = 0;
-        char32_t character = 0;
-        if (lead < 0x80) {
-            length = 1;
-            character = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            character = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            character = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            character = lead & 0x07;
-        }
-        bool valid = length > 0 && at + static_cast<std::size_t>(length) <= utf8.size();
-        for (int i = 1; valid && i < length; ++i) {
-            const auto next = static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            character = (character << 6) | (next & 0x3F);
-        }
-        // Overlong forms and values past Unicode are broken UTF-8 as well.
-        constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (character < Smallest[length] || character > 0x10FFFF)) valid = false;
-        if (!valid) {
-            ++at;
-            continue;
-        }
-        at += static_cast<std::size_t>(length);
-        const auto code = cp437FromUnicode(character);
-        if (code && *code >= 32 && *code != 127) keys.emplace_back(1, static_cast<char>(*code));
+    while (at < text.size() && keys.size() < most) {
+        // A broken byte is U+FFFD, and the next byte may begin a character again.
+        if (std::string key = keyForCharacter(utf8::next(text, at)); !key.empty()) keys.push_back(std::move(key));
     }
     return keys;
 }
 
-bool typesCharacter(std::string_view key) {
-    if (key.size() != 1) return false;
-    const auto code = static_cast<unsigned char>(key[0]);
-    return code >= 32 && code != 127;
-}
+bool typesCharacter(std::string_view key) { return characterOfKey(key).has_value(); }
 
 void KeyQueue::add(std::string key, bool pastedWithPrevious) {
     if (typesCharacter(key)) ++typing_;

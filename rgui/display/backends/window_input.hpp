@@ -63,10 +63,23 @@ PicturePoint picturePointAt(const PicturePlacement& placement, int pictureWidth,
                             int areaY);
 PicturePoint picturePointAt(const PictureFit& fit, int areaX, int areaY);
 
-// The keys that typed text gives: one code-page-437 byte per character.
-// Characters the code page lacks give nothing, and so do those whose code
-// would be read as a control key (below 32, and 127). Broken UTF-8 is
-// skipped byte by byte.
+// The key a typed character gives: its code-page-437 byte where the code
+// page has it and the byte does not read as a control key (32 and up, not
+// 127); any other character gives scan::Character's key, ExtendedKeyPrefix
+// and scan::Character followed by the character's UTF-8. Control characters
+// (U+0000 ... U+001F, U+007F ... U+009F), surrogates and values beyond
+// U+10FFFF type nothing and give an empty key.
+std::string keyForCharacter(char32_t character);
+// The character a key types: the one of keyForCharacter, which gives the
+// same key back; nothing for a key that types none (Enter, an arrow, a
+// malformed key).
+std::optional<char32_t> characterOfKey(std::string_view key);
+
+// The keys that typed text gives, one per character (keyForCharacter).
+// Control characters give none (a pasted line break or tab types nothing);
+// each byte that is not part of well-formed UTF-8 gives the key of U+FFFD,
+// the replacement character, so the characters around it stay. The text is
+// taken as it comes: whoever hands it over normalises it first.
 std::vector<std::string> keysFromText(std::string_view utf8);
 // The same, ending after the first `most` keys: the rest of the text is not
 // read at all.
@@ -120,7 +133,7 @@ private:
     std::size_t typing_ = 0;
 };
 
-// Whether a key types a character (one code-page-437 byte from 32, not 127).
+// Whether a key types a character (characterOfKey finds one).
 bool typesCharacter(std::string_view key);
 
 // The time clipboard owners may hold the program up, shared by all pastes.

@@ -16,6 +16,7 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/display/font.hpp>
+#include <rgui/display/internal/utf8.hpp>
 
 namespace rgui::drawing {
 namespace {
@@ -97,7 +98,7 @@ std::array<RowMask, 256> makeRowMasks() {
 }
 const std::array<RowMask, 256> RowMasks = makeRowMasks();
 
-inline void writeGlyphRow(Colour* pixels, std::uint8_t bits, FourPixels colour) {
+[[gnu::always_inline]] inline void writeGlyphRow(Colour* pixels, std::uint8_t bits, FourPixels colour) {
     const RowMask& mask = RowMasks[bits];
     const FourPixels left = loadFour(pixels);
     const FourPixels right = loadFour(pixels + 4);
@@ -205,6 +206,90 @@ std::optional<Area> textOn(Image& target, double x, double y, std::string_view t
                 static_cast<int>(top) + lastRow};
 }
 
+std::optional<Area> utf8TextOn(Image& target, double x, double y, std::string_view text, Colour colour) {
+    const std::int64_t left = roundPixel(x);
+    const std::int64_t top = roundPixel(y);
+    const std::int64_t width = target.width();
+    const int firstRow = static_cast<int>(std::clamp<std::int64_t>(-top, 0, GlyphHeight));
+    const int lastRow = static_cast<int>(std::clamp<std::int64_t>(target.height() - 1 - top, -1, GlyphHeight - 1));
+    if (text.empty() || firstRow > lastRow || left >= width) return std::nullopt;
+    // Each glyph is one or two 8-pixel columns of bits ("strips"), each a
+    // GlyphHeight-byte column as the code page's glyphs are (a 16-pixel
+    // glyph's halves are copied apart). The strips wholly on the target are
+    // drawn in batches row by row across the line, as code-page-437 cells
+    // are; a strip cut by an edge pixel by pixel at once.
+    std::array<const std::uint8_t*, CellBatch> strips;
+    std::array<std::int64_t, CellBatch> stripXs;
+    std::array<std::array<std::uint8_t, GlyphHeight>, CellBatch> halves;
+    std::size_t count = 0;
+    std::size_t halvesUsed = 0;
+    std::int64_t drawnLeft = width, drawnRight = -1;
+    const FourPixels four = {colour, colour, colour, colour};
+    auto flush = [&] {
+        // Locals, so that the pixel stores (which may alias anything) do not
+        // make the compiler reload them for every strip.
+        const std::size_t batch = count;
+        const std::array<const std::uint8_t*, CellBatch> glyphs = strips;
+        const std::array<std::int64_t, CellBatch> places = stripXs;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            Colour* line = target.row(static_cast<int>(top) + row);
+            for (std::size_t i = 0; i < batch; ++i)
+                if (const std::uint8_t bits = glyphs[i][row]; bits != 0) writeGlyphRow(line + places[i], bits, four);
+        }
+        count = 0;
+        halvesUsed = 0;
+    };
+    auto drawCut = [&](const std::uint8_t* bits, std::int64_t stripX) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = 0; column < GlyphWidth; ++column)
+                if ((bits[row] & (0x80u >> column)) && stripX + column >= 0 && stripX + column < width)
+                    target.setPixel(static_cast<int>(stripX + column), static_cast<int>(top) + row, colour);
+    };
+    auto addStrip = [&](const std::uint8_t* bits, std::int64_t stripX) {
+        if (stripX + GlyphWidth <= 0 || stripX >= width) return;
+        if (stripX < 0 || stripX + GlyphWidth > width) return drawCut(bits, stripX);
+        strips[count] = bits;
+        stripXs[count] = stripX;
+        if (++count == CellBatch) flush();
+    };
+    std::int64_t cellX = left;
+    for (std::size_t at = 0; at < text.size() && cellX < width;) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        Glyph glyph;
+        if (lead < 0x80) {
+            // The common case, without a call.
+            ++at;
+            glyph = {glyphRows(lead).data(), GlyphWidth, 1};
+        } else {
+            glyph = glyphOf(utf8::next(text, at));
+        }
+        const std::int64_t glyphRight = cellX + glyph.cells * GlyphWidth;
+        if (glyphRight > 0) {
+            drawnLeft = std::min(drawnLeft, cellX);
+            drawnRight = glyphRight - 1;
+            if (glyph.bitmapWidth == GlyphWidth) {
+                addStrip(glyph.bitmap, cellX);
+            } else {
+                // Both halves land in the batch's copies before it is drawn.
+                if (count + 2 > CellBatch || halvesUsed + 2 > CellBatch) flush();
+                std::array<std::uint8_t, GlyphHeight>& leftHalf = halves[halvesUsed++];
+                std::array<std::uint8_t, GlyphHeight>& rightHalf = halves[halvesUsed++];
+                for (int row = 0; row < GlyphHeight; ++row) {
+                    leftHalf[static_cast<std::size_t>(row)] = glyph.bitmap[2 * row];
+                    rightHalf[static_cast<std::size_t>(row)] = glyph.bitmap[2 * row + 1];
+                }
+                addStrip(leftHalf.data(), cellX);
+                addStrip(rightHalf.data(), cellX + GlyphWidth);
+            }
+        }
+        cellX = glyphRight;
+    }
+    flush();
+    if (drawnRight < 0) return std::nullopt;
+    return Area{static_cast<int>(std::max<std::int64_t>(0, drawnLeft)), static_cast<int>(top) + firstRow,
+                static_cast<int>(std::min<std::int64_t>(width - 1, drawnRight)), static_cast<int>(top) + lastRow};
+}
+
 }  // namespace rgui::drawing
 
 namespace rgui {
@@ -226,6 +311,9 @@ void drawBox(Image& target, int x1, int y1, int x2, int y2, Colour colour) { box
 void fillBox(Image& target, int x1, int y1, int x2, int y2, Colour colour) { fillOn(target, x1, y1, x2, y2, colour); }
 void drawText(Image& target, double x, double y, std::string_view text, Colour colour) {
     textOn(target, x, y, text, colour);
+}
+void drawText(Image& target, double x, double y, std::u8string_view text, Colour colour) {
+    utf8TextOn(target, x, y, utf8::asChars(text), colour);
 }
 
 }  // namespace rgui

@@ -45,5 +45,9 @@ inline void order(int& first, int& second) {
 // Code-page-437 text with its top-left corner at (x, y), rounded to pixels.
 [[gnu::visibility("hidden")]] std::optional<Area> textOn(Image& target, double x, double y, std::string_view text,
                                                          Colour colour);
+// The same with UTF-8 text: every character with its own glyph, in one or
+// two cells (font.hpp).
+[[gnu::visibility("hidden")]] std::optional<Area> utf8TextOn(Image& target, double x, double y,
+                                                             std::string_view text, Colour colour);
 
 }  // namespace rgui::drawing

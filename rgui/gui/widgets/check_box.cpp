@@ -8,6 +8,7 @@
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/widgets/internal/widget_text.hpp>
 
 namespace rgui {
 namespace {
@@ -19,10 +20,11 @@ int isChecked(const Widget& box) { return box.pressed != 0; }
 constexpr int BoxSize = 12;
 constexpr int CaptionLeft = 20;  // from the widget's left edge
 
+// `caption` is the stored (UTF-8) form.
 int widthFor(std::string_view caption) {
     if (caption.empty()) return 16;
     // 64-bit, so that no caption length can overflow the width.
-    const long long width = 8LL * static_cast<long long>(std::min<std::size_t>(caption.size(), INT_MAX)) + CaptionLeft;
+    const long long width = 8LL * widget_text::cells(caption) + CaptionLeft;
     return static_cast<int>(std::min<long long>(width, INT_MAX));
 }
 
@@ -47,7 +49,7 @@ void drawCheckBox(Widget* widget) {
         drawKnobFace(x + boxOffset, y + boxOffset, BoxSize, BoxSize, active ? SchemeAccent : SchemeFace,
                      active ? checked : 0);
         if (checked) drawCheckMark(x + boxOffset + 2, y + boxOffset + 2, active ? SchemeButtonText : disabledText);
-        drawText(x + CaptionLeft, y + textOffset, box.caption, active ? SchemeText : disabledText);
+        drawText(x + CaptionLeft, y + textOffset, widget_text::drawable(box.caption), active ? SchemeText : disabledText);
         // Around the caption, or around the box when there is none.
         if (box.caption.empty())
             widgetDrawFocusMark(box, x + boxOffset - 2, y + boxOffset - 2, BoxSize + 4, BoxSize + 4);
@@ -65,7 +67,7 @@ int dragCheckBox(Widget*, Widget*) { return 0; }
 
 void describeCheckBox(const Widget* box, AccessNode& node) {
     node.role = AccessRole::CheckBox;
-    node.name = accessText(box->caption);
+    node.name = box->caption;
     node.states |= access::Checkable;
     if (isChecked(*box)) node.states |= access::Checked;
 }
@@ -88,17 +90,18 @@ constexpr WidgetKind CheckBoxKind{
 
 }  // namespace
 
-Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view caption) {
-    Widget* box = guiNewWidget(root, x, y, widthFor(caption), heightFor(FontHeight));
+Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::u8string_view caption) {
+    std::string stored = widget_text::fromUtf8(caption);
+    Widget* box = guiNewWidget(root, x, y, widthFor(stored), heightFor(FontHeight));
     if (!box) return nullptr;
     box->pressed = value;
-    box->caption = caption;
+    box->caption = std::move(stored);
     widgetSetKind(*box, CheckBoxKind);
     return guiFinishWidget(*box);
 }
 
-Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::u8string_view caption) {
-    return checkBoxCreate(root, x, y, value, utf8ToCodePage437(caption));
+Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view caption) {
+    return checkBoxCreate(root, x, y, value, widget_text::drawable(widget_text::fromBytes(caption)));
 }
 
 }  // namespace rgui

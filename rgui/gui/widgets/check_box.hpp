@@ -23,7 +23,7 @@ namespace rgui {
 // Returns nullptr when memory is short. The check box starts hidden; show it
 // with widgetShow().
 Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view caption);
-// The caption in UTF-8: characters the font lacks become '?'.
+// The caption in UTF-8, every character kept.
 Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::u8string_view caption);
 
 }  // namespace rgui

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/widgets/internal/widget_text.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 
@@ -13,9 +14,15 @@ namespace {
 // The label keeps its text in `caption` and the widget it names in
 // `labelledWidget`; it uses none of the general-purpose fields.
 
-std::string_view cut(std::string_view text) { return text.substr(0, MaxLabelChars); }
+// At most MaxLabelChars characters of the stored (UTF-8) text.
+std::string cut(const std::string& text) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < text.size() && count < static_cast<std::size_t>(MaxLabelChars); ++count)
+        utf8::next(text, at);
+    return text.substr(0, at);
+}
 
-int widthFor(std::string_view text) { return 8 * static_cast<int>(text.size()); }
+int widthFor(std::string_view text) { return 8 * widget_text::cells(text); }
 
 
 void drawLabel(Widget* widget) {
@@ -27,7 +34,7 @@ void drawLabel(Widget* widget) {
         // The screen under the label first, so a changed text leaves nothing
         // of the old one behind.
         if (label.background) blitImage(label.x, label.y, *label.background);
-        drawText(label.x, label.y, label.caption, label.state == WidgetActive ? SchemeText : disabledTextColour());
+        drawText(label.x, label.y, widget_text::drawable(label.caption), label.state == WidgetActive ? SchemeText : disabledTextColour());
     }
     widgetEndDraw();
 }
@@ -36,7 +43,7 @@ void drawLabel(Widget* widget) {
 // which knows every widget's id.
 void describeLabel(const Widget* label, AccessNode& node) {
     node.role = AccessRole::Label;
-    node.name = accessText(label->caption);
+    node.name = label->caption;
 }
 
 // A label takes no input: only drawing and describing.
@@ -45,37 +52,23 @@ constexpr WidgetKind LabelKind{
     .onDescribe = describeLabel,
 };
 
-}  // namespace
 
-Widget* labelCreate(GuiRoot& root, int x, int y, std::string_view text) {
-    text = cut(text);
+Widget* createLabel(GuiRoot& root, int x, int y, const std::string& stored) {
+    std::string text = cut(stored);
     Widget* label = guiNewWidget(root, x, y, widthFor(text), guiFontHeight());
     if (!label) return nullptr;
-    label->caption = text;
+    label->caption = std::move(text);
     widgetSetKind(*label, LabelKind);
     return guiFinishWidget(*label);
 }
 
-Widget* labelCreate(GuiRoot& root, int x, int y, std::u8string_view text) {
-    return labelCreate(root, x, y, utf8ToCodePage437(text));
-}
-
-Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::string_view text) {
-    const std::int64_t top = std::int64_t{cell.y} + (std::int64_t{cell.height} - guiFontHeight()) / 2;
-    return labelCreate(root, cell.x, static_cast<int>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX)), text);
-}
-
-Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::u8string_view text) {
-    return labelCreate(root, cell, utf8ToCodePage437(text));
-}
-
-void labelSetText(Widget& label, std::string_view text) {
-    text = cut(text);
+void setLabelText(Widget& label, const std::string& stored) {
+    std::string text = cut(stored);
     // Lock, so the erased old text and the new one appear as one change.
     lockScreen();
     if (label.state != WidgetHidden && label.background) blitImage(label.x, label.y, *label.background);
-    label.caption = text;
     label.width = widthFor(text);
+    label.caption = std::move(text);
     label.height = guiFontHeight();
     // The screen under the new rectangle, now that the old text is gone.
     guiCaptureBackground(label);
@@ -83,11 +76,34 @@ void labelSetText(Widget& label, std::string_view text) {
     unlockScreen();
 }
 
-void labelSetText(Widget& label, std::u8string_view text) { labelSetText(label, utf8ToCodePage437(text)); }
+int centredTop(const PixelRect& cell) {
+    const std::int64_t top = std::int64_t{cell.y} + (std::int64_t{cell.height} - guiFontHeight()) / 2;
+    return static_cast<int>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX));
+}
 
-std::string labelText(const Widget& label) { return label.caption; }
+}  // namespace
 
-std::string labelTextUtf8(const Widget& label) { return codePage437ToUtf8(label.caption); }
+Widget* labelCreate(GuiRoot& root, int x, int y, std::string_view text) {
+    return createLabel(root, x, y, widget_text::fromBytes(text));
+}
+
+Widget* labelCreate(GuiRoot& root, int x, int y, std::u8string_view text) {
+    return createLabel(root, x, y, widget_text::fromUtf8(text));
+}
+
+Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::string_view text) {
+    return labelCreate(root, cell.x, centredTop(cell), text);
+}
+
+Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::u8string_view text) {
+    return labelCreate(root, cell.x, centredTop(cell), text);
+}
+
+void labelSetText(Widget& label, std::string_view text) { setLabelText(label, widget_text::fromBytes(text)); }
+void labelSetText(Widget& label, std::u8string_view text) { setLabelText(label, widget_text::fromUtf8(text)); }
+
+std::string labelText(const Widget& label) { return widget_text::toBytes(label.caption); }
+std::string labelTextUtf8(const Widget& label) { return label.caption; }
 
 void labelSetFor(Widget& label, Widget* labelled) {
     // A widget of another root could be freed with its root while the label lives.

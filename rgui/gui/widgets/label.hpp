@@ -17,7 +17,7 @@ namespace rgui {
 //
 // It is 8 pixels per character wide (at most MaxLabelChars characters) and
 // FontHeight high. The text is code-page-437 bytes, or UTF-8 in the
-// std::u8string_view forms (characters the font lacks become '?').
+// std::u8string_view forms (every character kept; wide ones take two cells).
 //
 // A label can name the widget it stands beside (labelSetFor): a screen
 // reader then reads the label's text as that widget's name.

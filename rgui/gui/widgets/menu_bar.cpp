@@ -8,6 +8,7 @@
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/widgets/internal/widget_text.hpp>
 
 namespace rgui {
 namespace {
@@ -20,9 +21,9 @@ constexpr int FirstTitleX = 16;
 int fontHeight() { return std::clamp(FontHeight, 0, 256); }
 int barHeight() { return fontHeight() + 4; }
 
-// 8 pixels per character plus `padding`, stopping at MaxMenuWidth.
+// 8 pixels per cell of the stored caption plus `padding`, stopping at MaxMenuWidth.
 int captionWidth(std::string_view caption, int padding) {
-    const long long characters = static_cast<long long>(std::min<std::size_t>(caption.size(), MaxMenuWidth));
+    const long long characters = std::min<long long>(widget_text::cells(caption), MaxMenuWidth);
     return static_cast<int>(std::min<long long>(8 * characters + padding, MaxMenuWidth));
 }
 
@@ -53,7 +54,7 @@ void drawTitle(Menu* menu, int highlighted) {
         drawGradientBar(menu->x, 0, menu->titleWidth, menu->titleHeight, SchemeMenuFace);
         if (!isEnabled(menu->enabled)) text = SchemeMenuDisabledText;
     }
-    drawText(menu->x + 4, 2, menu->caption, text);
+    drawText(menu->x + 4, 2, widget_text::drawable(menu->caption), text);
     unlockScreen();
 }
 
@@ -69,13 +70,13 @@ void drawItem(MenuItem* item, int highlighted) {
             fillRect(x, y, w, h, SchemeMenuFace);
         const Colour text = highlighted ? SchemeMenuHighlightText : SchemeMenuText;
         if (item->kind == ItemChecked) drawCheckMark(x + 4, checkY, text);
-        drawText(x + 16, y + 2, item->caption, text);
+        drawText(x + 16, y + 2, widget_text::drawable(item->caption), text);
     } else {
         // Disabled items, items of a disabled menu, separators and items never
         // defined look the same highlighted or not.
         fillRect(x, y, w, h, SchemeMenuFace);
         if (item->kind == ItemPlain || item->kind == ItemChecked)
-            drawText(x + 16, y + 2, item->caption, SchemeMenuDisabledText);
+            drawText(x + 16, y + 2, widget_text::drawable(item->caption), SchemeMenuDisabledText);
         if (item->kind == ItemChecked) drawCheckMark(x + 4, checkY, SchemeMenuDisabledText);
         // A drop-down only as wide as its padding has no room for the line.
         if (item->kind == ItemSeparator && w - 24 > 0) drawSeparator(x + 20, y + 1, w - 24);
@@ -455,7 +456,7 @@ AccessNode describeItem(const GuiRoot& root, const Menu& menu, const MenuItem& i
     node.role = item.kind == ItemSeparator ? AccessRole::Separator
                 : item.kind == ItemChecked ? AccessRole::CheckMenuItem
                                            : AccessRole::MenuItem;
-    node.name = accessText(item.caption);
+    node.name = item.caption;
     if (isEnabled(item.enabled) && isEnabled(menu.enabled)) node.states |= access::Enabled;
     if (item.kind == ItemChecked) node.states |= access::Checkable | access::Checked;
     if (root.openMenu == &menu) {
@@ -479,7 +480,7 @@ void describeBar(const GuiRoot* root, AccessId barId, AccessNode& bar) {
         AccessNode node;
         node.id = accessPartId(barId, menu->number * ItemsPerMenuPart);
         node.role = AccessRole::Menu;
-        node.name = accessText(menu->caption);
+        node.name = menu->caption;
         node.states = access::Showing;
         if (isEnabled(menu->enabled)) node.states |= access::Enabled;
         if (root->openMenu == menu) node.states |= access::Expanded;
@@ -538,7 +539,8 @@ void installHooks(GuiRoot& root) {
 
 }  // namespace
 
-MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::string_view caption) {
+MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::u8string_view utf8Caption) {
+    const std::string caption = widget_text::fromUtf8(utf8Caption);
     if (menuNumber < 1 || menuNumber > MaxMenus || itemNumber < 0 || itemNumber > MaxMenuItems) return {};
     installHooks(root);
     if (!appendMissingMenus(root, menuNumber)) return {};
@@ -649,8 +651,8 @@ MenuItem* menuItemAt(const GuiRoot& root, const Menu& menu) {
     return nullptr;
 }
 
-MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::u8string_view caption) {
-    return menuSet(root, menuNumber, itemNumber, flags, utf8ToCodePage437(caption));
+MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::string_view caption) {
+    return menuSet(root, menuNumber, itemNumber, flags, widget_text::drawable(widget_text::fromBytes(caption)));
 }
 
 }  // namespace rgui

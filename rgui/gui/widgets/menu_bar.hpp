@@ -69,7 +69,7 @@ struct MenuRecord {
 // runs short it also returns an empty record; menus and items created up to
 // then stay in the root as undefined entries (no title, never chosen).
 MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::string_view caption);
-// The caption in UTF-8: characters the font lacks become '?'.
+// The caption in UTF-8, every character kept.
 MenuRecord menuSet(GuiRoot& root, int menuNumber, int itemNumber, int flags, std::u8string_view caption);
 
 // 1 when item `itemNumber` of menu `menuNumber` exists and carries a check

@@ -7,6 +7,7 @@
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/push_button.hpp>
+#include <rgui/gui/widgets/internal/widget_text.hpp>
 
 namespace rgui {
 namespace {
@@ -23,7 +24,7 @@ std::vector<std::string> splitLines(std::string_view text, int maxChars) {
     std::vector<std::string> lines;
     while (static_cast<int>(lines.size()) < MaxMessageLines) {
         const std::size_t end = text.find('\n');
-        lines.emplace_back(text.substr(0, std::min<std::size_t>(end, static_cast<std::size_t>(maxChars))));
+        lines.emplace_back(widget_text::cutToCells(text.substr(0, end), maxChars));
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -31,7 +32,7 @@ std::vector<std::string> splitLines(std::string_view text, int maxChars) {
 }
 
 int buttonWidth(const std::string& caption) {
-    return std::max(MinButtonWidth, 8 * static_cast<int>(caption.size()) + 16);
+    return std::max(MinButtonWidth, 8 * widget_text::cells(caption) + 16);
 }
 
 // The focus mark: a rectangle two pixels outside the marked button, drawn in
@@ -70,10 +71,10 @@ void drawBox(const PixelRect& a, const std::string& heading, const std::vector<s
     drawFrame(a.x, a.y, a.width, a.height, 0);
     drawRaisedBevel(a.x + 1, a.y + 1, a.width - 2, a.height - 2, SchemeFace);
     drawGradientBar(a.x + 3, a.y + 3, a.width - 6, titleHeight(), SchemeAccent);
-    drawText(a.x + 8, a.y + 6, heading, SchemeButtonText);
+    drawText(a.x + 8, a.y + 6, widget_text::drawable(heading), SchemeButtonText);
     int lineY = a.y + 3 + titleHeight() + Padding;
     for (const std::string& line : lines) {
-        drawText(a.x + Padding, lineY, line, SchemeText);
+        drawText(a.x + Padding, lineY, widget_text::drawable(line), SchemeText);
         lineY += FontHeight;
     }
     unlockScreen();
@@ -84,10 +85,10 @@ void drawBox(const PixelRect& a, const std::string& heading, const std::vector<s
 void describeForReaders(MessageBoxState& box, const std::string& heading, const std::vector<std::string>& lines,
                         PixelRect titleArea, PixelRect messageArea) {
     DialogDescription dialog;
-    dialog.title = accessText(heading);
+    dialog.title = heading;
     std::string spoken;
     for (const std::string& line : lines) {
-        const std::string utf8 = accessText(line);
+        const std::string& utf8 = line;
         dialog.message += (dialog.message.empty() ? "" : "\n") + utf8;
         spoken += (spoken.empty() || utf8.empty() ? "" : " ") + utf8;
     }
@@ -95,14 +96,13 @@ void describeForReaders(MessageBoxState& box, const std::string& heading, const 
     dialog.titleArea = titleArea;
     dialog.messageArea = messageArea;
     box.buttonRoot->accessDialog = std::move(dialog);
-    announce(box.buttonRoot->accessDialog->title);
-    announce(spoken);
+    announce(widget_text::drawable(box.buttonRoot->accessDialog->title));
+    announce(widget_text::drawable(spoken));
 }
 
-}  // namespace
-
-std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view title, std::string_view text,
-                                                const std::vector<std::string>& buttonCaptions, int closeAllowed) {
+// Every form opens the box here, with its texts in their stored form (UTF-8).
+std::unique_ptr<MessageBoxState> openBox(GuiRoot& root, std::string_view title, std::string_view text,
+                                         const std::vector<std::string>& buttonCaptions, int closeAllowed) {
     auto box = std::unique_ptr<MessageBoxState>(new (std::nothrow) MessageBoxState());
     if (!box) return nullptr;
     box->root = &root;
@@ -115,17 +115,17 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
     std::vector<std::string> captions;
     for (const std::string& caption : buttonCaptions) {
         if (static_cast<int>(captions.size()) == MaxMessageButtons) break;
-        captions.push_back(caption.substr(0, static_cast<std::size_t>(maxChars)));
+        captions.emplace_back(widget_text::cutToCells(caption, maxChars));
     }
     if (captions.empty()) captions.emplace_back("OK");
     const std::vector<std::string> lines = splitLines(text, maxChars);
-    const std::string heading(title.substr(0, static_cast<std::size_t>(maxChars)));
+    const std::string heading(widget_text::cutToCells(title, maxChars));
 
     int rowWidth = -ButtonSpacing;
     for (const std::string& caption : captions) rowWidth += buttonWidth(caption) + ButtonSpacing;
     int longestLine = 0;
-    for (const std::string& line : lines) longestLine = std::max(longestLine, static_cast<int>(line.size()));
-    const int longest = std::max(longestLine, static_cast<int>(heading.size()));
+    for (const std::string& line : lines) longestLine = std::max(longestLine, widget_text::cells(line));
+    const int longest = std::max(longestLine, widget_text::cells(heading));
     const int width = std::min(std::max({MinBoxWidth, 8 * longest + 2 * Padding, rowWidth + 2 * Padding}),
                                std::max(screen.width, MinBoxWidth));
     const int height = 3 + titleHeight() + Padding + static_cast<int>(lines.size()) * FontHeight + Padding +
@@ -157,7 +157,8 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
     int buttonX = a.x + (width - rowWidth) / 2;
     const int buttonY = a.y + height - 3 - Padding - buttonHeight();
     for (const std::string& caption : captions) {
-        Widget* button = buttonCreate(*box->buttonRoot, buttonX, buttonY, buttonWidth(caption), buttonHeight(), caption);
+        Widget* button = buttonCreate(*box->buttonRoot, buttonX, buttonY, buttonWidth(caption), buttonHeight(),
+                                       widget_text::drawable(caption));
         if (!button) {
             messageBoxClose(*box);
             return nullptr;
@@ -174,6 +175,8 @@ std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view 
     return box;
 }
 
+}  // namespace
+
 int messageBoxStep(MessageBoxState& box) {
     if (box.choice >= 0) return box.choice == 0 ? -1 : box.choice;
     if (!box.buttonRoot) return -1;  // closed already
@@ -182,7 +185,7 @@ int messageBoxStep(MessageBoxState& box) {
     const int count = static_cast<int>(box.buttons.size());
     for (int i = 0; i < count; ++i)
         if (buttons.clickedWidget == box.buttons[i]) box.choice = i + 1;
-    if (box.choice < 0 && buttons.keyExtended != 0) {
+    if (box.choice < 0 && buttons.keyExtended != 0 && buttons.keyExtended != UnicodeKey) {
         switch (static_cast<char>(buttons.keyCode)) {
             case scan::Left: moveFocus(box, box.focused - 1); break;
             case scan::Right: moveFocus(box, box.focused + 1); break;
@@ -219,13 +222,32 @@ void messageBoxClose(MessageBoxState& box) {
     box.buttonRoot.reset();  // draws nothing
 }
 
-int messageBox(GuiRoot& root, std::string_view title, std::string_view text, const std::vector<std::string>& buttons) {
-    std::unique_ptr<MessageBoxState> box = messageBoxOpen(root, title, text, buttons, root.closeAllowed);
+namespace {
+
+std::vector<std::string> fromBytes(const std::vector<std::string>& texts) {
+    std::vector<std::string> converted;
+    for (const std::string& text : texts) converted.push_back(widget_text::fromBytes(text));
+    return converted;
+}
+
+int runBox(std::unique_ptr<MessageBoxState> box) {
     if (!box) return 0;
     int result = 0;
     while ((result = messageBoxStep(*box)) == 0) sleepMs(10);
     messageBoxClose(*box);
     return std::max(result, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::string_view title, std::string_view text,
+                                                const std::vector<std::string>& buttonCaptions, int closeAllowed) {
+    return openBox(root, widget_text::fromBytes(title), widget_text::fromBytes(text), fromBytes(buttonCaptions),
+                   closeAllowed);
+}
+
+int messageBox(GuiRoot& root, std::string_view title, std::string_view text, const std::vector<std::string>& buttons) {
+    return runBox(messageBoxOpen(root, title, text, buttons, root.closeAllowed));
 }
 
 int messageBox(GuiRoot& root, std::string_view title, std::string_view text,
@@ -237,7 +259,7 @@ namespace {
 
 std::vector<std::string> fromUtf8(std::initializer_list<std::u8string_view> texts) {
     std::vector<std::string> converted;
-    for (std::u8string_view text : texts) converted.push_back(utf8ToCodePage437(text));
+    for (std::u8string_view text : texts) converted.push_back(widget_text::fromUtf8(text));
     return converted;
 }
 
@@ -245,12 +267,13 @@ std::vector<std::string> fromUtf8(std::initializer_list<std::u8string_view> text
 
 std::unique_ptr<MessageBoxState> messageBoxOpen(GuiRoot& root, std::u8string_view title, std::u8string_view text,
                                                 std::initializer_list<std::u8string_view> buttons, int closeAllowed) {
-    return messageBoxOpen(root, utf8ToCodePage437(title), utf8ToCodePage437(text), fromUtf8(buttons), closeAllowed);
+    return openBox(root, widget_text::fromUtf8(title), widget_text::fromUtf8(text), fromUtf8(buttons), closeAllowed);
 }
 
 int messageBox(GuiRoot& root, std::u8string_view title, std::u8string_view text,
                std::initializer_list<std::u8string_view> buttons) {
-    return messageBox(root, utf8ToCodePage437(title), utf8ToCodePage437(text), fromUtf8(buttons));
+    return runBox(openBox(root, widget_text::fromUtf8(title), widget_text::fromUtf8(text), fromUtf8(buttons),
+                          root.closeAllowed));
 }
 
 }  // namespace rgui

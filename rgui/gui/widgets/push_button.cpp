@@ -6,6 +6,7 @@
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/widgets/internal/widget_text.hpp>
 
 namespace rgui {
 namespace {
@@ -14,7 +15,7 @@ void drawPushButton(Widget* button) {
     if (!widgetBeginDraw(*button)) return;
     const int x = button->x, y = button->y, w = button->width, h = button->height;
     // Centred on an 8-pixel character width; the display rounds halves away from zero.
-    const double captionX = x + (w - 8.0 * static_cast<double>(button->caption.size())) / 2.0;
+    const double captionX = x + (w - 8.0 * widget_text::cells(button->caption)) / 2.0;
     const double captionY = y + (h - FontHeight) / 2.0;
     const bool active = button->state == WidgetActive;
     const int pressed = active ? button->pressed : 0;
@@ -26,7 +27,7 @@ void drawPushButton(Widget* button) {
         drawFrame(x, y, w, h, pressed);
         drawButtonFace(x + 1, y + 1, w - 2, h - 2, active ? SchemeAccent : SchemeFace, pressed);
     }
-    drawText(captionX, captionY, button->caption,
+    drawText(captionX, captionY, widget_text::drawable(button->caption),
              active ? SchemeButtonText : disabledTextColour());
     if (rectangleNearScreen(x, y, w, h)) widgetDrawFocusMark(*button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
@@ -52,7 +53,7 @@ int keyPushButton(Widget*, int keyCode, int keyExtended) { return isSpaceKey(key
 
 void describePushButton(const Widget* button, AccessNode& node) {
     node.role = AccessRole::PushButton;
-    node.name = accessText(button->caption);
+    node.name = button->caption;
     if (button->pressed) node.states |= access::Pressed;
 }
 
@@ -73,16 +74,16 @@ constexpr WidgetKind PushButtonKind{
 
 }  // namespace
 
-Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption) {
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption) {
     Widget* button = guiNewWidget(root, x, y, width, height);
     if (!button) return nullptr;
-    button->caption = caption;
+    button->caption = widget_text::fromUtf8(caption);
     widgetSetKind(*button, PushButtonKind);
     return guiFinishWidget(*button);
 }
 
-Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption) {
-    return buttonCreate(root, x, y, width, height, utf8ToCodePage437(caption));
+Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption) {
+    return buttonCreate(root, x, y, width, height, widget_text::drawable(widget_text::fromBytes(caption)));
 }
 
 Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::string_view caption) {

@@ -17,7 +17,7 @@ namespace rgui {
 // Returns nullptr when memory is short. The button starts hidden; show it
 // with widgetShow().
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::string_view caption);
-// The caption in UTF-8: characters the font lacks become '?'.
+// The caption in UTF-8, every character kept.
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption);
 // The button filling a rectangle, such as a cell of a Grid (layout.hpp).
 Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::string_view caption);

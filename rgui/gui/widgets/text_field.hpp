@@ -9,7 +9,7 @@
 namespace rgui {
 
 // Which characters a text field accepts.
-inline constexpr int InputAny = 0;       // every code from 32 to 255
+inline constexpr int InputAny = 0;       // every character but the controls
 inline constexpr int InputDigits = 1;    // 0-9
 inline constexpr int InputDecimal = 2;   // 0-9 and one "."
 inline constexpr int InputBinary = 3;    // 0 and 1
@@ -17,7 +17,8 @@ inline constexpr int InputHex = 4;       // 0-9, A-F, a-f
 inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
 
 // A single-line text input of fixed-width cells: visibleChars cells show a
-// window onto a text of at most maxLength code-page-437 characters. Pressing
+// window onto a text of at most maxLength characters, any character (a wide
+// one takes two cells; the cursor, deletion and maxLength count characters). Pressing
 // it, or Tab, gives it the keyboard focus; the keys of each frame then edit
 // the text (Left, Right, Backspace and Delete move and erase; a paste types
 // its characters).
@@ -29,7 +30,7 @@ inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
 // Returns nullptr when memory is short. The field starts hidden.
 Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::string_view text,
                         int cursorAtEnd, int filter, int enterKeepsFocus);
-// The text in UTF-8: characters the font lacks become '?'.
+// The text in UTF-8, every character kept.
 Widget* textFieldCreate(GuiRoot& root, int x, int y, int visibleChars, int maxLength, std::u8string_view text,
                         int cursorAtEnd, int filter, int enterKeepsFocus);
 
@@ -53,13 +54,13 @@ Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& options, std::u8s
 // 8 pixels per cell and 6 more wide), for a field filling a layout cell.
 int textFieldCellsFor(int width);
 
-// The field's text, code-page-437 bytes.
+// The field's text, code-page-437 bytes ('?' for what the code page lacks).
 std::string textFieldText(const Widget& field);
 // The field's text as UTF-8.
 std::string textFieldTextUtf8(const Widget& field);
 // Replaces the text (cut to maxLength), places the cursor anew and redraws.
 void textFieldSetText(Widget& field, std::string_view text);
-void textFieldSetText(Widget& field, std::u8string_view text);  // UTF-8; '?' for what the font lacks
+void textFieldSetText(Widget& field, std::u8string_view text);  // UTF-8, every character kept
 // From now on Enter reports the field as clicked and keeps the focus.
 // Returns the field.
 Widget& textFieldSetEnterKeepsFocus(Widget& field);

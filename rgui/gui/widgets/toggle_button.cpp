@@ -5,6 +5,7 @@
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/display/text_encoding.hpp>
+#include <rgui/gui/widgets/internal/widget_text.hpp>
 
 namespace rgui {
 namespace {
@@ -22,7 +23,7 @@ void drawToggleButton(Widget* widget) {
     const int on = isOn(button);
     const std::string& caption = on ? onCaption(button) : offCaption(button);
     // Centred on an 8-pixel character width; the display rounds halves away from zero.
-    const double captionX = x + (w - 8.0 * static_cast<double>(caption.size())) / 2.0;
+    const double captionX = x + (w - 8.0 * widget_text::cells(caption)) / 2.0;
     const double captionY = y + (h - static_cast<double>(FontHeight)) / 2.0;
     const bool active = button.state == WidgetActive;
     const Colour face = active ? SchemeAccent : SchemeFace;
@@ -34,8 +35,8 @@ void drawToggleButton(Widget* widget) {
         drawButtonFace(x + 1, y + 1, w - 2, h - 2, face, on);
     }
     // The on caption is drawn twice, one pixel apart, which makes it bold.
-    if (on) drawText(captionX + 1, captionY, caption, text);
-    drawText(captionX, captionY, caption, text);
+    if (on) drawText(captionX + 1, captionY, widget_text::drawable(caption), text);
+    drawText(captionX, captionY, widget_text::drawable(caption), text);
     if (rectangleOnScreen(x, y, w, h)) widgetDrawFocusMark(button, x + 3, y + 3, w - 6, h - 6);
     widgetEndDraw();
 }
@@ -49,7 +50,7 @@ int dragToggleButton(Widget*, Widget*) { return 0; }
 // Named by the caption it shows: the on caption while on.
 void describeToggleButton(const Widget* button, AccessNode& node) {
     node.role = AccessRole::ToggleButton;
-    node.name = accessText(isOn(*button) ? onCaption(*button) : offCaption(*button));
+    node.name = isOn(*button) ? onCaption(*button) : offCaption(*button);
     node.states |= access::Checkable;
     if (isOn(*button)) node.states |= access::Checked | access::Pressed;
 }
@@ -72,21 +73,21 @@ constexpr WidgetKind ToggleButtonKind{
 
 }  // namespace
 
-Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offText,
-                           std::string_view onText) {
+Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value,
+                           std::u8string_view offText, std::u8string_view onText) {
     Widget* button = guiNewWidget(root, x, y, width, height);
     if (!button) return nullptr;
     button->pressed = value;
-    button->caption = offText;
-    button->caption2 = onText.empty() ? offText : onText;
+    button->caption = widget_text::fromUtf8(offText);
+    button->caption2 = onText.empty() ? button->caption : widget_text::fromUtf8(onText);
     widgetSetKind(*button, ToggleButtonKind);
     return guiFinishWidget(*button);
 }
 
-Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value,
-                           std::u8string_view offCaption, std::u8string_view onCaption) {
-    return toggleButtonCreate(root, x, y, width, height, value, utf8ToCodePage437(offCaption),
-                              utf8ToCodePage437(onCaption));
+Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offText,
+                           std::string_view onText) {
+    const std::string off = widget_text::fromBytes(offText), on = widget_text::fromBytes(onText);
+    return toggleButtonCreate(root, x, y, width, height, value, widget_text::drawable(off), widget_text::drawable(on));
 }
 
 Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& o, std::string_view offCaption,

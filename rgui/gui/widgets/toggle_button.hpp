@@ -22,7 +22,7 @@ namespace rgui {
 // button starts hidden; show it with widgetShow().
 Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value, std::string_view offCaption,
                            std::string_view onCaption);
-// The captions in UTF-8: characters the font lacks become '?'.
+// The captions in UTF-8, every character kept.
 Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value,
                            std::u8string_view offCaption, std::u8string_view onCaption);
 

@@ -65,9 +65,11 @@ mergeInto(LibraryManager.library, {
     // Wheel movement not yet a whole step, right and down.
     wheelRest: [0, 0],
     altAlone: false,
+    // Typed text as the program takes it: composed (NFC), so that a letter
+    // and its accent arrive as the one character where there is one.
     queueText: function (text) {
       // In pieces that fit the program's buffer whatever their bytes.
-      var characters = Array.from(text);
+      var characters = Array.from(rguiPage.composed(text));
       for (var i = 0; i < characters.length; i += 32)
         rguiPage.queue({kind: 5, text: characters.slice(i, i + 32).join('')});
     },
@@ -126,8 +128,11 @@ mergeInto(LibraryManager.library, {
     maxPaste: 1 << 20,
     onPaste: function (event) {
       var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-      if (text) rguiPage.queue({kind: 10, text: rguiPage.wellFormed(text.slice(0, rguiPage.maxPaste))});
+      if (text) rguiPage.queue({kind: 10, text: rguiPage.composed(text.slice(0, rguiPage.maxPaste))});
       event.preventDefault();
+    },
+    composed: function (text) {
+      return rguiPage.wellFormed(text).normalize('NFC');
     },
     // Half of a surrogate pair on its own is no character: U+FFFD stands in
     // for it, and the character after it stays (turned into UTF-8, the half

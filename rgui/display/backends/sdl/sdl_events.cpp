@@ -8,6 +8,8 @@
 #include <rgui/display/backends/sdl/internal/x11_clipboard.hpp>
 #endif
 
+#include <rgui/display/internal/unicode.hpp>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -75,6 +77,22 @@ std::string keyFromKeyDown(const SDL_Keysym& keysym) {
     return {};
 }
 
+#ifdef RGUI_HAVE_X11_CLIPBOARD
+// A clipboard text read up to `wanted` bytes may end inside a character:
+// those bytes are not a broken character, only a cut one, and go.
+std::string withoutCutCharacter(std::string text, std::size_t wanted) {
+    if (text.size() < wanted) return text;
+    // The last character's lead byte, at most three bytes back.
+    std::size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return text;
+    const auto first = static_cast<unsigned char>(text[lead - 1]);
+    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (text.size() - (lead - 1) < length) text.resize(lead - 1);
+    return text;
+}
+#endif
+
 // Ctrl+V, with neither Alt (AltGr on some systems) nor Shift.
 bool isPaste(const SDL_Keysym& keysym) {
     return keysym.sym == SDLK_v && (keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & (KMOD_ALT | KMOD_SHIFT)) == 0;
@@ -128,7 +146,9 @@ void SdlBackend::handle(const SDL_Event& event) {
             altAlone_ = false;
             break;
         case SDL_TEXTINPUT:
-            for (std::string& key : keysFromText(event.text.text))
+            // Composed (NFC), so that a letter and its accent arrive as the
+            // one character where there is one, as every other way in does.
+            for (std::string& key : keysFromText(unicode::normalized(event.text.text)))
                 input_.queueKey(std::move(key));
             break;
         default: break;
@@ -195,13 +215,13 @@ void SdlBackend::pasteClipboard() {
         pastePatience_.spent(start, Clock::now());
         // Connected again at the next paste.
         if (!clipboard_->connected()) clipboard_.reset();
-        if (text) input_.pasteText(*text);
+        if (text) input_.pasteText(unicode::normalized(withoutCutCharacter(*text, wanted)));
         return;
     }
 #endif
     char* text = SDL_GetClipboardText();
     if (text == nullptr) return;
-    input_.pasteText(text);
+    input_.pasteText(unicode::normalized(text));
     SDL_free(text);
 }
 

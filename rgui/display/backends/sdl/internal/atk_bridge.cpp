@@ -1,6 +1,8 @@
 #include <rgui/display/backends/sdl/internal/atk_bridge.hpp>
 #include <rgui/display/backends/sdl/internal/atk_objects.hpp>
 
+#include <rgui/display/text_encoding.hpp>
+
 #include <atk-bridge.h>
 #include <atk/atk.h>
 #include <atspi/atspi.h>
@@ -504,11 +506,21 @@ TextChange changeBetween(const std::string& before, const std::string& after) {
     return {count(before, 0, head), count(before, head, before.size() - tail), count(after, head, after.size() - tail)};
 }
 
-void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
+// What the text interface answers from must be UTF-8, or GLib's walks over
+// it may run past its end; and the caret lies within it.
+void keepReadable(AccessNode& node) {
+    for (std::string* text : {&node.name, &node.text})
+        if (!g_utf8_validate(text->data(), static_cast<gssize>(text->size()), nullptr)) *text = validUtf8(*text);
+    node.cursor = std::clamp(node.cursor, 0, characters(node.text));
+}
+
+void Bridge::updateObject(AtkObject* object, const AccessNode& given) {
     NodeData& data = dataOf(object);
     const AccessNode before = std::move(data.node);
-    data.node = node;
+    data.node = given;
     data.node.children.clear();
+    keepReadable(data.node);
+    const AccessNode& node = data.node;
     const bool fresh = before.id == 0;
     const char* name = atk_object_get_name(object);
     if (!name || node.name != name) atk_object_set_name(object, node.name.c_str());
@@ -535,9 +547,10 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& node) {
         // object, so the deleted characters are read before they go.
         const TextChange change = changeBetween(before.text, node.text);
         if (change.removed > 0) {
+            std::string after = std::move(data.node.text);
             data.node.text = before.text;
             g_signal_emit_by_name(object, "text-changed::delete", change.at, change.removed);
-            data.node.text = node.text;
+            data.node.text = std::move(after);
         }
         if (change.inserted > 0) g_signal_emit_by_name(object, "text-changed::insert", change.at, change.inserted);
     }
