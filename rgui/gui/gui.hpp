@@ -48,8 +48,11 @@ inline constexpr int TakeFocus = -2;
 inline constexpr int KeepFocus = -2;
 
 // A caller's list of texts as the list widgets show it: element 0 is never
-// shown, elements 1 ... size() - 1 are the entries.
+// shown, elements 1 ... size() - 1 are the entries. A StringList holds
+// code-page-437 bytes, a Utf8StringList UTF-8 (every character kept), as
+// std::string_view and std::u8string_view do everywhere else.
 using StringList = std::vector<std::string>;
+using Utf8StringList = std::vector<std::u8string>;
 
 using DrawSlot = void (*)(Widget* widget);
 // `other` is the widget under the pointer (or none). onRelease with a null
@@ -95,6 +98,8 @@ struct Widget {
     // A caller-owned list the widget reads but never owns or frees (the list
     // bodies' entries); nullptr in every other kind.
     const StringList* strings = nullptr;
+    // The same for a list in UTF-8; a list body reads one of the two.
+    const Utf8StringList* utf8Strings = nullptr;
     // The widget a label names (labelSetFor); nullptr in every other kind.
     Widget* labelledWidget = nullptr;
     std::unique_ptr<Image> image1, image2, image3, image4;

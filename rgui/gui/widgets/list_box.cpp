@@ -40,8 +40,7 @@ void drawListBody(Widget* widget) {
             textColour = disabledTextColour();
         }
         fillRect(body.x + ListInset, rowTop, rowWidth, FontHeight, rowColour);
-        drawText(body.x + ListInset, rowTop, listEntryText(entries(body), static_cast<int>(entry), 1, columns(body)),
-                 textColour);
+        drawListEntry(body.x + ListInset, rowTop, entries(body), static_cast<int>(entry), 1, columns(body), textColour);
     });
     endBody(body);
 }
@@ -180,7 +179,9 @@ constexpr WidgetKind ListBoxBodyKind{
 
 }  // namespace
 
-Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
+namespace {
+
+Widget* createListBox(GuiRoot& root, int x, int y, int columnCount, int rowCount, ListSource list) {
     const ListLayout layout = listLayout(x, y, columnCount, rowCount);
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
@@ -202,7 +203,7 @@ Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount
     return guiFinishWidget(*box.release());
 }
 
-void listBoxSetList(Widget& box, const StringList* list) {
+void setList(Widget& box, ListSource list) {
     if (!box.group) return;
     Widget& body = child(box, BodySlot);
     Widget& bar = child(box, VerticalBarSlot);
@@ -216,14 +217,12 @@ void listBoxSetList(Widget& box, const StringList* list) {
     widgetRedraw(body);
 }
 
-namespace {
-
 // Takes the list anew, keeping the selection and the top row the caller
 // asks for as far as the list now reaches.
-void relist(Widget& box, const StringList* list, int wantedSelection, int wantedFirst) {
+void relist(Widget& box, ListSource list, int wantedSelection, int wantedFirst) {
     Widget& body = child(box, BodySlot);
     Widget& bar = child(box, VerticalBarSlot);
-    entries(body) = list;
+    setEntries(body, list);
     entryCount(body) = listLastIndex(list);
     const int count = std::max(entryCount(body), 0);
     selection(body) = wantedSelection >= 1 && wantedSelection <= count ? wantedSelection : 0;
@@ -235,14 +234,12 @@ void relist(Widget& box, const StringList* list, int wantedSelection, int wanted
     widgetRedraw(body);
 }
 
-}  // namespace
-
-void listBoxEntriesChanged(Widget& box, const StringList* list) {
+void entriesChanged(Widget& box, ListSource list) {
     if (!box.group) return;
     relist(box, list, selection(child(box, BodySlot)), shownFirstRow(box));
 }
 
-void listBoxEntryInserted(Widget& box, const StringList* list, int entry) {
+void entryInserted(Widget& box, ListSource list, int entry) {
     if (!box.group) return;
     int chosen = selection(child(box, BodySlot));
     int first = shownFirstRow(box);
@@ -251,7 +248,7 @@ void listBoxEntryInserted(Widget& box, const StringList* list, int entry) {
     relist(box, list, chosen, first);
 }
 
-void listBoxEntryRemoved(Widget& box, const StringList* list, int entry) {
+void entryRemoved(Widget& box, ListSource list, int entry) {
     if (!box.group) return;
     int chosen = selection(child(box, BodySlot));
     int first = shownFirstRow(box);
@@ -262,6 +259,23 @@ void listBoxEntryRemoved(Widget& box, const StringList* list, int entry) {
     if (entry < first && first > 1) --first;
     relist(box, list, chosen, first);
 }
+
+}  // namespace
+
+Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
+    return createListBox(root, x, y, columnCount, rowCount, list);
+}
+Widget* listBoxCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const Utf8StringList* list) {
+    return createListBox(root, x, y, columnCount, rowCount, list);
+}
+void listBoxSetList(Widget& box, const StringList* list) { setList(box, list); }
+void listBoxSetList(Widget& box, const Utf8StringList* list) { setList(box, list); }
+void listBoxEntriesChanged(Widget& box, const StringList* list) { entriesChanged(box, list); }
+void listBoxEntriesChanged(Widget& box, const Utf8StringList* list) { entriesChanged(box, list); }
+void listBoxEntryInserted(Widget& box, const StringList* list, int entry) { entryInserted(box, list, entry); }
+void listBoxEntryInserted(Widget& box, const Utf8StringList* list, int entry) { entryInserted(box, list, entry); }
+void listBoxEntryRemoved(Widget& box, const StringList* list, int entry) { entryRemoved(box, list, entry); }
+void listBoxEntryRemoved(Widget& box, const Utf8StringList* list, int entry) { entryRemoved(box, list, entry); }
 
 void listBoxScrollTo(Widget& box, int entry) {
     if (!box.group) return;
@@ -277,16 +291,24 @@ void listBoxScrollTo(Widget& box, int entry) {
 std::string listBoxSelectedText(const Widget& box) {
     if (!box.group) return {};
     const Widget& body = child(box, BodySlot);
-    const int chosen = body.value;
-    if (chosen == 0 || !body.strings || chosen >= static_cast<long long>(body.strings->size())) return {};
-    return toCodePage437((*body.strings)[static_cast<std::size_t>(chosen)]);
+    return body.value == 0 ? std::string() : listEntryBytes(entries(body), body.value);
 }
 
-std::string listBoxSelectedTextUtf8(const Widget& box) { return codePage437ToUtf8(listBoxSelectedText(box)); }
+std::string listBoxSelectedTextUtf8(const Widget& box) {
+    if (!box.group) return {};
+    const Widget& body = child(box, BodySlot);
+    return body.value == 0 ? std::string() : listEntryUtf8(entries(body), body.value);
+}
 
 StringList stringList(std::initializer_list<std::u8string_view> texts) {
     StringList list{""};
     for (std::u8string_view text : texts) list.push_back(utf8ToCodePage437(text));
+    return list;
+}
+
+Utf8StringList stringListUtf8(std::initializer_list<std::u8string_view> texts) {
+    Utf8StringList list{u8""};
+    for (std::u8string_view text : texts) list.emplace_back(text);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,7 +26,11 @@ namespace rgui {
 // 16-pixel font it needs 2 rows or more for its scroll bar to have a length.
 //
 // The list: entry n (1 ... size() - 1) is (*list)[n]; element 0 is never
-// shown. The box keeps the pointer, not a copy, and reads the strings at
+// shown. A StringList holds code-page-437 entries, a Utf8StringList UTF-8
+// ones, every character kept: each is drawn in its cells (a wide one in two,
+// left out where the box's edge would cut it), and readers hear it exactly
+// (broken bytes as U+FFFD). Every function taking a list has both forms, and
+// nullptr stands for either. The box keeps the pointer, not a copy, and reads the strings at
 // every redraw, so a changed text shows at the next redraw. The vector must
 // outlive the list box or be replaced with listBoxSetList before it goes.
 // After resizing it, call listBoxSetList again: until then rows beyond the
@@ -36,10 +41,12 @@ namespace rgui {
 // -MaxListPixels ... MaxListPixels. Returns nullptr when memory is short.
 // The list box starts hidden, with nothing selected and entry 1 at the top.
 Widget* listBoxCreate(GuiRoot& root, int x, int y, int columns, int rows, const StringList* list);
+Widget* listBoxCreate(GuiRoot& root, int x, int y, int columns, int rows, const Utf8StringList* list);
 
 // Takes a new list (same contract as listBoxCreate), clears the selection,
 // scrolls to entry 1 and redraws.
 void listBoxSetList(Widget& box, const StringList* list);
+void listBoxSetList(Widget& box, const Utf8StringList* list);
 
 // After the caller changed the list's entries (the same vector, or a new
 // one), tells the box so without losing its place, unlike listBoxSetList:
@@ -47,24 +54,38 @@ void listBoxSetList(Widget& box, const StringList* list);
 // (a selection past the new end is cleared, the top row comes back as far
 // as the list needs), and the box redraws.
 void listBoxEntriesChanged(Widget& box, const StringList* list);
+void listBoxEntriesChanged(Widget& box, const Utf8StringList* list);
 // The same after one entry was inserted before entry n (n = size() - 1 for
 // one appended) or entry n was removed: the selection stays on the same
 // entry (a removed one is cleared) and the rows shown stay the same entries.
 void listBoxEntryInserted(Widget& box, const StringList* list, int entry);
+void listBoxEntryInserted(Widget& box, const Utf8StringList* list, int entry);
 void listBoxEntryRemoved(Widget& box, const StringList* list, int entry);
+void listBoxEntryRemoved(Widget& box, const Utf8StringList* list, int entry);
+
+// nullptr, a list without entries, for the functions above.
+inline Widget* listBoxCreate(GuiRoot& root, int x, int y, int columns, int rows, std::nullptr_t) {
+    return listBoxCreate(root, x, y, columns, rows, static_cast<const StringList*>(nullptr));
+}
+inline void listBoxSetList(Widget& box, std::nullptr_t) { listBoxSetList(box, static_cast<const StringList*>(nullptr)); }
+inline void listBoxEntriesChanged(Widget& box, std::nullptr_t) {
+    listBoxEntriesChanged(box, static_cast<const StringList*>(nullptr));
+}
 
 // Scrolls as little as needed for entry n to be shown, without selecting
 // it, and redraws. n outside 1 ... the last entry changes nothing.
 void listBoxScrollTo(Widget& box, int entry);
 
-// The selected entry's text as its row shows it, in code page 437, or as
-// UTF-8; empty when nothing is selected.
+// The selected entry's text in code page 437 ('?' for what the code page
+// lacks), or exactly as UTF-8; empty when nothing is selected.
 std::string listBoxSelectedText(const Widget& box);
 std::string listBoxSelectedTextUtf8(const Widget& box);
 
 // A list for the list widgets from UTF-8 texts: element 0 empty, then the
-// entries in code page 437 ('?' for characters the font lacks).
+// entries, in code page 437 ('?' for characters the code page lacks), or
+// kept exactly as UTF-8.
 StringList stringList(std::initializer_list<std::u8string_view> entries);
+Utf8StringList stringListUtf8(std::initializer_list<std::u8string_view> entries);
 
 // The selected entry number, 0 when nothing is selected.
 int listBoxGetSelection(const Widget& box);

@@ -40,8 +40,8 @@ void drawViewBody(Widget* widget) {
     forEachRowOnScreen(body, [&](int rowTop, long long entry) {
         if (active) fillRect(body.x + ListInset, rowTop, columns(body) * 8, FontHeight, SchemeField);
         if (!inList(body, entry)) return;
-        drawText(body.x + ListInset, rowTop,
-                 listEntryText(entries(body), static_cast<int>(entry), firstColumn(body), columns(body)), textColour);
+        drawListEntry(body.x + ListInset, rowTop, entries(body), static_cast<int>(entry), firstColumn(body),
+                      columns(body), textColour);
     });
     endBody(body);
 }
@@ -171,11 +171,9 @@ constexpr WidgetKind ListViewBodyKind{
     .onRelease = ignoreEvent,
 };
 
-}  // namespace
-
-Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
+Widget* createListView(GuiRoot& root, int x, int y, int columnCount, int rowCount, ListSource list) {
     const ListLayout layout = listLayout(x, y, columnCount, rowCount);
-    const int longestLength = longestEntry(list);
+    const int longestLength = longestEntryCells(list);
     // Owned here until it stands in the caller's root, so a failed child
     // takes the group and every child made so far with it.
     std::unique_ptr<Widget> view = createListWidget(root, layout, layout.bodyWidth + ScrollBarThickness,
@@ -211,26 +209,24 @@ Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCoun
     return &created;
 }
 
-void listViewSetList(Widget& view, const StringList* list, int row) {
+void setList(Widget& view, ListSource list, int row) {
     if (!view.group) return;
     Widget& body = child(view, BodySlot);
     takeList(body, list);
     body.value = 0;
-    longest(body) = longestEntry(list);
+    longest(body) = longestEntryCells(list);
     scrollBarSetRange(child(view, VerticalBarSlot), 1, entryCount(body));
     scrollBarSetRange(child(view, HorizontalBarSlot), 1, longest(body));
     scrollToRow(view, row);
 }
 
-namespace {
-
-void relist(Widget& view, const StringList* list, int wantedRow, int wantedColumn) {
+void relist(Widget& view, ListSource list, int wantedRow, int wantedColumn) {
     Widget& body = child(view, BodySlot);
     Widget& verticalBar = child(view, VerticalBarSlot);
     Widget& horizontalBar = child(view, HorizontalBarSlot);
-    entries(body) = list;
+    setEntries(body, list);
     entryCount(body) = listLastIndex(list);
-    longest(body) = longestEntry(list);
+    longest(body) = longestEntryCells(list);
     scrollBarSetRange(verticalBar, 1, entryCount(body));
     scrollBarSetRange(horizontalBar, 1, longest(body));
     scrollBarSetValue(verticalBar, wantedRow);
@@ -243,25 +239,40 @@ void relist(Widget& view, const StringList* list, int wantedRow, int wantedColum
     widgetRedraw(body);
 }
 
-}  // namespace
-
-void listViewEntriesChanged(Widget& view, const StringList* list) {
-    if (view.group) relist(view, list, shownFirstRow(view), shownFirstColumn(view));
-}
-
-void listViewEntryInserted(Widget& view, const StringList* list, int entry) {
+void entryInserted(Widget& view, ListSource list, int entry) {
     if (!view.group) return;
     int row = shownFirstRow(view);
     if (entry < row && row < INT_MAX) ++row;
     relist(view, list, row, shownFirstColumn(view));
 }
 
-void listViewEntryRemoved(Widget& view, const StringList* list, int entry) {
+void entryRemoved(Widget& view, ListSource list, int entry) {
     if (!view.group) return;
     int row = shownFirstRow(view);
     if (entry < row && row > 1) --row;
     relist(view, list, row, shownFirstColumn(view));
 }
+
+}  // namespace
+
+Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
+    return createListView(root, x, y, columnCount, rowCount, list);
+}
+Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const Utf8StringList* list) {
+    return createListView(root, x, y, columnCount, rowCount, list);
+}
+void listViewSetList(Widget& view, const StringList* list, int row) { setList(view, list, row); }
+void listViewSetList(Widget& view, const Utf8StringList* list, int row) { setList(view, list, row); }
+void listViewEntriesChanged(Widget& view, const StringList* list) {
+    if (view.group) relist(view, list, shownFirstRow(view), shownFirstColumn(view));
+}
+void listViewEntriesChanged(Widget& view, const Utf8StringList* list) {
+    if (view.group) relist(view, list, shownFirstRow(view), shownFirstColumn(view));
+}
+void listViewEntryInserted(Widget& view, const StringList* list, int entry) { entryInserted(view, list, entry); }
+void listViewEntryInserted(Widget& view, const Utf8StringList* list, int entry) { entryInserted(view, list, entry); }
+void listViewEntryRemoved(Widget& view, const StringList* list, int entry) { entryRemoved(view, list, entry); }
+void listViewEntryRemoved(Widget& view, const Utf8StringList* list, int entry) { entryRemoved(view, list, entry); }
 
 void listViewScrollTo(Widget& view, int row) {
     if (view.group) scrollToRow(view, row);
@@ -281,12 +292,7 @@ void listViewSetOffsets(Widget& body, int row, int column) {
     }
 }
 
-int longestEntry(const StringList* list) {
-    if (!list || list->size() < 2) return 0;
-    std::size_t length = 0;
-    for (auto entry = list->begin() + 1; entry != list->end(); ++entry)
-        length = std::max(length, entry->size());
-    return static_cast<int>(std::min<std::size_t>(length, INT_MAX));
-}
+int longestEntry(const StringList* list) { return longestEntryCells(list); }
+int longestEntry(const Utf8StringList* list) { return longestEntryCells(list); }
 
 }  // namespace rgui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 
@@ -10,7 +12,7 @@ namespace rgui {
 // up and down arrows on the right and a horizontal scroll bar with left and
 // right arrows along the bottom. It has no selection and is never reported
 // as clicked: its arrows and bars only move the window over the text, by one
-// row or character per arrow step and by a page per press on a bar, and the
+// row or character (a cell, in a UTF-8 list) per arrow step and by a page per press on a bar, and the
 // mouse wheel by ListWheelRows rows per step (sideways, with Shift or a
 // horizontal wheel, by ListWheelColumns characters). Tab stops at the view;
 // with the keyboard focus Up and Down move the window by a row, Page Up and
@@ -23,8 +25,11 @@ namespace rgui {
 // is columns * 8 + 21 by rows * FontHeight + 21 pixels; with the 16-pixel
 // font it needs 2 rows and 4 columns or more for both bars to have a length.
 //
-// The list has the contract of listBoxCreate (list_box.hpp): element 0 is
-// never shown, the view keeps the pointer and reads the strings at every
+// The list has the contract of listBoxCreate (list_box.hpp): a StringList
+// of code-page-437 entries or a Utf8StringList of UTF-8 ones, each drawn in
+// its cells (a wide character in two, left out where an edge of the window
+// would cut it, so the window scrolls sideways by cells), element 0 never
+// shown, the view keeps the pointer and reads the strings at every
 // redraw, the vector must outlive the view or be replaced with
 // listViewSetList before it goes, and nothing is ever read past its current
 // end. The horizontal range is the longest entry when the list was set; a
@@ -34,10 +39,12 @@ namespace rgui {
 // -MaxListPixels ... MaxListPixels. Returns nullptr when memory is short.
 // The view starts hidden, showing entry 1 from its first character.
 Widget* listViewCreate(GuiRoot& root, int x, int y, int columns, int rows, const StringList* list);
+Widget* listViewCreate(GuiRoot& root, int x, int y, int columns, int rows, const Utf8StringList* list);
 
 // Takes a new list, scrolls so that entry `row` is the top row as far as the
 // list allows, returns to the first character and redraws.
 void listViewSetList(Widget& view, const StringList* list, int row);
+void listViewSetList(Widget& view, const Utf8StringList* list, int row);
 
 // Scrolls so that entry `row` is the top row as far as the list allows,
 // returns to the first character and redraws.
@@ -48,13 +55,28 @@ void listViewScrollTo(Widget& view, int row);
 // the top row and the first character shown stay as far as the list still
 // reaches, and the horizontal range follows the longest entry now.
 void listViewEntriesChanged(Widget& view, const StringList* list);
+void listViewEntriesChanged(Widget& view, const Utf8StringList* list);
 // The same after one entry was inserted before entry n or entry n removed:
 // the rows shown stay the same entries.
 void listViewEntryInserted(Widget& view, const StringList* list, int entry);
+void listViewEntryInserted(Widget& view, const Utf8StringList* list, int entry);
 void listViewEntryRemoved(Widget& view, const StringList* list, int entry);
+void listViewEntryRemoved(Widget& view, const Utf8StringList* list, int entry);
+
+// nullptr, a list without entries, for the functions above.
+inline Widget* listViewCreate(GuiRoot& root, int x, int y, int columns, int rows, std::nullptr_t) {
+    return listViewCreate(root, x, y, columns, rows, static_cast<const StringList*>(nullptr));
+}
+inline void listViewSetList(Widget& view, std::nullptr_t, int row) {
+    listViewSetList(view, static_cast<const StringList*>(nullptr), row);
+}
+inline void listViewEntriesChanged(Widget& view, std::nullptr_t) {
+    listViewEntriesChanged(view, static_cast<const StringList*>(nullptr));
+}
 
 // The entry in the view's top row (0 for a list without entries) and the
-// first character position shown (1-based; 0 when every entry is empty).
+// first cell shown (1-based; 0 when every entry is empty): for a
+// code-page-437 list the first character position.
 int listViewFirstRow(const Widget& view);
 int listViewFirstColumn(const Widget& view);
 
@@ -63,8 +85,11 @@ int listViewFirstColumn(const Widget& view);
 // redraw. `body` is the view's slot 0.
 void listViewSetOffsets(Widget& body, int row, int column);
 
-// The length in characters of the longest of entries 1 ... size() - 1; 0
-// for nullptr, a list without entries or only empty ones.
+// The cells of the longest of entries 1 ... size() - 1 (for a
+// code-page-437 list its length in characters); 0 for nullptr, a list
+// without entries or only empty ones.
 int longestEntry(const StringList* list);
+int longestEntry(const Utf8StringList* list);
+inline int longestEntry(std::nullptr_t) { return 0; }
 
 }  // namespace rgui

@@ -4,6 +4,8 @@
 #include <climits>
 #include <string_view>
 
+#include <rgui/display/font.hpp>
+#include <rgui/display/internal/utf8.hpp>
 #include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
@@ -57,7 +59,7 @@ const Widget* runChildrenFrame(Widget* list) {
     return children.clickedWidget;
 }
 
-Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list, const WidgetKind& kind) {
+Widget* newBody(GuiRoot& root, const ListLayout& layout, ListSource list, const WidgetKind& kind) {
     const int width = clampPixels(static_cast<long long>(layout.columns) * 8 + 2 * ListInset);
     const int height = clampPixels(static_cast<long long>(layout.rows) * FontHeight + 2 * ListInset);
     Widget* body = guiNewWidget(root, layout.x, layout.y, width, height);
@@ -69,8 +71,8 @@ Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list,
     return body;
 }
 
-void takeList(Widget& body, const StringList* list) {
-    entries(body) = list;
+void takeList(Widget& body, ListSource list) {
+    setEntries(body, list);
     entryCount(body) = listLastIndex(list);
     firstRow(body) = entryCount(body) != 0 ? 1 : 0;
 }
@@ -109,7 +111,7 @@ void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selec
         AccessNode row;
         row.id = accessPartId(node.id, entry);
         row.role = AccessRole::ListItem;
-        row.name = accessText(listEntryText(entries(body), entry, 1, INT_MAX));
+        row.name = listEntryName(entries(body), entry);
         row.states = node.states & access::Enabled;
         if (selectable) row.states |= access::Selectable;
         if (selectable && body.value == entry) row.states |= access::Selected;
@@ -125,18 +127,88 @@ void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selec
     }
 }
 
-int listLastIndex(const StringList* list) {
+namespace {
+
+template <typename List>
+int lastIndexOf(const List* list) {
     if (!list) return -1;
     return static_cast<int>(std::min<long long>(static_cast<long long>(list->size()) - 1, INT_MAX));
 }
 
-std::string listEntryText(const StringList* list, int entry, int from, int width) {
-    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return {};
-    const std::string& text = (*list)[static_cast<std::size_t>(entry)];
+// Entry n of a list, or nothing where the list does not reach.
+template <typename List>
+const typename List::value_type* entryOf(const List* list, int entry) {
+    if (!list || entry < 1 || static_cast<std::size_t>(entry) >= list->size()) return nullptr;
+    return &(*list)[static_cast<std::size_t>(entry)];
+}
+
+// At most `width` bytes of a code-page-437 entry from byte `from` (1-based).
+std::string bytesShown(const std::string& text, int from, int width) {
     if (from < 1 || static_cast<std::size_t>(from) > text.size()) return {};
-    const std::string_view part =
-        std::string_view(text).substr(static_cast<std::size_t>(from) - 1, static_cast<std::size_t>(std::max(width, 0)));
-    return toCodePage437(part);
+    return toCodePage437(
+        std::string_view(text).substr(static_cast<std::size_t>(from) - 1, static_cast<std::size_t>(std::max(width, 0))));
+}
+
+}  // namespace
+
+int listLastIndex(ListSource list) { return list.utf8 ? lastIndexOf(list.utf8) : lastIndexOf(list.bytes); }
+
+std::string listEntryName(ListSource list, int entry) {
+    if (list.utf8) return listEntryUtf8(list, entry);
+    const std::string* text = entryOf(list.bytes, entry);
+    return text ? accessText(toCodePage437(*text)) : std::string();
+}
+
+std::string listEntryBytes(ListSource list, int entry) {
+    if (list.utf8) return utf8ToCodePage437(listEntryUtf8(list, entry));
+    const std::string* text = entryOf(list.bytes, entry);
+    return text ? toCodePage437(*text) : std::string();
+}
+
+std::string listEntryUtf8(ListSource list, int entry) {
+    if (!list.utf8) return codePage437ToUtf8(listEntryBytes(list, entry));
+    const std::u8string* text = entryOf(list.utf8, entry);
+    return text ? validUtf8(utf8::asChars(*text)) : std::string();
+}
+
+void drawListEntry(int x, int y, ListSource list, int entry, int from, int width, Colour colour) {
+    if (!list.utf8) {
+        const std::string* text = entryOf(list.bytes, entry);
+        if (text) drawText(x, y, bytesShown(*text, from, width), colour);
+        return;
+    }
+    const std::u8string* text = entryOf(list.utf8, entry);
+    if (!text || from < 1 || width < 1) return;
+    // The characters wholly inside cells from ... from + width - 1, and the
+    // cell the first of them starts in.
+    const std::string_view stored = utf8::asChars(*text);
+    const long long last = static_cast<long long>(from) + width - 1;
+    std::string shown;
+    long long firstShownCell = 0;
+    long long cell = 1;  // where the next character starts
+    for (std::size_t at = 0; at < stored.size() && cell <= last;) {
+        const char32_t character = utf8::next(stored, at);
+        const int cells = characterCells(character);
+        if (cell >= from && cell + cells - 1 <= last) {
+            if (firstShownCell == 0) firstShownCell = cell;
+            utf8::append(shown, character);
+        }
+        cell += cells;
+    }
+    if (firstShownCell == 0) return;
+    drawText(x + static_cast<int>(firstShownCell - from) * GlyphWidth, y, utf8::asUtf8(shown), colour);
+}
+
+int longestEntryCells(ListSource list) {
+    long long longest = 0;
+    if (list.utf8) {
+        for (std::size_t n = 1; n < list.utf8->size(); ++n)
+            longest = std::max<long long>(longest, textCells(std::u8string_view((*list.utf8)[n])));
+    } else if (list.bytes) {
+        for (std::size_t n = 1; n < list.bytes->size(); ++n)
+            longest = std::max<long long>(longest, static_cast<long long>((*list.bytes)[n].size()));
+    }
+    return static_cast<int>(std::min<long long>(longest, INT_MAX));
 }
 
 int wheelDistance(int steps, int perStep) {

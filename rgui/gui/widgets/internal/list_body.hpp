@@ -31,6 +31,15 @@ inline constexpr int DownArrowSlot = 3;
 // and a margin.
 inline constexpr int ListInset = 3;
 
+// The caller's list a body reads: code-page-437 bytes or UTF-8, one of the
+// two pointers set (neither for a list without entries).
+struct ListSource {
+    const StringList* bytes = nullptr;
+    const Utf8StringList* utf8 = nullptr;
+    ListSource(const StringList* list) : bytes(list) {}
+    ListSource(const Utf8StringList* list) : utf8(list) {}
+};
+
 // The outer widget's use of the general-purpose fields: the top entry as
 // last taken from the vertical bar.
 inline int& shownFirstRow(Widget& list) { return list.aux1; }
@@ -39,7 +48,14 @@ inline int shownFirstRow(const Widget& list) { return list.aux1; }
 // The body's use of them (the list view adds its own from aux6 on).
 inline int& columns(Widget& body) { return body.aux1; }
 inline int& rows(Widget& body) { return body.aux2; }
-inline const StringList*& entries(Widget& body) { return body.strings; }
+inline ListSource entries(const Widget& body) {
+    return body.utf8Strings ? ListSource(body.utf8Strings) : ListSource(body.strings);
+}
+// Points the body at the list, without touching its rows.
+inline void setEntries(Widget& body, ListSource list) {
+    body.strings = list.bytes;
+    body.utf8Strings = list.utf8;
+}
 // The list's last index when it was set; the rows reach no further.
 inline int& entryCount(Widget& body) { return body.aux4; }
 inline int& firstRow(Widget& body) { return body.aux5; }
@@ -87,11 +103,11 @@ inline int ignoreEvent(Widget*, Widget*) { return 0; }
 // A body of the given kind in `root` with the layout's size, showing `list`
 // from entry 1. Not yet finished (guiFinishWidget), so the caller may add
 // its own fields.
-[[gnu::visibility("hidden")]] Widget* newBody(GuiRoot& root, const ListLayout& layout, const StringList* list,
+[[gnu::visibility("hidden")]] Widget* newBody(GuiRoot& root, const ListLayout& layout, ListSource list,
                                               const WidgetKind& kind);
 
 // The body shows `list` from entry 1.
-[[gnu::visibility("hidden")]] void takeList(Widget& body, const StringList* list);
+[[gnu::visibility("hidden")]] void takeList(Widget& body, ListSource list);
 
 // Stores the body's top entry, clamped to 1 ... entries - rows + 1 (0 for a
 // list without entries).
@@ -128,12 +144,23 @@ inline bool inList(Widget& body, long long entry) { return entry >= 1 && entry <
 // the entry in the body's `value` is the selected one.
 [[gnu::visibility("hidden")]] void describeRows(Widget& body, const Widget& list, AccessNode& node, bool selectable);
 
-// The caller's list as the rows read it: its last index (-1 for no list),
-// and entry n as a row shows it: at most `width` characters from character
-// position `from` (1-based) on, in code page 437, or empty where the list or
-// the entry does not reach (a list that shrank is never read past its end).
-[[gnu::visibility("hidden")]] int listLastIndex(const StringList* list);
-[[gnu::visibility("hidden")]] std::string listEntryText(const StringList* list, int entry, int from, int width);
+// The caller's list as the rows read it: its last index (-1 for no list);
+// entry n as a reader hears it, in UTF-8 (broken bytes as U+FFFD); and
+// entry n drawn at (x, y) in `width` cells from cell `from` (1-based) on: a
+// code-page-437 entry a byte a cell, a UTF-8 one each character in its cells,
+// a wide character cut by either edge left out (its cells blank). Nothing
+// is read where the list or the entry does not reach (a list that shrank is
+// never read past its end).
+[[gnu::visibility("hidden")]] int listLastIndex(ListSource list);
+[[gnu::visibility("hidden")]] std::string listEntryName(ListSource list, int entry);
+[[gnu::visibility("hidden")]] void drawListEntry(int x, int y, ListSource list, int entry, int from, int width,
+                                                 Colour colour);
+// The entry in code page 437 ('?' for what the code page lacks) and in
+// UTF-8; empty where the list does not reach.
+[[gnu::visibility("hidden")]] std::string listEntryBytes(ListSource list, int entry);
+[[gnu::visibility("hidden")]] std::string listEntryUtf8(ListSource list, int entry);
+// The cells of the longest entry.
+[[gnu::visibility("hidden")]] int longestEntryCells(ListSource list);
 
 // steps * perStep, saturated to the int range.
 [[gnu::visibility("hidden")]] int wheelDistance(int steps, int perStep);
