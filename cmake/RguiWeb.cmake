@@ -27,13 +27,15 @@ set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/backends/bro
 # which unwinds and rewinds the stack (asyncify). Every function that may be
 # on the stack then is instrumented, the virtual calls into the backend
 # included (asyncify's default for indirect calls). The page side's own
-# pause, which input ends, sleeps too.
+# pause, which input ends, sleeps too. emscripten's small allocator
+# (emmalloc) keeps every page some 8 KB smaller than its default one.
 target_link_options(rgui INTERFACE
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=rgui_page_wait
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH
+  -sMALLOC=emmalloc
   "SHELL:--js-library ${RGUI_BROWSER_LIBRARY}")
 set_property(TARGET rgui APPEND PROPERTY INTERFACE_LINK_DEPENDS "${RGUI_BROWSER_LIBRARY}")
 
