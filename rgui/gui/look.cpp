@@ -96,15 +96,17 @@ int guiFontHeightFor(int screenHeight, int textRows) {
 
 namespace {
 
-// The colours that had no names before: what they were derived from then.
-void deriveNamedColours() {
-    SchemeSelectionText = 0x00FFFFFF;
-    SchemeField = 0x00FFFFFF;
-    SchemeFieldText = SchemeText;
-    SchemeFieldFocused = shadeColour(SchemeAccent, 2 * SchemeShadeStep);
-    SchemeFieldDisabledText = shadeColour(SchemeFace, -SchemeShadeStep);
-    SchemeDisabledText = shadeColour(SchemeFace, -(SchemeShadeStep / 2));
-    SchemeMenuHighlightText = SchemeMenuText;
+// The colours that had no names before, derived from the others as they
+// were then.
+Scheme withDerivedColours(Scheme s) {
+    s.selectionText = 0x00FFFFFF;
+    s.field = 0x00FFFFFF;
+    s.fieldText = s.text;
+    s.fieldFocused = shadeColour(s.accent, 2 * SchemeShadeStep);
+    s.fieldDisabledText = shadeColour(s.face, -SchemeShadeStep);
+    s.disabledText = shadeColour(s.face, -(SchemeShadeStep / 2));
+    s.menuHighlightText = s.menuText;
+    return s;
 }
 
 }  // namespace
@@ -116,20 +118,13 @@ Scheme defaultScheme() {
     s.accent = 0x00FFAF00;
     s.buttonText = 0x00000000;
     s.selection = 0x003388DD;
-    s.selectionText = 0x00FFFFFF;
-    s.field = 0x00FFFFFF;
-    s.fieldText = s.text;
-    s.fieldFocused = shadeColour(s.accent, 2 * SchemeShadeStep);
-    s.fieldDisabledText = shadeColour(s.face, -SchemeShadeStep);
-    s.disabledText = shadeColour(s.face, -(SchemeShadeStep / 2));
     s.menuFace = s.face;
     s.menuText = 0x00000000;
     s.menuHighlight = s.accent;
-    s.menuHighlightText = s.menuText;
     // Rounded to even, unlike the other disabled text; the same for even steps.
     s.menuDisabledText = shadeColour(s.menuFace, roundHalfEven(-(SchemeShadeStep / 2.0)));
     s.focus = 0x00000000;
-    return s;
+    return withDerivedColours(s);
 }
 
 Scheme darkScheme() {
@@ -274,7 +269,7 @@ void guiApplyScheme() {
     if (SchemeSetByProgram == 0)
         setSchemeColours(guiSchemeFor(wish));
     else if (!detail::wholeSchemeFixed())
-        deriveNamedColours();
+        setSchemeColours(withDerivedColours(currentScheme()));
     setColours(SchemeText, SchemeFace);
     clearScreen();
 }
