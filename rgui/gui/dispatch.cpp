@@ -146,12 +146,17 @@ void tickFocus(GuiRoot& root) {
 void widgetDispatch(GuiRoot& root) {
     if (!root.firstWidget) return;
     root.clickedWidget = nullptr;
+    root.changedWidget = nullptr;
     Widget* const focusBefore = root.focusWidget;
     dispatchLeftButton(root);
     dispatchWheel(root);
     dispatchKey(root);
     tickFocus(root);
     if (root.focusWidget != focusBefore) focusMoved(root, focusBefore);
+}
+
+void widgetReportChange(Widget& widget) {
+    if (widget.root) widget.root->changedWidget = &widget;
 }
 
 Widget* guiFocusWidget(const GuiRoot& root) { return root.focusWidget; }
@@ -287,13 +292,14 @@ void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
             wait = 0;
         }
 
+        root.changedWidget = nullptr;  // also in a frame the open menu keeps from the widgets
         if (root.menuBarShown != 0 && root.menuDispatch) root.menuDispatch(&root);
         if (!root.openMenu) widgetDispatch(root);
         if (topLevel) {
             if (AccessAction action; pollAccessAction(action) && guiApplyAccessAction(root, action)) wait = 0;
             guiPublishDescription(root);
         }
-        if (root.clickedWidget || root.chosenItem) wait = 0;
+        if (root.clickedWidget || root.changedWidget || root.chosenItem) wait = 0;
 
         sleepMs(1);
     } while (wait != 0);

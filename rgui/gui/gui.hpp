@@ -6,8 +6,8 @@
 // A widget kind is a constructor plus the functions it puts into a Widget's
 // slots, kept together in one WidgetKind; the kinds live in
 // rgui/gui/widgets/. The toolkit never calls the application: after each
-// guiUpdate() the application reads the root's clickedWidget and key and
-// compares them with its own widgets and keys.
+// guiUpdate() the application reads the root's clickedWidget, changedWidget
+// and key and compares them with its own widgets and keys.
 
 #include <array>
 #include <functional>
@@ -189,6 +189,14 @@ struct GuiRoot {
     int wheelX = 0;
     int wheelY = 0;
     Widget* clickedWidget = nullptr;
+    // The widget whose value, text or choice the user changed in this frame,
+    // by mouse, keyboard or a reader's action, or nullptr: every kind
+    // reports each such change here (widgetReportChange), so a program
+    // never compares a widget's value from frame to frame. The program's
+    // own setters (textFieldSetText, listBoxSelect, ...) report nothing.
+    // A change can come with a click in the same frame (a check box
+    // flipped): clickedWidget tells the action, changedWidget the value.
+    Widget* changedWidget = nullptr;
     MenuItem* chosenItem = nullptr;
     int chosenMenuNumber = 0;
     int chosenItemNumber = 0;
@@ -420,6 +428,15 @@ inline constexpr int UnicodeKey = 2;
 // A key as pollKey() or pollPastedKey() gives it, as keyCode and
 // keyExtended (as the root holds them); false, with keyCode -1, for none.
 bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended);
+
+// --- Change reports --------------------------------------------------------
+
+// For a kind: the user has changed the widget's value, text or choice; the
+// root reports it as changedWidget in this frame. A composite's part reports
+// in its child root, and the composite, reading that after the child's
+// update, reports itself in its own root, so the program sees the widget it
+// made.
+void widgetReportChange(Widget& widget);
 
 // --- Widget states ---------------------------------------------------------
 
