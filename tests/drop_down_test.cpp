@@ -94,6 +94,11 @@ const KeyCase KeyCases[] = {
     {"a letter no entry starts with changes nothing", false, {"x"}, false, 3, 0, 0},
     {"open, a letter lights the entry", true, {"d"}, true, 3, 12, 0},
     {"Page Up stops at the first", true, {testing::PageUp}, true, 3, 1, 0},
+    {"Alt+Down opens without moving", false, {testing::alt(testing::DownArrow)}, true, 3, 3, 0},
+    {"Alt+Up chooses the lit entry and closes", true, {testing::DownArrow, testing::alt(testing::UpArrow)}, false, 4, 0,
+     1},
+    {"Alt+Up on the closed one changes nothing", false, {testing::alt(testing::UpArrow)}, false, 3, 0, 0},
+    {"Alt with a letter is no type-ahead", false, {testing::withModifiers(KeyAlt, "m")}, false, 3, 0, 0},
 };
 
 TEST_F(DropDown, KeysOpenMoveChooseAndClose) {

@@ -353,8 +353,6 @@ int nextStartingWith(const Widget& dropDown, int from, char32_t typed) {
     return 0;
 }
 
-bool altHeld(const Widget&) { return false; }
-
 // The entry a move key leads to from `from`, or -1 for a key that moves
 // nothing.
 int movedEntry(const Widget& dropDown, int from, int keyCode, int keyExtended) {
@@ -376,8 +374,8 @@ int movedEntry(const Widget& dropDown, int from, int keyCode, int keyExtended) {
 int keyDropDown(Widget* widget, int keyCode, int keyExtended) {
     Widget& dropDown = *widget;
     const bool enterOrSpace = keyExtended == 0 && (keyCode == KeyEnter || keyCode == ' ');
-    const bool altDown = altHeld(dropDown) && isExtendedKey(keyCode, keyExtended, scan::Down);
-    const bool altUp = altHeld(dropDown) && isExtendedKey(keyCode, keyExtended, scan::Up);
+    const bool altDown = isKeyWith(*dropDown.root, KeyAlt, scan::Down);
+    const bool altUp = isKeyWith(*dropDown.root, KeyAlt, scan::Up);
     if (!isOpen(dropDown)) {
         if (enterOrSpace || altDown) {
             openList(dropDown);

@@ -62,11 +62,13 @@ void cursorToEnd(Widget& box) {
         children.key = extendedKey(scan::Right);
         children.keyCode = static_cast<unsigned char>(scan::Right);
         children.keyExtended = static_cast<unsigned char>(ExtendedKeyPrefix);
+        children.keyModifiers = 0;
         field->onFocusTick(field);
     }
     children.key.clear();
     children.keyCode = -1;
     children.keyExtended = 0;
+    children.keyModifiers = 0;
 }
 
 // Shows the number in the field, dropping what was typed.
@@ -214,6 +216,7 @@ int tickSpinBox(Widget* widget) {
         children.key = root.key;
         children.keyCode = code;
         children.keyExtended = extended;
+        children.keyModifiers = root.keyModifiers;
         children.focusWidget = field;
         if (field->onFocusTick) field->onFocusTick(field);
     }
