@@ -155,12 +155,17 @@ TEST_F(WidgetKinds, PartlyOffScreenWidgetsDrawAndRestoreWhatWasThere) {
         }
 }
 
-// Whether a widget covers a pixel: its rectangle, or one of a composite's
-// children's.
+// Whether a widget covers a pixel: its rectangle, or for a composite with
+// children in its slots, which has no look of its own, one of its children's.
 bool covers(const Widget& widget, int x, int y) {
-    if (widget.group)
-        for (const Widget* child : widget.group->children)
+    if (widget.group) {
+        bool slotted = false;
+        for (const Widget* child : widget.group->children) {
             if (child && covers(*child, x, y)) return true;
+            slotted = slotted || child;
+        }
+        if (slotted) return false;
+    }
     return x >= widget.x && x < widget.x + widget.width && y >= widget.y && y < widget.y + widget.height;
 }
 

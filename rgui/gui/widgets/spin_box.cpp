@@ -42,14 +42,9 @@ Widget* part(const Widget& box, int slot) {
     return box.group ? box.group->children[static_cast<std::size_t>(slot)] : nullptr;
 }
 
-void drawSpinBox(Widget* widget) {
-    Widget& box = *widget;
-    if (!widgetBeginDraw(box)) return;
-    // The field and the arrows cover the rest.
-    if (rectangleOnScreen(box.x, box.y, box.width, box.height) && box.width > ArrowColumn)
-        fillRect(box.x + box.width - ArrowColumn, box.y, ArrowColumn, box.height, SchemeFace);
-    widgetEndDraw();
-}
+// The box has no look of its own: its field and arrows draw it, and the
+// pixels between them stay as the screen was.
+void drawSpinBox(Widget*) {}
 
 // Puts the field's cursor behind the text, where typing goes on from, as
 // the field's own Right key moves it.
