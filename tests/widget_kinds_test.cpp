@@ -11,6 +11,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
@@ -71,6 +72,8 @@ const Kind Kinds[] = {
      [](Widget& view) { listViewScrollTo(view, 2); }},
     {"label", [](GuiRoot& root, int x, int y) { return labelCreate(root, x, y, "Menge:"); },
      [](Widget& label) { labelSetText(label, label.caption == "Menge:" ? "Anzahl der Dinge:" : "Menge:"); }},
+    {"image view", [](GuiRoot& root, int x, int y) { return imageViewCreate(root, x, y, Image(30, 20, 0xFF336699u), u8"Bild"); },
+     [](Widget& view) { imageViewSetImage(view, Image(30, 20, 0xFF996633u)); }},
 };
 
 struct Place {

@@ -70,6 +70,7 @@ const char* accessRoleName(AccessRole role) {
         case AccessRole::Separator: return "separator";
         case AccessRole::Label: return "label";
         case AccessRole::AlertDialog: return "alert dialog";
+        case AccessRole::Image: return "image";
     }
     return "unknown";
 }
@@ -91,6 +92,7 @@ const char* accessAriaRole(AccessRole role) {
         case AccessRole::Separator: return "separator";
         case AccessRole::Label: return "";
         case AccessRole::AlertDialog: return "alertdialog";
+        case AccessRole::Image: return "img";
     }
     return "";
 }

@@ -38,6 +38,7 @@ enum class AccessRole : std::uint8_t {
     Separator,
     Label,  // a text that names or describes another node (AccessNode::labelFor, descriptionFor)
     AlertDialog,  // a message box: named by its title, described by its message, holding its buttons
+    Image,        // a picture, named by the program
 };
 
 // The role's name in plain English words ("push button", "check box"), as
@@ -91,6 +92,9 @@ struct AccessNode {
     // for none).
     AccessId labelFor = 0;
     AccessId descriptionFor = 0;
+    // A longer text about the node than its name (a widget's tooltip); empty
+    // for none. A describing label's text takes its place where there is one.
+    std::string description;
     std::vector<AccessNode> children;
 
     bool has(std::uint32_t stateBits) const { return (states & stateBits) == stateBits; }

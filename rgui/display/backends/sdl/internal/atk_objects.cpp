@@ -387,6 +387,7 @@ AtkRole atkRole(AccessRole role) {
         case AccessRole::Separator: return ATK_ROLE_SEPARATOR;
         case AccessRole::Label: return ATK_ROLE_LABEL;
         case AccessRole::AlertDialog: return ATK_ROLE_ALERT;
+        case AccessRole::Image: return ATK_ROLE_IMAGE;
     }
     return ATK_ROLE_UNKNOWN;
 }
