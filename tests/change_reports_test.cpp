@@ -216,6 +216,24 @@ TEST_F(ChangeReports, AListReportsItselfNotItsParts) {
     EXPECT_EQ(changes, 1);
 }
 
+// The focus-lost notice comes without a widget: a list giving up the focus
+// to a press elsewhere reports nothing and keeps its choice.
+TEST_F(ChangeReports, AListLosingTheFocusToAPressReportsNothing) {
+    Widget* list = listBoxCreate(*root, 20, 20, 10, 4, &Entries);
+    Widget* button = buttonCreate(*root, 20, 200, 100, 30, "OK");
+    widgetShow(*list);
+    widgetShow(*button);
+    listBoxSelect(*list, 2);
+    guiSetFocus(*root, list, 1);
+    Player player(display(), testing::compositePace());
+    player.click(*button);
+    int changes = 0;
+    player.run(*root, 0, [&] { changes += root->changedWidget ? 1 : 0; });
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(guiFocusWidget(*root), nullptr);
+    EXPECT_EQ(listBoxGetSelection(*list), 2);
+}
+
 // --- Layout cells ------------------------------------------------------------
 
 struct CellKind {

@@ -64,7 +64,7 @@ int pressListBody(Widget* widget, Widget*) {
 // root (see runChildrenFrame) and turns what its children reported into the
 // box's answer. Only a selected row is reported, and a new choice as a change.
 int forwardToChildren(Widget* widget, Widget*) {
-    const int chosenBefore = listBoxGetSelection(*widget);
+    const int chosenBefore = widget ? listBoxGetSelection(*widget) : 0;
     const Widget* clicked = runChildrenFrame(widget);
     if (!clicked) return 0;
     Widget& box = *widget;
