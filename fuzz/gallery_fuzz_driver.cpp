@@ -5,6 +5,7 @@
 
 #include <rgui/display/display.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
@@ -12,7 +13,6 @@
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
-#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/tooltip.hpp>
 
 namespace gallery::fuzzing {

@@ -165,7 +165,8 @@ const Case Cases[] = {
      {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vvvv"},
     {"label", [](GuiRoot& r) { return shown(labelCreate(r, 10, 10, "Gr\x94\xE1" "e:")); }, AccessRole::Label,
      "Gr\xC3\xB6\xC3\x9F" "e:", a::Enabled | a::Showing, a::Focusable},
-    {"image view", [](GuiRoot& r) { return shown(imageViewCreate(r, 10, 10, Image(20, 10, 0xFF336699u), u8"Karte")); },
+    {"image view",
+     [](GuiRoot& r) { return shown(imageViewCreate(r, 10, 10, Image(20, 10, 0xFF336699u), u8"Karte")); },
      AccessRole::Image, "Karte", a::Enabled | a::Showing, a::Focusable | a::Focused},
 };
 

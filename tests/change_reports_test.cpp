@@ -72,26 +72,45 @@ const ChangingKind ChangingKinds[] = {
     {"scroll bar", [](GuiRoot& r) { return scrollBarCreate(r, 20, 20, 100, 1, 20, 1, 5, 0); },
      [](Player& p, const Widget& w) { p.click(w.x + w.width - 4, w.y + 7); }, testing::PageDown,
      [](const Widget& w) { return setValue(w, 9); }, [](Widget& w) { scrollBarSetValue(w, 12); }},
-    {"text field", [](GuiRoot& r) { return textFieldCreate(r, 20, 20, 10, 20, "57", 1, InputAny, 1); }, {}, "8", {},
+    {"text field",
+     [](GuiRoot& r) { return textFieldCreate(r, 20, 20, 10, 20, "57", 1, InputAny, 1); },
+     {},
+     "8",
+     {},
      [](Widget& w) { textFieldSetText(w, "123"); }},
-    {"text field deleted from", [](GuiRoot& r) { return textFieldCreate(r, 20, 20, 10, 20, "57", 1, InputAny, 1); }, {},
-     testing::Delete, {}, [](Widget& w) { textFieldSetText(w, ""); }},
+    {"text field deleted from",
+     [](GuiRoot& r) { return textFieldCreate(r, 20, 20, 10, 20, "57", 1, InputAny, 1); },
+     {},
+     testing::Delete,
+     {},
+     [](Widget& w) { textFieldSetText(w, ""); }},
     {"list box", [](GuiRoot& r) { return listBoxCreate(r, 20, 20, 10, 4, &Entries); },
      [](Player& p, const Widget& w) { p.click(w.x + 20, w.y + 3 + FontHeight + 4); }, testing::DownArrow,
      [](const Widget& w) { return press(w, 3); }, [](Widget& w) { listBoxSelect(w, 4); }, true},
-    {"list box by End", [](GuiRoot& r) { return listBoxCreate(r, 20, 20, 10, 4, &Entries); }, {}, testing::End,
-     {}, [](Widget& w) { listBoxScrollTo(w, 8); }, true},
-    {"list view", [](GuiRoot& r) { return listViewCreate(r, 20, 20, 10, 3, &LongLines); },
+    {"list box by End",
+     [](GuiRoot& r) { return listBoxCreate(r, 20, 20, 10, 4, &Entries); },
+     {},
+     testing::End,
+     {},
+     [](Widget& w) { listBoxScrollTo(w, 8); },
+     true},
+    {"list view",
+     [](GuiRoot& r) { return listViewCreate(r, 20, 20, 10, 3, &LongLines); },
      [](Player& p, const Widget& w) {
          // The down arrow below the vertical bar's track.
          p.click(w.x + w.width - 8, w.y + 3 * FontHeight + 6 - 8);
      },
-     testing::DownArrow, {}, [](Widget& w) { listViewScrollTo(w, 3); }, true},
-    {"list view sideways", [](GuiRoot& r) { return listViewCreate(r, 20, 20, 10, 3, &LongLines); },
-     [](Player& p, const Widget& w) {
-         p.moveTo(testing::centreX(w), testing::centreY(w)).turnWheel(0, 1);
-     },
-     testing::RightArrow, {}, [](Widget& w) { listViewSetList(w, &Entries, 2); }, true},
+     testing::DownArrow,
+     {},
+     [](Widget& w) { listViewScrollTo(w, 3); },
+     true},
+    {"list view sideways",
+     [](GuiRoot& r) { return listViewCreate(r, 20, 20, 10, 3, &LongLines); },
+     [](Player& p, const Widget& w) { p.moveTo(testing::centreX(w), testing::centreY(w)).turnWheel(0, 1); },
+     testing::RightArrow,
+     {},
+     [](Widget& w) { listViewSetList(w, &Entries, 2); },
+     true},
 };
 
 class ChangeReports : public testing::HeadlessTest {
@@ -170,7 +189,8 @@ TEST_F(ChangeReports, AnActionThatLeavesTheValueAsItWasReportsNoChange) {
     Widget* list = listBoxCreate(*root, 20, 20, 10, 4, &Entries);
     Widget* slider = sliderCreate(*root, 20, 120, 111, 0, 10, 10, 0);
     Widget* field = textFieldCreate(*root, 20, 160, 10, 20, "", 1, InputDigits, 1);
-    for (Widget* widget : {list, slider, field}) widgetShow(*widget);
+    for (Widget* widget : {list, slider, field})
+        widgetShow(*widget);
     listBoxSelect(*list, 2);
     Player player(display(), testing::compositePace());
     // Selecting scrolled the chosen entry to the top row.
@@ -190,7 +210,8 @@ TEST_F(ChangeReports, KindsWithoutAValueNeverReportAChange) {
     Widget* button = buttonCreate(*root, 20, 20, 100, 30, "OK");
     Widget* arrow = arrowButtonCreate(*root, 20, 60, ArrowUp);
     Widget* label = labelCreate(*root, 20, 100, "Menge:");
-    for (Widget* widget : {button, arrow, label}) widgetShow(*widget);
+    for (Widget* widget : {button, arrow, label})
+        widgetShow(*widget);
     Player player(display());
     player.click(*button).click(*arrow).click(*label);
     guiSetFocus(*root, button, 1);
@@ -257,8 +278,8 @@ const CellKind CellKinds[] = {
     {"arrow button", [](GuiRoot& r, const PixelRect& c) { return arrowButtonCreate(r, c, ArrowRight); },
      ArrowButtonHeight, false},
     {"slider", [](GuiRoot& r, const PixelRect& c) { return sliderCreate(r, c, 0, 10, 4); }, SliderHeight, true},
-    {"scroll bar", [](GuiRoot& r, const PixelRect& c) { return scrollBarCreate(r, c, 1, 50, 1, 10); },
-     ScrollBarHeight, true},
+    {"scroll bar", [](GuiRoot& r, const PixelRect& c) { return scrollBarCreate(r, c, 1, 50, 1, 10); }, ScrollBarHeight,
+     true},
     {"text field", [](GuiRoot& r, const PixelRect& c) { return textFieldCreate(r, c, u8"Müller"); }, TextFieldHeight,
      false},
     {"list box", [](GuiRoot& r, const PixelRect& c) { return listBoxCreate(r, c, &Entries); }, 0, false},
@@ -271,8 +292,8 @@ TEST_F(ChangeReports, EveryKindsCellMakerPutsTheWidgetIntoItsCell) {
     const PixelRect cells[] = {form.cell(0, 1), form.cell(2, 0), {30, 100, 300, 150}};
     for (const CellKind& kind : CellKinds)
         for (const PixelRect& cell : cells) {
-            SCOPED_TRACE(::testing::Message() << kind.name << " in " << cell.x << "," << cell.y << " " << cell.width
-                                              << "x" << cell.height);
+            SCOPED_TRACE(::testing::Message()
+                         << kind.name << " in " << cell.x << "," << cell.y << " " << cell.width << "x" << cell.height);
             root.reset(guiCreateRoot());
             Widget* widget = kind.create(*root, cell);
             ASSERT_NE(widget, nullptr);

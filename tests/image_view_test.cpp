@@ -30,7 +30,8 @@ Image picture() {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 48; ++x)
             if ((x - 24) * (x - 24) + (y - 16) * (y - 16) < 100) image.setPixel(x, y, Sun);
-    for (int x = 0; x < 48; ++x) image.setPixel(x, 28, TransparentColour);
+    for (int x = 0; x < 48; ++x)
+        image.setPixel(x, 28, TransparentColour);
     return image;
 }
 
@@ -99,7 +100,8 @@ TEST_F(ImageViews, ReadAPngFileAndShowAPlaceholderForOneThatIsMissingOrDamaged) 
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     std::string flipped = bytes;
-    for (std::size_t i = 40; i < flipped.size(); i += 7) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    for (std::size_t i = 40; i < flipped.size(); i += 7)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
     const struct {
         const char* what;
         std::string path;
@@ -127,7 +129,8 @@ TEST_F(ImageViews, ReadAPngFileAndShowAPlaceholderForOneThatIsMissingOrDamaged) 
             EXPECT_EQ(at(10, y), rgb(SchemeText));
             bool crossed = false;
             for (int dy = 17; dy <= 22; ++dy)
-                for (int dx = 27; dx <= 32; ++dx) crossed = crossed || at(10 + dx, y + dy) == rgb(SchemeText);
+                for (int dx = 27; dx <= 32; ++dx)
+                    crossed = crossed || at(10 + dx, y + dy) == rgb(SchemeText);
             EXPECT_TRUE(crossed) << "the cross's middle";
             EXPECT_EQ(at(10 + 10, y + 30), rgb(SchemeFace));
         }

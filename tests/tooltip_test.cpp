@@ -77,7 +77,8 @@ TEST_F(Tooltips, AppearsOnceThePointerRestedHalfASecondNotBefore) {
 TEST_F(Tooltips, MovingOnTheWidgetStartsTheRestAgain) {
     player.moveTo(*button).idle(12).moveTo(button->x + 10, button->y + 5).idle(12);
     const std::vector<Frame> frames = run();
-    for (const Frame& frame : frames) EXPECT_EQ(frame.shownFor, nullptr);
+    for (const Frame& frame : frames)
+        EXPECT_EQ(frame.shownFor, nullptr);
     player.idle(4);
     EXPECT_EQ(run().back().shownFor, button);
 }
@@ -103,9 +104,11 @@ TEST_F(Tooltips, GoesOnLeavingAClickOrEscapeAndTheScreenComesBack) {
         const std::vector<Frame> after = run();
         // A click begins with a frame that only moves the pointer there.
         auto gone = after.begin();
-        while (gone != after.end() && gone->shownFor) ++gone;
+        while (gone != after.end() && gone->shownFor)
+            ++gone;
         EXPECT_LE(gone - after.begin(), 1) << "gone at once";
-        for (; gone != after.end(); ++gone) EXPECT_EQ(gone->shownFor, nullptr) << "stays away while the pointer stays";
+        for (; gone != after.end(); ++gone)
+            EXPECT_EQ(gone->shownFor, nullptr) << "stays away while the pointer stays";
         // Only the buttons' own looks may differ (a click leaves the focus on it).
         if (std::string(c.what) != "a click") {
             EXPECT_TRUE(before == screenImage()) << "the screen under it put back";

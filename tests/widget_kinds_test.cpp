@@ -72,7 +72,8 @@ const Kind Kinds[] = {
      [](Widget& view) { listViewScrollTo(view, 2); }},
     {"label", [](GuiRoot& root, int x, int y) { return labelCreate(root, x, y, "Menge:"); },
      [](Widget& label) { labelSetText(label, label.caption == "Menge:" ? "Anzahl der Dinge:" : "Menge:"); }},
-    {"image view", [](GuiRoot& root, int x, int y) { return imageViewCreate(root, x, y, Image(30, 20, 0xFF336699u), u8"Bild"); },
+    {"image view",
+     [](GuiRoot& root, int x, int y) { return imageViewCreate(root, x, y, Image(30, 20, 0xFF336699u), u8"Bild"); },
      [](Widget& view) { imageViewSetImage(view, Image(30, 20, 0xFF996633u)); }},
 };
 

@@ -13,6 +13,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
@@ -24,7 +25,6 @@
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/tooltip.hpp>
-#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -181,7 +181,8 @@ const PictureCase Pictures[] = {
          for (int y = 0; y < 32; ++y)
              for (int x = 0; x < 48; ++x)
                  if ((x - 24) * (x - 24) + (y - 16) * (y - 16) < 100) picture.setPixel(x, y, 0xFFF0C020u);
-         for (int x = 0; x < 48; ++x) picture.setPixel(x, 28, TransparentColour);
+         for (int x = 0; x < 48; ++x)
+             picture.setPixel(x, 28, TransparentColour);
          Widget* view = shown(imageViewCreate(root, 20, 20, picture, u8"Sonne"));
          Widget* missing = shown(imageViewCreateFromFile(root, {80, 20, 48, 32}, "/nonexistent/bild.png", u8"Bild"));
          if (!view || !missing) return PixelRect{};

@@ -33,8 +33,10 @@ rgui::Image sunOverTheSea() {
     rgui::Image picture(64, 40, 0xFF5090D0u);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x) {
-            if (y >= 28) picture.setPixel(x, y, (x + y) % 6 == 0 ? 0xFFB0D0F0u : 0xFF2050A0u);
-            else if ((x - 32) * (x - 32) + (y - 20) * (y - 20) < 120) picture.setPixel(x, y, 0xFFF0C020u);
+            if (y >= 28)
+                picture.setPixel(x, y, (x + y) % 6 == 0 ? 0xFFB0D0F0u : 0xFF2050A0u);
+            else if ((x - 32) * (x - 32) + (y - 20) * (y - 20) < 120)
+                picture.setPixel(x, y, 0xFFF0C020u);
         }
     return picture;
 }
@@ -107,8 +109,8 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     // Image views: a picture, and a missing file's placeholder. Resting the
     // pointer on them (or on the arrows) shows their tooltips.
     rgui::drawText(8, 236, "Images: a picture, a missing file");
-    page.picture = rgui::imageViewCreate(root, rgui::PixelRect{8, 256, 64, 40}, sunOverTheSea(),
-                                         u8"Sonne über dem Meer");
+    page.picture =
+        rgui::imageViewCreate(root, rgui::PixelRect{8, 256, 64, 40}, sunOverTheSea(), u8"Sonne über dem Meer");
     page.missingPicture =
         rgui::imageViewCreateFromFile(root, rgui::PixelRect{88, 256, 64, 40}, "fehlt.png", u8"Fehlendes Bild");
     show(page.picture);

@@ -23,7 +23,8 @@ std::unique_ptr<Image> cutTo(const Image& source, int width, int height) {
     const int w = std::min(source.width(), width), h = std::min(source.height(), height);
     std::unique_ptr<Image> cut = createImage(w, h);
     if (!cut) return nullptr;
-    for (int row = 0; row < h; ++row) std::copy_n(source.row(row), w, cut->row(row));
+    for (int row = 0; row < h; ++row)
+        std::copy_n(source.row(row), w, cut->row(row));
     return cut;
 }
 

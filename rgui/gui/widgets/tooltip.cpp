@@ -153,8 +153,10 @@ void afterWidgets(GuiRoot& root, TooltipState& state) {
     } else if (under && !state.hoverDue) {
         const bool moved = root.mouseX != root.prevMouseX || root.mouseY != root.prevMouseY;
         const double now = timerSeconds();
-        if (moved) state.restSince = now;
-        else if (now - state.restSince >= TooltipDelaySeconds) state.hoverDue = true;
+        if (moved)
+            state.restSince = now;
+        else if (now - state.restSince >= TooltipDelaySeconds)
+            state.hoverDue = true;
     }
     if (state.focusDismissed && state.focusDismissed != root.focusWidget) state.focusDismissed = nullptr;
     if (root.openMenu) {

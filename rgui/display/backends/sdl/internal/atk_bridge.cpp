@@ -527,7 +527,8 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& given) {
     // A describing label (described below, after every object is synced) wins.
     if (!node.description.empty() && !describedBy_.contains(node.id)) {
         const char* description = atk_object_get_description(object);
-        if (!description || node.description != description) atk_object_set_description(object, node.description.c_str());
+        if (!description || node.description != description)
+            atk_object_set_description(object, node.description.c_str());
     }
     if (fresh) return;
     // A kept object takes a changed role (a menu item that became a check item).
