@@ -99,6 +99,8 @@ struct ValuesPage {
     rgui::Widget* verticalBar = nullptr;
     rgui::Widget* disabledHorizontalBar = nullptr;
     rgui::Widget* disabledVerticalBar = nullptr;
+    rgui::Widget* picture = nullptr;         // an image view of a picture made in memory
+    rgui::Widget* missingPicture = nullptr;  // one of a file that is not there: the placeholder
 };
 
 struct CharactersPage {

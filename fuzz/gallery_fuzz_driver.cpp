@@ -7,6 +7,7 @@
 #include <rgui/display/display.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
@@ -15,6 +16,7 @@
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
+#include <rgui/gui/widgets/tooltip.hpp>
 
 namespace gallery::fuzzing {
 namespace {
@@ -86,7 +88,7 @@ std::string checkPageWidgets(const Gallery& g) {
         {PageValues,
          {v.left, v.right, v.up, v.down, v.smallLeft, v.smallRight, v.disabledLeft, v.disabledRight, v.horizontalSlider,
           v.verticalSlider, v.disabledHorizontalSlider, v.disabledVerticalSlider, v.horizontalBar, v.verticalBar,
-          v.disabledHorizontalBar, v.disabledVerticalBar}},
+          v.disabledHorizontalBar, v.disabledVerticalBar, v.picture, v.missingPicture}},
         {PageLists, {l.listBox, l.listView}},
         {PageChoices, {c.category, c.month, c.count, c.temperature, c.disabledDropDown, c.disabledSpinBox}},
     };
@@ -102,6 +104,22 @@ std::string checkPageWidgets(const Gallery& g) {
         const int wanted = g.values.showDisabled ? rgui::WidgetDisabled : rgui::WidgetHidden;
         if (w->state != wanted) return "a disabled widget is in state " + std::to_string(w->state);
     }
+    return {};
+}
+
+// A tooltip on show belongs to a shown widget of the root, stands wholly on
+// the screen and leaves the pointer's hot spot uncovered.
+std::string checkTooltip(const Gallery& g) {
+    const GuiRoot& root = *g.root;
+    const Widget* owner = rgui::tooltipShownFor(root);
+    if (!owner) return {};
+    if (!owns(root, owner) || owner->state != rgui::WidgetActive) return "a tooltip of a widget not shown is up";
+    const rgui::PixelRect tip = rgui::tooltipArea(root);
+    if (tip.x < 0 || tip.y < 0 || tip.x + tip.width > rgui::ScreenWidth || tip.y + tip.height > rgui::ScreenHeight)
+        return "a tooltip reaches past the screen";
+    if (root.mouseX >= tip.x && root.mouseX < tip.x + tip.width && root.mouseY >= tip.y &&
+        root.mouseY < tip.y + tip.height)
+        return "a tooltip covers the pointer";
     return {};
 }
 
@@ -166,6 +184,8 @@ std::string checkValuesPage(const Gallery& g, bool handled) {
         if (handled && shown >= 0 && value != shown)
             return "a scroll bar shows " + std::to_string(shown) + " at value " + std::to_string(value);
     }
+    if (!rgui::imageViewHasPicture(*v.picture) || rgui::imageViewHasPicture(*v.missingPicture))
+        return "an image view lost its picture, or the missing file's placeholder found one";
     return {};
 }
 
@@ -293,7 +313,7 @@ std::string GalleryFuzzDriver::check() const {
     if (g.page < 1 || g.page > PageCount) return "the gallery shows page " + std::to_string(g.page);
     if (g.values.stepper < StepperMin || g.values.stepper > StepperMax)
         return "the arrow buttons' number " + range(g.values.stepper, StepperMin, StepperMax);
-    for (std::string problem : {checkReports(*g.root, "the root"), checkPageWidgets(g), checkMenus(g)})
+    for (std::string problem : {checkReports(*g.root, "the root"), checkPageWidgets(g), checkMenus(g), checkTooltip(g)})
         if (!problem.empty()) return problem;
     switch (g.page) {
         case PageButtons: return checkButtonsPage(g, handled);

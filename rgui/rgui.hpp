@@ -34,3 +34,5 @@
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
 #include <rgui/gui/widgets/spin_box.hpp>
+#include <rgui/gui/widgets/tooltip.hpp>
+#include <rgui/gui/widgets/image_view.hpp>

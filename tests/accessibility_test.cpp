@@ -16,6 +16,7 @@
 #include <rgui/display/accessibility.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
 #include <rgui/gui/widgets/internal/list_body.hpp>
@@ -199,6 +200,9 @@ const Case Cases[] = {
          return s;
      },
      AccessRole::SpinButton, "", a::Showing, a::Enabled | a::Focusable, Value{3, 0, 9}},
+    {"image view",
+     [](GuiRoot& r) { return shown(imageViewCreate(r, 10, 10, Image(20, 10, 0xFF336699u), u8"Karte")); },
+     AccessRole::Image, "Karte", a::Enabled | a::Showing, a::Focusable | a::Focused},
 };
 
 std::string describeStates(std::uint32_t states) {
@@ -284,7 +288,7 @@ TEST(AccessRoles, EveryRoleHasWordsOfItsOwnAndAnAriaRoleButALabel) {
         EXPECT_TRUE(words.insert(accessRoleName(role)).second);
         EXPECT_EQ(std::string(accessAriaRole(role)).empty(), role == AccessRole::Label);
     }
-    EXPECT_GT(words.size(), static_cast<std::size_t>(AccessRole::AlertDialog));
+    EXPECT_GT(words.size(), static_cast<std::size_t>(AccessRole::Image));
 }
 
 TEST_F(Accessibility, ListRowsStandWhereTheyAreDrawn) {

@@ -11,6 +11,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
@@ -80,6 +81,9 @@ const Kind Kinds[] = {
      }},
     {"spin box", [](GuiRoot& root, int x, int y) { return spinBoxCreate(root, x, y, 4, 0, 99, 5, 1); },
      [](Widget& spinBox) { spinBoxSetValue(spinBox, spinBoxGetValue(spinBox) + 11); }},
+    {"image view",
+     [](GuiRoot& root, int x, int y) { return imageViewCreate(root, x, y, Image(30, 20, 0xFF336699u), u8"Bild"); },
+     [](Widget& view) { imageViewSetImage(view, Image(30, 20, 0xFF996633u)); }},
 };
 
 struct Place {

@@ -13,6 +13,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
 #include <rgui/gui/widgets/check_box.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
@@ -25,6 +26,7 @@
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
 #include <rgui/gui/widgets/spin_box.hpp>
+#include <rgui/gui/widgets/tooltip.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -185,6 +187,33 @@ const PictureCase Pictures[] = {
          const auto box = messageBoxOpen(root, u8"Beenden", u8"Den Spielstand speichern?", {u8"Ja", u8"Nein"});
          EXPECT_TRUE(box);
          return box ? box->area : PixelRect{};
+     }},
+    {"tooltip", "shown below its button after the pointer rested on it",
+     [](GuiRoot& root, HeadlessBackend& display) {
+         Widget* button = shown(buttonCreate(root, 20, 20, 96, 28, "Speichern"));
+         if (!button) return PixelRect{};
+         widgetSetTooltip(*button, u8"Den Spielstand sichern (Strg+S)");
+         tooltipHide(root);
+         Player player(display);
+         player.moveTo(*button).holdFor(0.6);
+         player.run(root, 10);
+         const PixelRect tip = tooltipArea(root);
+         EXPECT_EQ(tooltipShownFor(root), button);
+         const int right = std::max(button->x + button->width, tip.x + tip.width);
+         return PixelRect{button->x, button->y, right - button->x, tip.y + tip.height - button->y};
+     }},
+    {"image_view", "a picture, and beside it a missing file's placeholder",
+     [](GuiRoot& root, HeadlessBackend&) {
+         Image picture(48, 32, 0xFF2060A0u);
+         for (int y = 0; y < 32; ++y)
+             for (int x = 0; x < 48; ++x)
+                 if ((x - 24) * (x - 24) + (y - 16) * (y - 16) < 100) picture.setPixel(x, y, 0xFFF0C020u);
+         for (int x = 0; x < 48; ++x)
+             picture.setPixel(x, 28, TransparentColour);
+         Widget* view = shown(imageViewCreate(root, 20, 20, picture, u8"Sonne"));
+         Widget* missing = shown(imageViewCreateFromFile(root, {80, 20, 48, 32}, "/nonexistent/bild.png", u8"Bild"));
+         if (!view || !missing) return PixelRect{};
+         return PixelRect{view->x, view->y, missing->x + missing->width - view->x, view->height};
      }},
 };
 

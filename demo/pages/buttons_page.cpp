@@ -56,9 +56,10 @@ void buildButtonsPage(Gallery& gallery, rgui::GuiRoot& root) {
     // Toggle buttons flip at each click; the second shows one caption in both
     // states.
     rgui::drawText(8, 168, "Toggle buttons:");
-    page.toggles[0] = rgui::toggleButtonCreate(root, 8, 186, 100, 26, values.toggles[0], "Ton aus", "Ton an");
-    page.toggles[1] = rgui::toggleButtonCreate(root, 176, 186, 100, 26, values.toggles[1], "Licht", "");
-    page.disabledToggle = rgui::toggleButtonCreate(root, 344, 186, 100, 26, 1, "Gesperrt", "Gesperrt");
+    constexpr int ToggleHeight = rgui::ToggleButtonHeight;
+    page.toggles[0] = rgui::toggleButtonCreate(root, 8, 186, 100, ToggleHeight, values.toggles[0], "Ton aus", "Ton an");
+    page.toggles[1] = rgui::toggleButtonCreate(root, 176, 186, 100, ToggleHeight, values.toggles[1], "Licht", "");
+    page.disabledToggle = rgui::toggleButtonCreate(root, 344, 186, 100, ToggleHeight, 1, "Gesperrt", "Gesperrt");
     for (int i = 0; i < 2; ++i) {
         show(page.toggles[i]);
         showBeside(page.toggles[i], 3, onOff(values.toggles[i]));

@@ -9,9 +9,12 @@
 #include <string>
 
 #include <rgui/display/accessibility.hpp>
+#include <rgui/display/image.hpp>
 #include <rgui/gui/widgets/arrow_button.hpp>
+#include <rgui/gui/widgets/image_view.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/tooltip.hpp>
 
 namespace gallery {
 
@@ -23,6 +26,19 @@ void showStepper(int number) {
     char text[16];
     std::snprintf(text, sizeof text, "%2d", number);
     showText(28, 44, 2, text);
+}
+
+// A sun over the sea, 64 x 40, drawn in memory.
+rgui::Image sunOverTheSea() {
+    rgui::Image picture(64, 40, 0xFF5090D0u);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (y >= 28)
+                picture.setPixel(x, y, (x + y) % 6 == 0 ? 0xFFB0D0F0u : 0xFF2050A0u);
+            else if ((x - 32) * (x - 32) + (y - 20) * (y - 20) < 120)
+                picture.setPixel(x, y, 0xFFF0C020u);
+        }
+    return picture;
 }
 
 }  // namespace
@@ -89,6 +105,20 @@ void buildValuesPage(Gallery& gallery, rgui::GuiRoot& root) {
     show(page.verticalBar);
     showAsDisabled(gallery, page.disabledVerticalBar);
     showBeside(page.verticalBar, 3, std::to_string(values.verticalScroll));
+
+    // Image views: a picture, and a missing file's placeholder. Resting the
+    // pointer on them (or on the arrows) shows their tooltips.
+    rgui::drawText(8, 236, "Images: a picture, a missing file");
+    page.picture =
+        rgui::imageViewCreate(root, rgui::PixelRect{8, 256, 64, 40}, sunOverTheSea(), u8"Sonne über dem Meer");
+    page.missingPicture =
+        rgui::imageViewCreateFromFile(root, rgui::PixelRect{88, 256, 64, 40}, "fehlt.png", u8"Fehlendes Bild");
+    show(page.picture);
+    show(page.missingPicture);
+    if (page.picture) rgui::widgetSetTooltip(*page.picture, u8"Ein Bild aus dem Speicher");
+    if (page.missingPicture) rgui::widgetSetTooltip(*page.missingPicture, u8"Die Datei fehlt: ein Platzhalter");
+    if (page.left) rgui::widgetSetTooltip(*page.left, u8"Eins weniger");
+    if (page.right) rgui::widgetSetTooltip(*page.right, u8"Eins mehr");
 }
 
 void handleValuesPage(Gallery& gallery, const Widget* clicked) {

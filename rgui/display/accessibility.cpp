@@ -72,6 +72,7 @@ const char* accessRoleName(AccessRole role) {
         case AccessRole::AlertDialog: return "alert dialog";
         case AccessRole::ComboBox: return "combo box";
         case AccessRole::SpinButton: return "spin button";
+        case AccessRole::Image: return "image";
     }
     return "unknown";
 }
@@ -95,6 +96,7 @@ const char* accessAriaRole(AccessRole role) {
         case AccessRole::AlertDialog: return "alertdialog";
         case AccessRole::ComboBox: return "combobox";
         case AccessRole::SpinButton: return "spinbutton";
+        case AccessRole::Image: return "img";
     }
     return "";
 }

@@ -40,6 +40,7 @@ enum class AccessRole : std::uint8_t {
     AlertDialog,  // a message box: named by its title, described by its message, holding its buttons
     ComboBox,     // a drop-down: its text the chosen entry, its child the list of entries
     SpinButton,   // a number stepped up and down, with its value and bounds
+    Image,        // a picture, named by the program
 };
 
 // The role's name in plain English words ("push button", "check box"), as
@@ -93,6 +94,9 @@ struct AccessNode {
     // for none).
     AccessId labelFor = 0;
     AccessId descriptionFor = 0;
+    // A longer text about the node than its name (a widget's tooltip); empty
+    // for none. A describing label's text takes its place where there is one.
+    std::string description;
     std::vector<AccessNode> children;
 
     bool has(std::uint32_t stateBits) const { return (states & stateBits) == stateBits; }

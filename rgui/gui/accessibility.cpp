@@ -110,6 +110,7 @@ AccessTree guiDescribe(GuiRoot& root) {
         }
         widget->onDescribe(widget, node);
         if (!widget->accessName.empty()) node.name = widget->accessName;
+        node.description = widget->tooltip;
         if (widget->labelledWidget) node.labelFor = idOf(widget->labelledWidget->accessId);
         tree.nodes.push_back(std::move(node));
     }

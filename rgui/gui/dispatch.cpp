@@ -321,12 +321,14 @@ void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
         }
 
         root.changedWidget = nullptr;  // also in a frame the open menu keeps from the widgets
+        if (root.tooltipDispatch) root.tooltipDispatch(&root, 1);
         if (root.menuBarShown != 0 && root.menuDispatch) root.menuDispatch(&root);
         if (!root.openMenu) widgetDispatch(root);
         if (topLevel) {
             if (AccessAction action; pollAccessAction(action) && guiApplyAccessAction(root, action)) wait = 0;
-            guiPublishDescription(root);
         }
+        if (root.tooltipDispatch) root.tooltipDispatch(&root, 0);
+        if (topLevel) guiPublishDescription(root);
         if (root.clickedWidget || root.changedWidget || root.chosenItem) wait = 0;
 
         sleepMs(1);

@@ -135,12 +135,14 @@ int widgetPressed(const Widget& widget) { return widget.pressed; }
 int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer) {
     if (!widget || underPointer != widget) return 0;
     widgetSetPressed(*widget, widget->pressed == 1 ? 0 : 1);
+    widgetReportChange(*widget);
     return ReportClick;
 }
 
 int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended) {
     if (!widget || !isSpaceKey(keyCode, keyExtended)) return 0;
     widgetSetPressed(*widget, widget->pressed == 1 ? 0 : 1);
+    widgetReportChange(*widget);
     return ReportClick;
 }
 

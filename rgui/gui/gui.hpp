@@ -24,6 +24,7 @@ namespace rgui {
 
 struct GuiRoot;
 struct Widget;
+struct TooltipState;
 struct WidgetGroup;
 struct Menu;
 struct MenuItem;
@@ -130,6 +131,10 @@ struct Widget {
     std::string accessName;
     // Its number in the descriptions, given when first described.
     AccessId accessId = 0;
+    // The short text the program attached to it (UTF-8; empty: none), which
+    // rgui/gui/widgets/tooltip.hpp shows on rest and focus; readers get it
+    // as the widget's description.
+    std::string tooltip;
 };
 
 // What a kind is: the functions it puts in a widget's slots, one field per
@@ -291,6 +296,13 @@ struct GuiRoot {
     // open, so a click on it reaches the kind and a click elsewhere closes
     // it. guiRedraw() draws it last, on top of the others.
     Widget* pointerGrab = nullptr;
+    // The tooltips' part of the root, installed by rgui/gui/widgets/tooltip.hpp
+    // once a widget has a tooltip, so the core needs to know nothing of them.
+    // The frame update calls the hook in every frame: with beforeWidgets
+    // nonzero before the widgets see the input (a tooltip that the input may
+    // draw over goes), and with zero once they and readers have acted.
+    void (*tooltipDispatch)(GuiRoot* root, int beforeWidgets) = nullptr;
+    std::unique_ptr<TooltipState, void (*)(TooltipState*)> tooltipState{nullptr, nullptr};
 };
 
 // A composite widget's children stand in their own root, so the outer
@@ -475,9 +487,10 @@ void widgetSetPressed(Widget& widget, int pressed);
 int widgetPressed(const Widget& widget);
 // An onRelease for kinds that keep an on-off value in `pressed` (check box,
 // toggle button): released over itself, the widget flips between 0 and 1,
-// redraws and reports a click; anything else does nothing.
+// redraws and reports a click and a change; anything else does nothing.
 int widgetReleaseFlipsPressed(Widget* widget, Widget* underPointer);
-// The onKey of the same kinds: Space flips the value as a click does.
+// The onKey of the same kinds: Space flips the value as a click does,
+// reported as a click and a change.
 int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended);
 // Draws the widget again in its current state.
 void widgetRedraw(Widget& widget);

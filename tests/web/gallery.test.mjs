@@ -127,6 +127,8 @@ test('a screen reader reads every kind on every page, and its clicks press them'
   await waitForAccessible(page, [
     { role: 'slider', properties: { valuemin: 0, valuemax: 100 } },
     { role: 'scrollbar' },
+    { role: 'image', name: 'Sonne \u00fcber dem Meer', description: 'Ein Bild aus dem Speicher' },
+    { role: 'button', name: 'Step up', description: 'Eins mehr' },
   ]);
   await readerClick(page, 'menuitem', 'Listen');
   await waitForAccessible(page, [{ role: 'listbox', name: 'List box' }, { role: 'option', name: 'B\u00e4r' }]);

@@ -16,7 +16,8 @@
 #       message box is read as an alert with its title and text, heard as it
 #       opens; a check box toggled and a slider set through the reader change
 #       what the program shows; a page chosen from the menu through its
-#       action
+#       action, with its images read by name and a tooltip read as the
+#       description of its widget
 #   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
 #       the bridge's hard cases: characters of any script typed with
 #       xdotool read back exactly, offsets and the caret in characters; the
@@ -239,9 +240,11 @@ run_gallery() {
     reader set rgui-gallery slider 'Slider, 0 to 100' 73
     reader wait rgui-gallery slider 'Slider, 0 to 100' "value=73 min=0 max=100"
     expect_in_tree rgui-gallery \
-        "^    push button 'Step down'" \
+        "^    push button 'Step down' \[[a-z ]*\] description='Eins weniger'$" \
         "^    scroll bar 'Scroll bar, 1 to 100, page 10' \[enabled showing focusable\] value=[0-9]+ min=1 max=91" \
-        "^    slider 'Vertical slider'"
+        "^    slider 'Vertical slider'" \
+        "^    image 'Sonne über dem Meer' \[enabled showing\] description='Ein Bild aus dem Speicher'$" \
+        "^    image 'Fehlendes Bild' \[enabled showing\] description='Die Datei fehlt: ein Platzhalter'$"
 
     # The drop-down: a combo box named by its label, the chosen entry its
     # text, holding its list of entries; Alt+Down opens it, Down and Enter

@@ -1,6 +1,7 @@
 #include <rgui/gui/widgets/arrow_button.hpp>
 
 #include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/layout.hpp>
 #include <rgui/gui/look.hpp>
 
 namespace rgui {
@@ -35,7 +36,7 @@ struct ArrowLook {
     int inset;
     int margin;
 };
-constexpr ArrowLook NormalLook{ArrowButtonLength, 15, 4, 5, 3};
+constexpr ArrowLook NormalLook{ArrowButtonLength, ArrowButtonHeight, 4, 5, 3};
 constexpr ArrowLook SmallLook{10, 9, 2, 3, 2};
 
 bool isDirection(int value) {
@@ -165,6 +166,12 @@ Widget* arrowButtonCreate(GuiRoot& root, int x, int y, int direction) {
 
 Widget* smallArrowButtonCreate(GuiRoot& root, int x, int y, int direction) {
     return createArrowButton(root, x, y, direction, SmallLook, SmallArrowButtonKind);
+}
+
+Widget* arrowButtonCreate(GuiRoot& root, const PixelRect& cell, int direction) {
+    const bool sideways = direction == ArrowLeft || direction == ArrowRight;
+    const PixelRect place = centredIn(cell, sideways ? ArrowButtonHeight : ArrowButtonLength);
+    return arrowButtonCreate(root, place.x, place.y, direction);
 }
 
 }  // namespace rgui

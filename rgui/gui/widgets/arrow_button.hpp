@@ -1,5 +1,6 @@
 #pragma once
 
+#include <rgui/display/display.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
@@ -18,8 +19,13 @@ namespace rgui {
 // Returns nullptr when memory is short. The button starts hidden; show it
 // with widgetShow().
 Widget* arrowButtonCreate(GuiRoot& root, int x, int y, int direction);
-// The normal button's size along the way it points.
+// The normal button's size along the way it points, and across it: the
+// height of one pointing left or right.
 inline constexpr int ArrowButtonLength = 16;
+inline constexpr int ArrowButtonHeight = 15;
+// The normal button at the left edge of `cell`, centred in its height: an
+// arrow in a row of a Grid (layout.hpp).
+Widget* arrowButtonCreate(GuiRoot& root, const PixelRect& cell, int direction);
 
 // The same button in the small size: 10 x 9 pixels (9 x 10 up or down).
 Widget* smallArrowButtonCreate(GuiRoot& root, int x, int y, int direction);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/layout.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/widgets/internal/widget_text.hpp>
@@ -102,6 +103,16 @@ Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::u8string_vie
 
 Widget* checkBoxCreate(GuiRoot& root, int x, int y, int value, std::string_view caption) {
     return checkBoxCreate(root, x, y, value, widget_text::drawable(widget_text::fromBytes(caption)));
+}
+
+Widget* checkBoxCreate(GuiRoot& root, const PixelRect& cell, int value, std::u8string_view caption) {
+    const PixelRect place = centredIn(cell, heightFor(FontHeight));
+    return checkBoxCreate(root, place.x, place.y, value, caption);
+}
+
+Widget* checkBoxCreate(GuiRoot& root, const PixelRect& cell, int value, std::string_view caption) {
+    const PixelRect place = centredIn(cell, heightFor(FontHeight));
+    return checkBoxCreate(root, place.x, place.y, value, caption);
 }
 
 }  // namespace rgui

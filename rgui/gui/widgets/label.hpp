@@ -30,6 +30,8 @@ Widget* labelCreate(GuiRoot& root, int x, int y, std::u8string_view text);
 // row of a Grid (layout.hpp).
 Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::string_view text);
 Widget* labelCreate(GuiRoot& root, const PixelRect& cell, std::u8string_view text);
+// A label's height with the 16-pixel font (FontHeight).
+inline constexpr int LabelHeight = 16;
 
 // Replaces the text and redraws: the old text is erased, the screen under
 // the label kept. A hidden label stays hidden.

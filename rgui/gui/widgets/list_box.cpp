@@ -62,11 +62,13 @@ int pressListBody(Widget* widget, Widget*) {
 
 // The box's press, drag and release: runs one frame of the children's own
 // root (see runChildrenFrame) and turns what its children reported into the
-// box's answer. Only a selected row is reported.
+// box's answer. Only a selected row is reported, and a new choice as a change.
 int forwardToChildren(Widget* widget, Widget*) {
+    const int chosenBefore = widget ? listBoxGetSelection(*widget) : 0;
     const Widget* clicked = runChildrenFrame(widget);
     if (!clicked) return 0;
     Widget& box = *widget;
+    if (listBoxGetSelection(box) != chosenBefore) widgetReportChange(box);
     int first = shownFirstRow(box);
     Widget& body = child(box, BodySlot);
     Widget& bar = child(box, VerticalBarSlot);
@@ -103,6 +105,7 @@ void scrollWithWheel(Widget* widget, int, int stepsY) {
 // Up, Down, Page Up, Page Down, Home and End move the selection (Down and
 // Home from no selection go to the first entry) and scroll it into view;
 // Space and Enter choose the selected entry, reported as a click on its row.
+// A move of the selection is reported as a change.
 int keyListBox(Widget* widget, int keyCode, int keyExtended) {
     if (!widget || !widget->group) return 0;
     Widget& box = *widget;
@@ -122,6 +125,7 @@ int keyListBox(Widget* widget, int keyCode, int keyExtended) {
         default: return 0;
     }
     target = std::clamp<long long>(target, 1, count);
+    if (target != current) widgetReportChange(box);
     selection(body) = static_cast<int>(target);
     // Scrolled just far enough that the selection is in view.
     long long first = shownFirstRow(box);
@@ -147,6 +151,7 @@ int actOnListBox(Widget* box, const AccessAction& action, int part) {
     if (!box->group || action.kind != AccessActionKind::Press || part < 1) return 0;
     Widget& body = child(*box, BodySlot);
     if (part > entryCount(body)) return 0;
+    if (selection(body) != part) widgetReportChange(*box);
     const int first = firstRow(body);
     if (part < first || part >= static_cast<long long>(first) + rows(body)) {
         listBoxSelect(*box, part);
@@ -329,5 +334,12 @@ void listBoxSelect(Widget& box, int entry) {
 int listBoxFirstRow(const Widget& box) { return shownFirstRow(box); }
 
 void listBodySetFirstRow(Widget& body, int entry) { setFirstRow(body, entry); }
+
+Widget* listBoxCreate(GuiRoot& root, const PixelRect& cell, const StringList* list) {
+    return createListBox(root, cell.x, cell.y, cellsAcross(cell), cellsDown(cell, ListBoxFrameHeight), list);
+}
+Widget* listBoxCreate(GuiRoot& root, const PixelRect& cell, const Utf8StringList* list) {
+    return createListBox(root, cell.x, cell.y, cellsAcross(cell), cellsDown(cell, ListBoxFrameHeight), list);
+}
 
 }  // namespace rgui

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <rgui/display/display.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
@@ -16,8 +17,10 @@ namespace rgui {
 // the scroll bar and the mouse wheel (ListWheelRows rows per step) only
 // scroll and are never reported. Tab stops at the box; with the keyboard
 // focus Up, Down, Page Up, Page Down, Home and End move the selection (and
-// scroll it into view) without reporting it, and Space or Enter report the
-// box as clicked while an entry is selected.
+// scroll it into view), and Space or Enter report the box as clicked while
+// an entry is selected. Every new selection the user makes (press, keys, a
+// reader's choice) is reported as the root's changedWidget in its frame;
+// listBoxSelect and the other setters report nothing.
 //
 // It is a composite: the widget in `root` owns a group whose child root holds
 // the list body (slot 0), the up arrow (1), the scroll bar (2) and the down
@@ -42,6 +45,16 @@ namespace rgui {
 // The list box starts hidden, with nothing selected and entry 1 at the top.
 Widget* listBoxCreate(GuiRoot& root, int x, int y, int columns, int rows, const StringList* list);
 Widget* listBoxCreate(GuiRoot& root, int x, int y, int columns, int rows, const Utf8StringList* list);
+
+// The box in `cell`, such as a cell of a Grid (layout.hpp): as many columns
+// and rows as fit in it (at least one of each), at its top-left corner.
+Widget* listBoxCreate(GuiRoot& root, const PixelRect& cell, const StringList* list);
+Widget* listBoxCreate(GuiRoot& root, const PixelRect& cell, const Utf8StringList* list);
+// What a list box or list view adds to its rows' height (the frame and
+// insets; the list view's bottom bar on top of that) and to its columns'
+// width (the frame, insets and the side bar), for sizing a cell.
+inline constexpr int ListBoxFrameHeight = 6;
+inline constexpr int ListFrameWidth = 21;
 
 // Takes a new list (same contract as listBoxCreate), clears the selection,
 // scrolls to entry 1 and redraws.

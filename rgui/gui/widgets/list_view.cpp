@@ -48,7 +48,8 @@ void drawViewBody(Widget* widget) {
 
 // The view's press, drag and release: runs one frame of the children's own
 // root (see runChildrenFrame) and follows whatever arrow or bar moved. The
-// view itself is never reported.
+// view itself is never reported as clicked; a move of its window is
+// reported as its change.
 int forwardToChildren(Widget* widget, Widget*) {
     const Widget* clicked = runChildrenFrame(widget);
     if (!clicked) return 0;
@@ -75,6 +76,7 @@ int forwardToChildren(Widget* widget, Widget*) {
         scrolled = false;
     }
     if (scrolled) listViewSetOffsets(body, row, column);
+    if (row != shownFirstRow(view) || column != shownFirstColumn(view)) widgetReportChange(view);
     shownFirstRow(view) = row;
     shownFirstColumn(view) = column;
     widgetRedraw(body);
@@ -97,13 +99,15 @@ void scrollWithWheel(Widget* widget, int stepsX, int stepsY) {
     listViewSetOffsets(body, row, column);
     shownFirstRow(view) = row;
     shownFirstColumn(view) = column;
-    if (row != rowBefore || column != columnBefore) widgetRedraw(body);
+    if (row == rowBefore && column == columnBefore) return;
+    widgetRedraw(body);
+    widgetReportChange(view);
 }
 
 // The view has no chosen row: its keys move the window over the text as
 // its arrows and bars do. Up and Down by a row, Left and Right by a
 // character, Page Up and Page Down by a page, Home and End to the first and
-// the last entry. Nothing is reported, as for the arrows.
+// the last entry. A move is reported as a change, as for the arrows.
 int keyListView(Widget* widget, int keyCode, int keyExtended) {
     if (!widget || !widget->group || keyExtended == 0) return 0;
     Widget& view = *widget;
@@ -124,6 +128,7 @@ int keyListView(Widget* widget, int keyCode, int keyExtended) {
         default: return 0;
     }
     listViewSetOffsets(body, row, column);
+    if (row != shownFirstRow(view) || column != shownFirstColumn(view)) widgetReportChange(view);
     shownFirstRow(view) = row;
     shownFirstColumn(view) = column;
     widgetRedraw(body);
@@ -255,6 +260,12 @@ void entryRemoved(Widget& view, ListSource list, int entry) {
 
 }  // namespace
 
+Widget* listViewCreate(GuiRoot& root, const PixelRect& cell, const StringList* list) {
+    return createListView(root, cell.x, cell.y, cellsAcross(cell), cellsDown(cell, ListViewFrameHeight), list);
+}
+Widget* listViewCreate(GuiRoot& root, const PixelRect& cell, const Utf8StringList* list) {
+    return createListView(root, cell.x, cell.y, cellsAcross(cell), cellsDown(cell, ListViewFrameHeight), list);
+}
 Widget* listViewCreate(GuiRoot& root, int x, int y, int columnCount, int rowCount, const StringList* list) {
     return createListView(root, x, y, columnCount, rowCount, list);
 }

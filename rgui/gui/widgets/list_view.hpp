@@ -4,6 +4,7 @@
 
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
+#include <rgui/gui/widgets/scroll_bar.hpp>
 
 namespace rgui {
 
@@ -17,7 +18,9 @@ namespace rgui {
 // horizontal wheel, by ListWheelColumns characters). Tab stops at the view;
 // with the keyboard focus Up and Down move the window by a row, Page Up and
 // Page Down by a page, Home and End to the ends, Left and Right by a
-// character.
+// character. Every move of the window by the user (arrows, bars, wheel,
+// keys) is reported as the root's changedWidget in its frame;
+// listViewScrollTo and listViewSetList report nothing.
 //
 // A composite like the list box: its child root holds the view body (slot
 // 0), the up arrow (1), the vertical bar (2), the down arrow (3), the left
@@ -40,6 +43,13 @@ namespace rgui {
 // The view starts hidden, showing entry 1 from its first character.
 Widget* listViewCreate(GuiRoot& root, int x, int y, int columns, int rows, const StringList* list);
 Widget* listViewCreate(GuiRoot& root, int x, int y, int columns, int rows, const Utf8StringList* list);
+
+// The view in `cell`, such as a cell of a Grid (layout.hpp): as many
+// columns and rows as fit in it (at least one of each), at its top-left corner.
+Widget* listViewCreate(GuiRoot& root, const PixelRect& cell, const StringList* list);
+Widget* listViewCreate(GuiRoot& root, const PixelRect& cell, const Utf8StringList* list);
+// What a list view adds to its rows' height: the frame, insets and bottom bar.
+inline constexpr int ListViewFrameHeight = ListBoxFrameHeight + ScrollBarThickness;
 
 // Takes a new list, scrolls so that entry `row` is the top row as far as the
 // list allows, returns to the first character and redraws.

@@ -20,7 +20,11 @@ Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::st
 // The caption in UTF-8, every character kept.
 Widget* buttonCreate(GuiRoot& root, int x, int y, int width, int height, std::u8string_view caption);
 // The button filling a rectangle, such as a cell of a Grid (layout.hpp).
+// PushButtonHeight is a good row height for it.
 Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::string_view caption);
 Widget* buttonCreate(GuiRoot& root, const PixelRect& area, std::u8string_view caption);
+
+// The height a push button looks right at with the 16-pixel font.
+inline constexpr int PushButtonHeight = 26;
 
 }  // namespace rgui

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/layout.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/internal/thumb_track.hpp>
 
@@ -113,8 +114,10 @@ int pressScrollBar(Widget* widget, Widget*) {
     const Wide along = pointerAlong(bar);
     if (grab(bar, along, thumbLength(bar))) return ReportClick;
     // Beside the thumb, including the frame pixels: one page that way.
+    const int before = bar.value;
     setValue(bar, along < thumbPos(bar) ? Wide{bar.value} - page(bar) : Wide{bar.value} + page(bar));
     dragging(bar) = 0;
+    if (bar.value != before) widgetReportChange(bar);
     return ReportClick;
 }
 
@@ -127,6 +130,7 @@ int dragScrollBar(Widget* widget, Widget*) {
     setThumb(bar, pointerAlong(bar) - grabOffset(bar));
     if (bar.value == before) return 0;
     widgetSetPressed(bar, 1);
+    widgetReportChange(bar);
     return ReportClick;
 }
 
@@ -151,7 +155,9 @@ void describeScrollBar(const Widget* bar, AccessNode& node) {
 // A reader's new value moves the bar as dragging the thumb there does.
 int actOnScrollBar(Widget* bar, const AccessAction& action, int) {
     if (action.kind != AccessActionKind::SetValue || !(action.value == action.value)) return 0;
+    const int before = bar->value;
     setValue(*bar, static_cast<Wide>(std::clamp(action.value, -9.0e15, 9.0e15)));
+    if (bar->value != before) widgetReportChange(*bar);
     return ReportClick;
 }
 
@@ -215,6 +221,11 @@ int scrollBarGetMax(const Widget& bar) { return max(bar); }
 
 Widget* scrollBarCreate(GuiRoot& root, const ScrollBarOptions& o) {
     return scrollBarCreate(root, o.x, o.y, o.length, o.min, o.max, o.value, o.page, o.vertical);
+}
+
+Widget* scrollBarCreate(GuiRoot& root, const PixelRect& cell, int min, int max, int value, int page) {
+    const PixelRect place = centredIn(cell, ScrollBarHeight);
+    return scrollBarCreate(root, place.x, place.y, place.width, min, max, value, page, 0);
 }
 
 }  // namespace rgui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <rgui/display/display.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
@@ -13,7 +14,9 @@ namespace rgui {
 // never does. Tab gives it the keyboard focus; then Left and Up move the
 // value by one toward min, Right and Down by one toward the end, Page Up and
 // Page Down by a page, Home and End to the ends, and a move that changed the
-// value is reported as a click.
+// value is reported as a click. Every move of the value by the user
+// (mouse, keys, a reader) is also reported as the root's changedWidget in
+// its frame; the setters report nothing.
 //
 // length is the size along the axis in pixels, clamped to 0 ... 65536; the
 // track lies between a one-pixel frame at each end. vertical nonzero makes a
@@ -24,6 +27,10 @@ namespace rgui {
 // widgetShow().
 Widget* scrollBarCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int page, int vertical);
 inline constexpr int ScrollBarThickness = 15;
+// A horizontal bar as long as `cell` is wide, centred in its height: a bar
+// in a row of a Grid (layout.hpp). ScrollBarHeight is its height.
+Widget* scrollBarCreate(GuiRoot& root, const PixelRect& cell, int min, int max, int value, int page);
+inline constexpr int ScrollBarHeight = ScrollBarThickness;
 
 // The same with named fields:
 //

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/layout.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/rounding.hpp>
 #include <rgui/gui/widgets/internal/thumb_track.hpp>
@@ -14,7 +15,7 @@ namespace {
 // The slider's fields are the thumb track's (internal/thumb_track.hpp).
 using namespace thumb;
 
-constexpr int Thickness = 22;
+constexpr int Thickness = SliderHeight;
 constexpr int ThumbLength = 11;
 constexpr int MinLength = ThumbLength + 1;
 
@@ -80,8 +81,10 @@ int pressSlider(Widget* widget, Widget*) {
     const long long p = pointerAlong(slider);
     if (grab(slider, p, ThumbLength)) return ReportClick;
     // A press on the groove steps once toward the pointer and starts no drag.
+    const int before = slider.value;
     storeValue(slider, static_cast<long long>(slider.value) + (p < thumbPos(slider) ? -1 : 1));
     dragging(slider) = 0;
+    if (slider.value != before) widgetReportChange(slider);
     return ReportClick;
 }
 
@@ -90,7 +93,9 @@ int dragSlider(Widget* widget, Widget*) {
     if (dragging(slider) != 1) return 0;
     const int before = slider.value;
     storeThumb(slider, pointerAlong(slider) - grabOffset(slider));
-    return slider.value != before ? ReportClick : 0;
+    if (slider.value == before) return 0;
+    widgetReportChange(slider);
+    return ReportClick;
 }
 
 // Arrows step by one (Right toward max and Left toward min; Up toward min
@@ -119,6 +124,7 @@ int actOnSlider(Widget* slider, const AccessAction& action, int) {
     const double rounded = std::round(std::clamp(action.value, -4.0e9, 4.0e9));
     if (static_cast<long long>(rounded) == slider->value) return 0;
     storeValue(*slider, static_cast<long long>(rounded));
+    widgetReportChange(*slider);
     return ReportClick;
 }
 
@@ -161,6 +167,11 @@ int sliderGetThumb(const Widget& slider) { return thumbPos(slider); }
 
 Widget* sliderCreate(GuiRoot& root, const SliderOptions& o) {
     return sliderCreate(root, o.x, o.y, o.length, o.min, o.max, o.value, o.vertical);
+}
+
+Widget* sliderCreate(GuiRoot& root, const PixelRect& cell, int minValue, int maxValue, int value) {
+    const PixelRect place = centredIn(cell, SliderHeight);
+    return sliderCreate(root, place.x, place.y, place.width, minValue, maxValue, value, 0);
 }
 
 }  // namespace rgui

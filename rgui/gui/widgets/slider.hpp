@@ -1,5 +1,6 @@
 #pragma once
 
+#include <rgui/display/display.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
@@ -15,7 +16,9 @@ namespace rgui {
 // toward max on a horizontal slider and toward min on a vertical one, Down
 // the other way; Page Up and Page Down by a tenth of the range (at least
 // one) toward min and max, Home and End to min and max. A move that changed
-// the value is reported as a click.
+// the value is reported as a click. Every move of the value by the user
+// (mouse, keys, a reader) is also reported as the root's changedWidget in
+// its frame; sliderSetValue and sliderSetThumb report nothing.
 //
 // max below min is raised to min, and the value is clamped into min..max. The
 // length is at least 12, so the thumb can travel at least one pixel.
@@ -23,6 +26,12 @@ namespace rgui {
 // Returns nullptr when memory is short. The slider starts hidden; show it with
 // widgetShow().
 Widget* sliderCreate(GuiRoot& root, int x, int y, int length, int min, int max, int value, int vertical);
+
+// A horizontal slider as long as `cell` is wide, centred in its height: a
+// slider in a row of a Grid (layout.hpp).
+Widget* sliderCreate(GuiRoot& root, const PixelRect& cell, int min, int max, int value);
+// A horizontal slider's height (a vertical one's width).
+inline constexpr int SliderHeight = 22;
 
 // The same with named fields:
 //

@@ -11,6 +11,7 @@
 
 #include <rgui/display/internal/unicode.hpp>
 #include <rgui/gui/accessibility.hpp>
+#include <rgui/gui/layout.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/internal/widget_text.hpp>
 
@@ -237,6 +238,7 @@ int tickTextField(Widget* widget) {
     if (extended == 0 && code == -1) return 0;
     if (code == KeyEnter) return enterKeepsFocus(field) != 0 ? KeepFocus : ReportClick;
 
+    const std::string textBefore = storedText(field);
     std::u32string content = characters(field);
     const int length = static_cast<int>(std::min<std::size_t>(content.size(), INT_MAX));
     if (extended != 0 && extended != UnicodeKey) {
@@ -259,6 +261,7 @@ int tickTextField(Widget* widget) {
         if (guiDecodeKey(key, pastedCode, pastedExtended)) insertCharacter(field, content, pastedCode, pastedExtended);
     }
     keep(field, content);
+    if (storedText(field) != textBefore) widgetReportChange(field);
     scrollToCursor(field, content);
     widgetRedraw(field);
     tellRoom(field);
@@ -358,5 +361,15 @@ int textFieldCursor(const Widget& field) { return cursor(field); }
 int textFieldScroll(const Widget& field) { return scroll(field); }
 
 int textFieldCellsFor(int width) { return std::clamp((width - 6) / 8, 0, MaxVisibleChars); }
+
+Widget* textFieldCreate(GuiRoot& root, const PixelRect& cell, std::u8string_view text, int maxLength, int filter) {
+    const PixelRect place = centredIn(cell, guiFontHeight() + 6);
+    return textFieldCreate(root, place.x, place.y, textFieldCellsFor(place.width), maxLength, text, 0, filter, 0);
+}
+
+Widget* textFieldCreate(GuiRoot& root, const PixelRect& cell, std::string_view text, int maxLength, int filter) {
+    const PixelRect place = centredIn(cell, guiFontHeight() + 6);
+    return textFieldCreate(root, place.x, place.y, textFieldCellsFor(place.width), maxLength, text, 0, filter, 0);
+}
 
 }  // namespace rgui

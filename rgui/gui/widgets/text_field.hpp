@@ -22,6 +22,8 @@ inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
 // it, or Tab, gives it the keyboard focus; the keys of each frame then edit
 // the text (Left, Right, Backspace and Delete move and erase; a paste types
 // its characters).
+// A change of the text by the user is reported as the root's changedWidget
+// in its frame; textFieldSetText reports nothing.
 // Enter reports the field as clicked: with enterKeepsFocus nonzero it keeps
 // the focus, otherwise it gives it up. cursorAtEnd = 1 puts the cursor
 // behind a text that fills the field, else the cursor starts at the first
@@ -53,6 +55,15 @@ Widget* textFieldCreate(GuiRoot& root, const TextFieldOptions& options, std::u8s
 // The number of cells a field of at most `width` pixels shows (a field is
 // 8 pixels per cell and 6 more wide), for a field filling a layout cell.
 int textFieldCellsFor(int width);
+// A field's height with the 16-pixel font.
+inline constexpr int TextFieldHeight = 22;
+// The field at the left edge of `cell`, as many cells wide as fit in it and
+// centred in its height: a field in a row of a Grid (layout.hpp). Enter
+// gives up the focus (textFieldSetEnterKeepsFocus changes that).
+Widget* textFieldCreate(GuiRoot& root, const PixelRect& cell, std::string_view text, int maxLength = 255,
+                        int filter = InputAny);
+Widget* textFieldCreate(GuiRoot& root, const PixelRect& cell, std::u8string_view text, int maxLength = 255,
+                        int filter = InputAny);
 
 // The field's text, code-page-437 bytes ('?' for what the code page lacks).
 std::string textFieldText(const Widget& field);

@@ -100,4 +100,14 @@ Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& o, std::u8s
     return toggleButtonCreate(root, o.x, o.y, o.width, o.height, o.value, offCaption, onCaption);
 }
 
+Widget* toggleButtonCreate(GuiRoot& root, const PixelRect& cell, int value, std::string_view offCaption,
+                           std::string_view onCaption) {
+    return toggleButtonCreate(root, cell.x, cell.y, cell.width, cell.height, value, offCaption, onCaption);
+}
+
+Widget* toggleButtonCreate(GuiRoot& root, const PixelRect& cell, int value, std::u8string_view offCaption,
+                           std::u8string_view onCaption) {
+    return toggleButtonCreate(root, cell.x, cell.y, cell.width, cell.height, value, offCaption, onCaption);
+}
+
 }  // namespace rgui

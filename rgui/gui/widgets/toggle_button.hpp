@@ -2,13 +2,15 @@
 
 #include <string_view>
 
+#include <rgui/display/display.hpp>
 #include <rgui/gui/gui.hpp>
 
 namespace rgui {
 
 // A toggle button: a button with two states, off (0) and on (nonzero). Each
 // completed click (pressed and released over the button) flips the state and
-// is reported as the root's clickedWidget in the frame of the release; the
+// is reported as the root's clickedWidget and changedWidget in the frame
+// of the release; the
 // button has no pressed look of its own. It shows offCaption while off and
 // onCaption in bold on a sunken face while on; an empty onCaption means the
 // off caption in both states. Tab stops at it, and with the keyboard focus
@@ -26,6 +28,15 @@ Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, i
 Widget* toggleButtonCreate(GuiRoot& root, int x, int y, int width, int height, int value,
                            std::u8string_view offCaption, std::u8string_view onCaption);
 
+// The button filling a rectangle, such as a cell of a Grid (layout.hpp);
+// ToggleButtonHeight is a good row height for it.
+Widget* toggleButtonCreate(GuiRoot& root, const PixelRect& cell, int value, std::string_view offCaption,
+                           std::string_view onCaption = {});
+Widget* toggleButtonCreate(GuiRoot& root, const PixelRect& cell, int value, std::u8string_view offCaption,
+                           std::u8string_view onCaption = {});
+// The height a toggle button looks right at with the 16-pixel font.
+inline constexpr int ToggleButtonHeight = 26;
+
 // The same with named fields:
 //
 //     toggleButtonCreate(root, {.x = 8, .y = 186, .value = 1}, u8"Ton aus", u8"Ton an");
@@ -33,7 +44,7 @@ struct ToggleButtonOptions {
     int x = 0;
     int y = 0;
     int width = 100;
-    int height = 26;
+    int height = ToggleButtonHeight;
     int value = 0;
 };
 Widget* toggleButtonCreate(GuiRoot& root, const ToggleButtonOptions& options, std::string_view offCaption,

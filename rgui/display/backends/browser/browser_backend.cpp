@@ -118,6 +118,10 @@ void appendJsonNode(std::string& out, const AccessNode& node) {
            ',' + std::to_string(node.rect.height) + ']';
     if (node.labelFor != 0) out += ",\"labelFor\":\"" + std::to_string(node.labelFor) + '"';
     if (node.descriptionFor != 0) out += ",\"descriptionFor\":\"" + std::to_string(node.descriptionFor) + '"';
+    if (!node.description.empty()) {
+        out += ",\"description\":";
+        appendJsonString(out, node.description);
+    }
     if (!node.children.empty()) {
         out += ",\"children\":[";
         for (std::size_t i = 0; i < node.children.size(); ++i) {

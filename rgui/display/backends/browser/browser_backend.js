@@ -327,6 +327,7 @@ mergeInto(LibraryManager.library, {
       var label = labels.get(node.id);
       set('aria-labelledby', label ? label : null);
       set('aria-describedby', describers.get(node.id) || null);
+      set('aria-description', !describers.get(node.id) && node.description ? node.description : null);
       if (node.role === rguiPage.labelRole || node.role === rguiPage.separatorRole) {
         set('aria-label', null);
       } else {

@@ -231,4 +231,13 @@ ListScroller listScrollerCreate(GuiRoot& root, int x, int y, int sideLength, int
     return scroller;
 }
 
+int cellsAcross(const PixelRect& cell) {
+    return static_cast<int>(std::max<long long>((static_cast<long long>(cell.width) - ListFrameWidth) / 8, 1));
+}
+
+int cellsDown(const PixelRect& cell, int frameHeight) {
+    const long long rowHeight = std::max(FontHeight, 1);
+    return static_cast<int>(std::max<long long>((static_cast<long long>(cell.height) - frameHeight) / rowHeight, 1));
+}
+
 }  // namespace rgui::listing

@@ -77,6 +77,10 @@ struct ListLayout {
     int bodyHeight;
 };
 [[gnu::visibility("hidden")]] ListLayout listLayout(int x, int y, int columns, int rows);
+// The columns and rows of a list filling `cell`: as many as fit beside the
+// frame and bars (`frameHeight` pixels of the height), at least one.
+[[gnu::visibility("hidden")]] int cellsAcross(const PixelRect& cell);
+[[gnu::visibility("hidden")]] int cellsDown(const PixelRect& cell, int frameHeight);
 
 // The onDraw of a list's outer widget: it has no look of its own (its body,
 // drawn right after it, carries its focus mark).

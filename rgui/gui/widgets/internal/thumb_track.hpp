@@ -89,7 +89,9 @@ int moveByKey(Widget& track, int keyCode, int keyExtended, long long upStep, lon
         default: return 0;
     }
     store(track, target);
-    return track.value != before ? ReportClick : 0;
+    if (track.value == before) return 0;
+    widgetReportChange(track);
+    return ReportClick;
 }
 
 }  // namespace rgui::thumb

@@ -524,6 +524,12 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& given) {
     const bool fresh = before.id == 0;
     const char* name = atk_object_get_name(object);
     if (!name || node.name != name) atk_object_set_name(object, node.name.c_str());
+    // A describing label (described below, after every object is synced) wins.
+    if (!node.description.empty() && !describedBy_.contains(node.id)) {
+        const char* description = atk_object_get_description(object);
+        if (!description || node.description != description)
+            atk_object_set_description(object, node.description.c_str());
+    }
     if (fresh) return;
     // A kept object takes a changed role (a menu item that became a check item).
     if (const AtkRole role = atkRole(node.role); role != data.role) {

@@ -389,6 +389,7 @@ AtkRole atkRole(AccessRole role) {
         case AccessRole::AlertDialog: return ATK_ROLE_ALERT;
         case AccessRole::ComboBox: return ATK_ROLE_COMBO_BOX;
         case AccessRole::SpinButton: return ATK_ROLE_SPIN_BUTTON;
+        case AccessRole::Image: return ATK_ROLE_IMAGE;
     }
     return ATK_ROLE_UNKNOWN;
 }
