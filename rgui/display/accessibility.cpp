@@ -70,6 +70,13 @@ const char* accessRoleName(AccessRole role) {
         case AccessRole::Separator: return "separator";
         case AccessRole::Label: return "label";
         case AccessRole::AlertDialog: return "alert dialog";
+        case AccessRole::RadioButton: return "radio button";
+        case AccessRole::RadioGroup: return "radio group";
+        case AccessRole::Panel: return "panel";
+        case AccessRole::PageTabList: return "page tab list";
+        case AccessRole::PageTab: return "page tab";
+        case AccessRole::TabPanel: return "tab panel";
+        case AccessRole::ProgressBar: return "progress bar";
     }
     return "unknown";
 }
@@ -91,6 +98,13 @@ const char* accessAriaRole(AccessRole role) {
         case AccessRole::Separator: return "separator";
         case AccessRole::Label: return "";
         case AccessRole::AlertDialog: return "alertdialog";
+        case AccessRole::RadioButton: return "radio";
+        case AccessRole::RadioGroup: return "radiogroup";
+        case AccessRole::Panel: return "group";
+        case AccessRole::PageTabList: return "tablist";
+        case AccessRole::PageTab: return "tab";
+        case AccessRole::TabPanel: return "tabpanel";
+        case AccessRole::ProgressBar: return "progressbar";
     }
     return "";
 }

@@ -38,6 +38,13 @@ enum class AccessRole : std::uint8_t {
     Separator,
     Label,  // a text that names or describes another node (AccessNode::labelFor, descriptionFor)
     AlertDialog,  // a message box: named by its title, described by its message, holding its buttons
+    RadioButton,  // an option of a radio group, Checked when chosen
+    RadioGroup,   // its children are its radio buttons
+    Panel,        // a plain container of other nodes (the tabs hold their tab list and the shown panel)
+    PageTabList,  // its children are its page tabs
+    PageTab,      // Selected when its page is shown; names its panel (labelFor)
+    TabPanel,     // the page of a tab; its children are the page's widgets
+    ProgressBar,  // its value and range, read only
 };
 
 // The role's name in plain English words ("push button", "check box"), as

@@ -233,6 +233,7 @@ mergeInto(LibraryManager.library, {
     menuRole: 'menu',
     separatorRole: 'separator',
     labelRole: 'label',
+    pageTabRole: 'page tab',
     // The state bits (access:: in accessibility.hpp).
     enabledState: 1 << 0,
     focusableState: 1 << 2,
@@ -321,6 +322,8 @@ mergeInto(LibraryManager.library, {
       set('aria-pressed', checkable && node.role === rguiPage.toggleRole ? checked : null);
       set('aria-checked', checkable && node.role !== rguiPage.toggleRole ? checked : null);
       set('aria-selected', has(rguiPage.selectableState) ? (has(rguiPage.selectedState) ? 'true' : 'false') : null);
+      // A page tab names its panel and controls it.
+      set('aria-controls', node.role === rguiPage.pageTabRole && node.labelFor ? 'rgui-access-' + node.labelFor : null);
       set('aria-haspopup', node.role === rguiPage.menuRole ? 'menu' : null);
       set('aria-expanded', node.role === rguiPage.menuRole ? (has(rguiPage.expandedState) ? 'true' : 'false') : null);
       var value = node.value;

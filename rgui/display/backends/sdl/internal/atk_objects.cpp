@@ -387,6 +387,13 @@ AtkRole atkRole(AccessRole role) {
         case AccessRole::Separator: return ATK_ROLE_SEPARATOR;
         case AccessRole::Label: return ATK_ROLE_LABEL;
         case AccessRole::AlertDialog: return ATK_ROLE_ALERT;
+        case AccessRole::RadioButton: return ATK_ROLE_RADIO_BUTTON;
+        case AccessRole::RadioGroup: return ATK_ROLE_PANEL;
+        case AccessRole::Panel: return ATK_ROLE_PANEL;
+        case AccessRole::PageTabList: return ATK_ROLE_PAGE_TAB_LIST;
+        case AccessRole::PageTab: return ATK_ROLE_PAGE_TAB;
+        case AccessRole::TabPanel: return ATK_ROLE_PANEL;
+        case AccessRole::ProgressBar: return ATK_ROLE_PROGRESS_BAR;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -401,6 +408,8 @@ unsigned interfacesFor(const AccessNode& node) {
         case AccessRole::Menu:
         case AccessRole::MenuItem:
         case AccessRole::CheckMenuItem:
+        case AccessRole::RadioButton:
+        case AccessRole::PageTab:
         case AccessRole::TextField: interfaces |= HasAction; break;
         default: break;
     }
