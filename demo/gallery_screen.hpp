@@ -19,14 +19,15 @@ inline constexpr int PageButtons = 1;     // push buttons, a label, text field, 
 inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
 inline constexpr int PageLists = 3;       // list box, scrolled list view
 inline constexpr int PageCharacters = 4;  // the code page 437 table and the scripts beyond it
-inline constexpr int PageCount = 4;
+inline constexpr int PageGroups = 5;      // radio groups, tabs with pages, progress bars
+inline constexpr int PageCount = 5;
 
-// The menu bar every page carries: menu 1 holds the pages (items 1 ... 4),
+// The menu bar every page carries: menu 1 holds the pages (items 1 ... PageCount),
 // a separator and the quit item; menu 2 the checked item that shows or hides
 // the disabled widgets and the item that shows a message box; menu 3 is
 // disabled.
 inline constexpr int MenuPage = 1;
-inline constexpr int ItemQuit = 6;
+inline constexpr int ItemQuit = PageCount + 2;
 inline constexpr int MenuView = 2;
 inline constexpr int ItemShowDisabled = 1;
 inline constexpr int ItemMessage = 2;
@@ -57,6 +58,10 @@ struct GalleryValues {
     int verticalScroll = 41;
     int listSelection = 0;
     std::string scriptsText = "Łukasz, 東京";  // UTF-8: the characters page's field
+    int category = 1;  // the chosen radio button
+    int shownTab = 0;
+    int onlyMobile = 0;  // the check box on the tabs' second page
+    int progress = 40;
 };
 
 // The widgets of each page; null while another page is shown, and where
@@ -97,6 +102,19 @@ struct CharactersPage {
     rgui::Widget* textField = nullptr;   // takes any character
 };
 
+struct GroupsPage {
+    rgui::Widget* categoryLabel = nullptr;  // "Kategorie:", naming the group
+    rgui::Widget* category = nullptr;
+    rgui::Widget* disabledCategory = nullptr;
+    rgui::Widget* tabs = nullptr;
+    rgui::Widget* street = nullptr;      // on the first page
+    rgui::Widget* onlyMobile = nullptr;  // on the second page
+    rgui::Widget* note = nullptr;        // on the third page
+    rgui::Widget* progress = nullptr;
+    rgui::Widget* step = nullptr;  // the button that moves the progress on
+    rgui::Widget* disabledProgress = nullptr;
+};
+
 struct ListsPage {
     rgui::Widget* listBox = nullptr;
     rgui::Widget* listView = nullptr;
@@ -114,6 +132,7 @@ struct Gallery {
     ValuesPage valueWidgets;
     ListsPage lists;
     CharactersPage characters;
+    GroupsPage groups;
     // The page's disabled widgets, which the "Ansicht" menu shows or hides.
     std::vector<rgui::Widget*> disabledWidgets;
     // The root of the page on show; replaced at every page switch.

@@ -81,5 +81,17 @@ TEST_F(ProgressBar, ItTakesNoInput) {
     EXPECT_EQ(progressBarValue(*bar), 40);
 }
 
+// Every look: empty, part way, full, with and without the text, disabled.
+TEST_F(ProgressBar, ScreenOfAllLooks) {
+    int y = 20;
+    for (int value : {0, 40, 100}) {
+        widgetShow(*progressBarCreate(*root, 20, y, 248, 0, 100, value, 1));
+        widgetShow(*progressBarCreate(*root, 290, y, 200, 0, 100, value, 0));
+        y += 30;
+    }
+    widgetDisable(*progressBarCreate(*root, 20, y, 248, 0, 100, 60, 1));
+    EXPECT_TRUE(testing::screenMatchesReference("progress_bars"));
+}
+
 }  // namespace
 }  // namespace rgui

@@ -200,5 +200,19 @@ TEST_F(RadioGroup, TheProgramsChoiceIsNotReported) {
     EXPECT_EQ(readPixel(105, 110), SchemeAccent);
 }
 
+// Every look: vertical and side by side, chosen, disabled, with the focus.
+TEST_F(RadioGroup, ScreenOfAllLooks) {
+    widgetHide(*before);
+    widgetHide(*after);
+    widgetHide(*group);
+    widgetShow(*radioGroupCreate(*root, 20, 20, 0, std::vector<std::u8string>{u8"Familie", u8"Freunde", u8"Arbeit"}));
+    Widget* focused = radioGroupCreate(*root, 160, 20, 2, std::vector<std::u8string>{u8"Früh", u8"Mittag", u8"Spät"});
+    widgetShow(*focused);
+    widgetDisable(*radioGroupCreate(*root, 300, 20, 1, std::vector<std::string>{"Gesperrt", "Auch gesperrt"}));
+    widgetShow(*radioGroupCreate(*root, 20, 100, 1, std::vector<std::string>{"Ja", "Nein", "Vielleicht"}, 1));
+    guiSetFocus(*root, focused, 1);
+    EXPECT_TRUE(testing::screenMatchesReference("radio_groups"));
+}
+
 }  // namespace
 }  // namespace rgui

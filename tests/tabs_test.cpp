@@ -235,5 +235,21 @@ TEST_F(Tabs, AReadersClickOnATabShowsItsPage) {
     EXPECT_EQ(tabsShownPage(*tabs), 2);
 }
 
+// Every look: the first and a later page shown, with the focus, disabled.
+TEST_F(Tabs, ScreenOfAllLooks) {
+    widgetHide(*outside);
+    widgetHide(*tabs);
+    Widget* second = tabsCreate(*root, 20, 20, 230, 80, {u8"Größe", u8"Farbe", u8"Maß"});
+    widgetShow(*second);
+    tabsShowPage(*second, 1);
+    Widget* focused = tabsCreate(*root, 270, 20, 220, 80, std::vector<std::string>{"Eins", "Zwei"});
+    widgetShow(*focused);
+    widgetShow(*checkBoxCreate(*root, 280, 60, 1, "Auf Seite 1"));
+    tabsAddToPage(*focused, 0, *root->lastWidget);
+    widgetDisable(*tabsCreate(*root, 20, 120, 230, 80, std::vector<std::string>{"Gesperrt", "Aus"}));
+    guiSetFocus(*root, focused, 1);
+    EXPECT_TRUE(testing::screenMatchesReference("tabs"));
+}
+
 }  // namespace
 }  // namespace rgui

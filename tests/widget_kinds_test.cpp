@@ -19,6 +19,9 @@
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
+#include <rgui/gui/widgets/radio_group.hpp>
+#include <rgui/gui/widgets/tabs.hpp>
+#include <rgui/gui/widgets/progress_bar.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -71,6 +74,21 @@ const Kind Kinds[] = {
      [](Widget& view) { listViewScrollTo(view, 2); }},
     {"label", [](GuiRoot& root, int x, int y) { return labelCreate(root, x, y, "Menge:"); },
      [](Widget& label) { labelSetText(label, label.caption == "Menge:" ? "Anzahl der Dinge:" : "Menge:"); }},
+    {"radio group",
+     [](GuiRoot& root, int x, int y) { return radioGroupCreate(root, x, y, 0, std::vector<std::string>{"Ja", "Nein"}); },
+     [](Widget& group) { radioGroupChoose(group, 1 - radioGroupChosen(group)); }},
+    {"radio group side by side",
+     [](GuiRoot& root, int x, int y) {
+         return radioGroupCreate(root, x, y, 1, std::vector<std::string>{"Ja", "Nein"}, 1);
+     },
+     [](Widget& group) { radioGroupChoose(group, 1 - radioGroupChosen(group)); }},
+    {"tabs",
+     [](GuiRoot& root, int x, int y) {
+         return tabsCreate(root, x, y, 150, 60, std::vector<std::string>{"Eins", "Zwei"});
+     },
+     [](Widget& tabs) { tabsShowPage(tabs, 1 - tabsShownPage(tabs)); }},
+    {"progress bar", [](GuiRoot& root, int x, int y) { return progressBarCreate(root, x, y, 120, 0, 10, 4, 1); },
+     [](Widget& bar) { progressBarSetValue(bar, 10 - progressBarValue(bar)); }},
 };
 
 struct Place {

@@ -68,4 +68,9 @@ void handleListsPage(Gallery& gallery, const rgui::Widget* clicked);
 // nothing to react to (characters_page.cpp).
 void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root);
 
+// Page 5: radio groups, tabs owning pages of widgets, progress bars
+// (groups_page.cpp).
+void buildGroupsPage(Gallery& gallery, rgui::GuiRoot& root);
+void handleGroupsPage(Gallery& gallery, const rgui::Widget* clicked);
+
 }  // namespace gallery

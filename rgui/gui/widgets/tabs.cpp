@@ -214,6 +214,7 @@ void describeTabs(const Widget* tabs, AccessNode& node) {
     list.role = AccessRole::PageTabList;
     list.states = shared;
     list.rect = {tabs->x, tabs->y, tabs->width, data.rowHeight};
+    list.name = tabs->accessName;
     const AccessId panelId = accessPartId(node.id, panelPart(tabs->value));
     for (std::size_t i = 0; i < data.tabs.size(); ++i) {
         AccessNode tab;
@@ -284,6 +285,8 @@ Widget* createTabs(GuiRoot& root, int x, int y, int width, int height, std::vect
         for (int line = 0; line < tabs->image1->height(); ++line)
             std::memcpy(tabs->image1->row(line), tabs->background->row(line),
                         sizeof(Colour) * static_cast<std::size_t>(tabs->width));
+        // A change of scheme recolours it with the root's other pictures.
+        root.savedScreens.push_back(tabs->image1.get());
     }
     // Only the row takes the mouse: presses on the page go to its widgets.
     if ((tabs->mask = createImage(tabs->width, tabs->height)))
