@@ -16,7 +16,9 @@
 #       message box is read as an alert with its title and text, heard as it
 #       opens; a check box toggled and a slider set through the reader change
 #       what the program shows; a page chosen from the menu through its
-#       action
+#       action; radio buttons in their group, tabs with their panel and a
+#       progress bar read with their states, the arrow keys choosing and
+#       turning the page
 #   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
 #       the bridge's hard cases: characters of any script typed with
 #       xdotool read back exactly, offsets and the caret in characters; the
@@ -242,6 +244,37 @@ run_gallery() {
         "^    push button 'Step down'" \
         "^    scroll bar 'Scroll bar, 1 to 100, page 10' \[enabled showing focusable\] value=[0-9]+ min=1 max=91" \
         "^    slider 'Vertical slider'"
+
+    # The groups page: radio buttons in a panel named by their label, tabs
+    # with the shown page's panel holding its widgets, a progress bar with
+    # its value; the arrows choose and turn the page as a reader hears it.
+    reader press rgui-gallery 'menu item' 'Gruppen'
+    reader wait rgui-gallery 'radio button' 'Freunde' "checked" >/dev/null
+    expect_in_tree rgui-gallery \
+        "^    panel 'Kategorie:' \[enabled showing\]" \
+        "^      radio button 'Freunde' \[enabled showing focusable checked\]" \
+        "^      radio button 'Arbeit' \[enabled showing\]" \
+        "^    panel 'Adressbuch'" \
+        "^      page tab list 'Adressbuch'" \
+        "^        page tab 'Adresse' \[enabled showing focusable selected\]" \
+        "^        page tab 'Telefon' \[enabled showing\]" \
+        "^      panel 'Adresse'" \
+        "^        check box 'Straße mit Hausnummer'" \
+        "^    progress bar 'Fortschritt' \[enabled showing\] value=40 min=0 max=100"
+    ! reader tree rgui-gallery | grep -q "Nur mobil" || fail "a hidden tab page's check box is read"
+    reader focus rgui-gallery 'radio button' 'Freunde' >/dev/null
+    reader wait rgui-gallery 'radio button' 'Freunde' 'focused' >/dev/null
+    xdotool key Down
+    reader wait rgui-gallery 'radio button' 'Arbeit' 'focused focusable checked' >/dev/null
+    reader wait rgui-gallery 'radio button' 'Freunde' '\[enabled showing\]' >/dev/null
+    reader focus rgui-gallery 'page tab' 'Adresse' >/dev/null
+    reader wait rgui-gallery 'page tab' 'Adresse' 'focused' >/dev/null
+    xdotool key Right
+    reader wait rgui-gallery 'page tab' 'Telefon' 'focused focusable selected' >/dev/null
+    expect_in_tree rgui-gallery "^      panel 'Telefon'" "^        check box 'Nur mobil'"
+    ! reader tree rgui-gallery | grep -q "Hausnummer" || fail "the first tab page's check box is still read"
+    reader press rgui-gallery 'push button' 'Weiter'
+    reader wait rgui-gallery 'progress bar' 'Fortschritt' "value=50 min=0 max=100" >/dev/null
 }
 
 run_probe() {
