@@ -251,5 +251,58 @@ TEST_F(Tabs, ScreenOfAllLooks) {
     EXPECT_TRUE(testing::screenMatchesReference("tabs"));
 }
 
+// Ctrl+Tab and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and
+// Ctrl+Page Up to the previous one, wherever the focus is; Ctrl+Tab never
+// moves the focus as Tab does. A focus on a page that is hidden goes to the row.
+TEST_F(Tabs, CtrlKeysTurnThePagesFromAnywhereInTheRoot) {
+    namespace t = testing;
+    const std::string backTab = t::withModifiers(KeyCtrl | KeyShift, t::Tab);
+    const struct {
+        const char* name;
+        Widget* focus;
+        std::vector<std::string> keys;
+        std::vector<int> shown;
+        std::string reports;
+        Widget* focusAfter;
+    } cases[] = {
+        {"ctrl+tab on the row, round", tabs, {t::ctrl(t::Tab), t::ctrl(t::Tab), t::ctrl(t::Tab)}, {1, 2, 0}, "ccc", tabs},
+        {"ctrl+shift+tab from a page's widget", street, {backTab}, {2}, "c", tabs},
+        {"ctrl+page down and up from outside", outside, {t::ctrl(t::PageDown), t::ctrl(t::PageUp), t::ctrl(t::PageUp)},
+         {1, 0, 2}, "ccc", outside},
+        {"without any focus", nullptr, {t::ctrl(t::PageDown)}, {1}, "c", nullptr},
+        {"plain page down and alt+page down are not the tabs'", outside, {t::PageDown, t::alt(t::PageDown)}, {0, 0},
+         "--", outside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tabsShowPage(*tabs, 0);
+        guiSetFocus(*root, c.focus, 1);
+        for (const std::string& key : c.keys) player.press(key);
+        std::vector<int> shown;
+        EXPECT_EQ(run(&shown), c.reports);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(guiFocusWidget(*root), c.focusAfter);
+    }
+}
+
+// Of tabs within tabs, the innermost holding the focus answers the keys.
+TEST_F(Tabs, TheInnermostTabsHoldingTheFocusTurnTheirPages) {
+    Widget* inner = tabsCreate(*root, 40, 160, 300, 100, std::vector<std::string>{"Innen", "Aussen"});
+    Widget* deep = checkBoxCreate(*root, 60, 220, 0, "Tief");
+    tabsAddToPage(*inner, 0, *deep);
+    tabsAddToPage(*tabs, 0, *inner);
+    guiSetFocus(*root, deep, 1);
+    player.press(testing::ctrl(testing::PageDown));
+    run();
+    EXPECT_EQ(tabsShownPage(*inner), 1);
+    EXPECT_EQ(tabsShownPage(*tabs), 0);
+    EXPECT_EQ(guiFocusWidget(*root), inner);
+    guiSetFocus(*root, street, 1);
+    player.press(testing::ctrl(testing::PageDown));
+    run();
+    EXPECT_EQ(tabsShownPage(*inner), 1);
+    EXPECT_EQ(tabsShownPage(*tabs), 1);
+}
+
 }  // namespace
 }  // namespace rgui

@@ -18,7 +18,7 @@
 #       what the program shows; a page chosen from the menu through its
 #       action; radio buttons in their group, tabs with their panel and a
 #       progress bar read with their states, the arrow keys choosing and
-#       turning the page
+#       turning the page, Ctrl+Tab and Ctrl+Page Down turning it from a page
 #   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
 #       the bridge's hard cases: characters of any script typed with
 #       xdotool read back exactly, offsets and the caret in characters; the
@@ -273,6 +273,18 @@ run_gallery() {
     reader wait rgui-gallery 'page tab' 'Telefon' 'focused focusable selected' >/dev/null
     expect_in_tree rgui-gallery "^      panel 'Telefon'" "^        check box 'Nur mobil'"
     ! reader tree rgui-gallery | grep -q "Hausnummer" || fail "the first tab page's check box is still read"
+    # Ctrl+Page Down from the page's check box turns the page, and the focus,
+    # hidden with the check box, goes to the shown tab; Ctrl+Shift+Tab and
+    # Ctrl+Tab turn back and on.
+    reader focus rgui-gallery 'check box' 'Nur mobil' >/dev/null
+    reader wait rgui-gallery 'check box' 'Nur mobil' 'focused' >/dev/null
+    xdotool key ctrl+Next
+    reader wait rgui-gallery 'page tab' 'Notizen' 'focused focusable selected' >/dev/null
+    expect_in_tree rgui-gallery "^      panel 'Notizen'" "^        label 'Noch keine Notizen.'"
+    xdotool key ctrl+shift+Tab
+    reader wait rgui-gallery 'page tab' 'Telefon' 'focused focusable selected' >/dev/null
+    xdotool key ctrl+Tab
+    reader wait rgui-gallery 'page tab' 'Notizen' 'focused focusable selected' >/dev/null
     reader press rgui-gallery 'push button' 'Weiter'
     reader wait rgui-gallery 'progress bar' 'Fortschritt' "value=50 min=0 max=100" >/dev/null
 }

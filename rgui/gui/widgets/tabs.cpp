@@ -183,15 +183,14 @@ const Widget* answeringTabs(const GuiRoot& root) {
 
 // The direction a key moves through the pages from anywhere in the root:
 // Ctrl+Tab and Ctrl+Page Down forward, Ctrl+Shift+Tab and Ctrl+Page Up back.
-int pageKeyDirection(const GuiRoot& root, int keyCode, int keyExtended) {
-    (void)root;
-    (void)keyCode;
-    (void)keyExtended;
+int pageKeyDirection(const GuiRoot& root) {
+    if (isPlainKeyWith(root, KeyCtrl, KeyTab) || isKeyWith(root, KeyCtrl, scan::PageDown)) return 1;
+    if (isPlainKeyWith(root, KeyCtrl | KeyShift, KeyTab) || isKeyWith(root, KeyCtrl, scan::PageUp)) return -1;
     return 0;
 }
 
-int shortcutTabs(Widget* tabs, int keyCode, int keyExtended) {
-    const int direction = pageKeyDirection(*tabs->root, keyCode, keyExtended);
+int shortcutTabs(Widget* tabs, int, int) {
+    const int direction = pageKeyDirection(*tabs->root);
     if (direction == 0 || answeringTabs(*tabs->root) != tabs) return 0;
     choose(*tabs, step(*tabs, direction));
     // The key is the tabs' even where there is only one page.
