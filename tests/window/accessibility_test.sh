@@ -273,10 +273,10 @@ run_gallery() {
     reader wait rgui-gallery 'page tab' 'Telefon' 'focused focusable selected' >/dev/null
     expect_in_tree rgui-gallery "^      panel 'Telefon'" "^        check box 'Nur mobil'"
     ! reader tree rgui-gallery | grep -q "Hausnummer" || fail "the first tab page's check box is still read"
-    # Ctrl+Page Down from the page's check box turns the page, and the focus,
-    # hidden with the check box, goes to the shown tab; Ctrl+Shift+Tab and
-    # Ctrl+Tab turn back and on.
-    reader focus rgui-gallery 'check box' 'Nur mobil' >/dev/null
+    # Tab goes on from the row to the page's check box. Ctrl+Page Down from
+    # there turns the page, and the focus, hidden with the check box, goes to
+    # the shown tab; Ctrl+Shift+Tab and Ctrl+Tab turn back and on.
+    xdotool key Tab
     reader wait rgui-gallery 'check box' 'Nur mobil' 'focused' >/dev/null
     xdotool key ctrl+Next
     reader wait rgui-gallery 'page tab' 'Notizen' 'focused focusable selected' >/dev/null
