@@ -36,6 +36,7 @@ constexpr PageEntry Pages[] = {
     {"Listen", buildListsPage, handleListsPage},
     {"Zeichensatz", buildCharactersPage, nullptr},
     {"Auswahl", buildChoicesPage, handleChoicesPage},
+    {"Gruppen", buildGroupsPage, handleGroupsPage},
 };
 static_assert(std::size(Pages) == PageCount, "a row for each page of the \"Seite\" menu");
 
@@ -108,6 +109,7 @@ bool galleryShowPage(Gallery& gallery, int page) {
     gallery.valueWidgets = {};
     gallery.lists = {};
     gallery.choices = {};
+    gallery.groups = {};
     gallery.disabledWidgets.clear();
     gallery.page = page;
 

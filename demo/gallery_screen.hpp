@@ -20,7 +20,8 @@ inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
 inline constexpr int PageLists = 3;       // list box, scrolled list view
 inline constexpr int PageCharacters = 4;  // the code page 437 table and the scripts beyond it
 inline constexpr int PageChoices = 5;     // drop-downs, spin boxes
-inline constexpr int PageCount = 5;
+inline constexpr int PageGroups = 6;      // radio groups, tabs with pages, progress bars
+inline constexpr int PageCount = 6;
 
 // The menu bar every page carries: menu 1 holds the pages (items 1 ... PageCount),
 // a separator and the quit item; menu 2 the checked item that shows or hides
@@ -66,6 +67,10 @@ struct GalleryValues {
     int month = 3;
     int count = 7;
     int temperature = 20;
+    int radioCategory = 1;  // the chosen radio button
+    int shownTab = 0;
+    int onlyMobile = 0;  // the check box on the tabs' second page
+    int progress = 40;
 };
 
 // The widgets of each page; null while another page is shown, and where
@@ -108,6 +113,19 @@ struct CharactersPage {
     rgui::Widget* textField = nullptr;   // takes any character
 };
 
+struct GroupsPage {
+    rgui::Widget* categoryLabel = nullptr;  // "Kategorie:", naming the group
+    rgui::Widget* category = nullptr;
+    rgui::Widget* disabledCategory = nullptr;
+    rgui::Widget* tabs = nullptr;
+    rgui::Widget* street = nullptr;      // on the first page
+    rgui::Widget* onlyMobile = nullptr;  // on the second page
+    rgui::Widget* note = nullptr;        // on the third page
+    rgui::Widget* progress = nullptr;
+    rgui::Widget* step = nullptr;  // the button that moves the progress on
+    rgui::Widget* disabledProgress = nullptr;
+};
+
 struct ListsPage {
     rgui::Widget* listBox = nullptr;
     rgui::Widget* listView = nullptr;
@@ -134,6 +152,7 @@ struct Gallery {
     ListsPage lists;
     CharactersPage characters;
     ChoicesPage choices;
+    GroupsPage groups;
     // The page's disabled widgets, which the "Ansicht" menu shows or hides.
     std::vector<rgui::Widget*> disabledWidgets;
     // The root of the page on show; replaced at every page switch.

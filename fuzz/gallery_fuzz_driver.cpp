@@ -17,6 +17,9 @@
 #include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/tooltip.hpp>
+#include <rgui/gui/widgets/radio_group.hpp>
+#include <rgui/gui/widgets/tabs.hpp>
+#include <rgui/gui/widgets/progress_bar.hpp>
 
 namespace gallery::fuzzing {
 namespace {
@@ -91,6 +94,9 @@ std::string checkPageWidgets(const Gallery& g) {
           v.disabledHorizontalBar, v.disabledVerticalBar, v.picture, v.missingPicture}},
         {PageLists, {l.listBox, l.listView}},
         {PageChoices, {c.category, c.month, c.count, c.temperature, c.disabledDropDown, c.disabledSpinBox}},
+        {PageGroups,
+         {g.groups.categoryLabel, g.groups.category, g.groups.disabledCategory, g.groups.tabs, g.groups.street,
+          g.groups.onlyMobile, g.groups.note, g.groups.progress, g.groups.step, g.groups.disabledProgress}},
     };
     for (const auto& [page, widgets] : pages) {
         for (const Widget* w : widgets) {
@@ -249,6 +255,35 @@ std::string checkChoicesPage(const Gallery& g, bool handled) {
         if (handled && shown != -1000 && value != shown)
             return "a spin box holds " + std::to_string(value) + " but " + std::to_string(shown) + " is shown";
     }
+// The chosen option, the shown tab and the progress are the ones the page
+// keeps; only the shown tab's widgets are shown, and the disabled group
+// and bar never change.
+std::string checkGroupsPage(const Gallery& g, bool handled) {
+    const GroupsPage& p = g.groups;
+    const int chosen = rgui::radioGroupChosen(*p.category);
+    if (chosen < 0 || chosen >= rgui::radioGroupCount(*p.category))
+        return "the radio group chooses " + range(chosen, 0, rgui::radioGroupCount(*p.category) - 1);
+    if (handled && chosen != g.values.radioCategory)
+        return "the radio group chooses " + std::to_string(chosen) + " but " + std::to_string(g.values.radioCategory) +
+               " is kept";
+    if (rgui::radioGroupChosen(*p.disabledCategory) != 0) return "the disabled radio group changed";
+    const int shown = rgui::tabsShownPage(*p.tabs);
+    if (handled && shown != g.values.shownTab)
+        return "the tabs show page " + std::to_string(shown) + " but " + std::to_string(g.values.shownTab) +
+               " is kept";
+    const Widget* pageWidgets[] = {p.street, p.onlyMobile, p.note};
+    for (int page = 0; page < 3; ++page) {
+        const bool wanted = page == shown && p.tabs->state == rgui::WidgetActive;
+        if ((pageWidgets[page]->state != rgui::WidgetHidden) != wanted)
+            return "a widget of tab page " + std::to_string(page) + " is in state " +
+                   std::to_string(pageWidgets[page]->state) + " while page " + std::to_string(shown) + " shows";
+    }
+    if (handled && rgui::widgetPressed(*p.onlyMobile) != g.values.onlyMobile)
+        return "the check box on the tabs' second page is not in the state kept";
+    if (rgui::progressBarValue(*p.progress) != g.values.progress)
+        return "the progress bar shows " + std::to_string(rgui::progressBarValue(*p.progress)) + " but " +
+               std::to_string(g.values.progress) + " is kept";
+    if (rgui::progressBarValue(*p.disabledProgress) != 60) return "the disabled progress bar changed";
     return {};
 }
 
@@ -320,6 +355,7 @@ std::string GalleryFuzzDriver::check() const {
         case PageValues: return checkValuesPage(g, handled);
         case PageLists: return checkListsPage(g, handled);
         case PageChoices: return checkChoicesPage(g, handled);
+        case PageGroups: return checkGroupsPage(g, handled);
         default: return {};
     }
 }

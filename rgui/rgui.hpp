@@ -36,3 +36,6 @@
 #include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/gui/widgets/tooltip.hpp>
 #include <rgui/gui/widgets/image_view.hpp>
+#include <rgui/gui/widgets/radio_group.hpp>
+#include <rgui/gui/widgets/tabs.hpp>
+#include <rgui/gui/widgets/progress_bar.hpp>

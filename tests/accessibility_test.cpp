@@ -32,6 +32,9 @@
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
 #include <rgui/gui/widgets/spin_box.hpp>
+#include <rgui/gui/widgets/radio_group.hpp>
+#include <rgui/gui/widgets/tabs.hpp>
+#include <rgui/gui/widgets/progress_bar.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -203,6 +206,16 @@ const Case Cases[] = {
     {"image view",
      [](GuiRoot& r) { return shown(imageViewCreate(r, 10, 10, Image(20, 10, 0xFF336699u), u8"Karte")); },
      AccessRole::Image, "Karte", a::Enabled | a::Showing, a::Focusable | a::Focused},
+    {"progress bar", [](GuiRoot& r) { return shown(progressBarCreate(r, 10, 10, 200, 0, 50, 20, 1)); },
+     AccessRole::ProgressBar, "", a::Enabled | a::Showing, a::Focusable, Value{20, 0, 50}},
+    {"disabled progress bar named by the program",
+     [](GuiRoot& r) {
+         Widget* bar = progressBarCreate(r, 10, 10, 200, -10, 10, 10, 0);
+         widgetDisable(*bar);
+         widgetSetAccessibleName(*bar, u8"Fortschritt");
+         return bar;
+     },
+     AccessRole::ProgressBar, "Fortschritt", a::Showing, a::Enabled | a::Focusable, Value{10, -10, 10}},
 };
 
 std::string describeStates(std::uint32_t states) {
@@ -627,6 +640,34 @@ TEST_F(ReaderActions, AWaitingUpdateEndsAtAnAction) {
     postAccessAction({ok->accessId, AccessActionKind::Press, 0});
     guiUpdate(*root, 1, 1);
     EXPECT_EQ(root->clickedWidget, ok);
+}
+
+// A group's parts share its states: a disabled radio group's buttons and a
+// disabled row's tabs are greyed and none can take the focus.
+TEST_F(Accessibility, GroupedPartsShareTheGroupsStates) {
+    Widget* group = radioGroupCreate(*root, 10, 10, 0, std::vector<std::string>{"Ja", "Nein"});
+    Widget* tabs = tabsCreate(*root, 10, 100, 300, 100, std::vector<std::string>{"Eins", "Zwei"});
+    for (Widget* widget : {group, tabs}) widgetDisable(*widget);
+    const AccessTree tree = guiDescribe(*root);
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    const auto parts = [](const AccessNode& node) {
+        std::vector<const AccessNode*> found;
+        for (const AccessNode& child : node.children) {
+            found.push_back(&child);
+            for (const AccessNode& grandchild : child.children) found.push_back(&grandchild);
+        }
+        return found;
+    };
+    for (const AccessNode& node : tree.nodes) {
+        SCOPED_TRACE(accessRoleName(node.role));
+        EXPECT_FALSE(node.has(a::Enabled));
+        for (const AccessNode* part : parts(node)) {
+            EXPECT_TRUE(part->has(a::Showing)) << accessRoleName(part->role);
+            EXPECT_FALSE(part->has(a::Enabled) || part->has(a::Focusable)) << accessRoleName(part->role);
+        }
+    }
+    EXPECT_TRUE(tree.find(AccessRole::RadioButton, "Ja")->has(a::Checked));
+    EXPECT_TRUE(tree.find(AccessRole::PageTab, "Eins")->has(a::Selected));
 }
 
 }  // namespace

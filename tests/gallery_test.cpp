@@ -86,7 +86,7 @@ protected:
 
 TEST_F(GalleryTour, EveryPageMatchesItsReference) {
     const char* names[PageCount + 1] = {"",           "gallery_buttons",    "gallery_values",
-                                        "gallery_lists", "gallery_characters", "gallery_choices"};
+                                        "gallery_lists", "gallery_characters", "gallery_choices", "gallery_groups"};
     for (int page = PageButtons; page <= PageCount; ++page) {
         showPage(page);
         EXPECT_TRUE(rgui::testing::screenMatchesReference(names[page])) << "page " << page;
@@ -107,7 +107,7 @@ struct OtherScheme {
 };
 const OtherScheme OtherSchemes[] = {{"dark", true, false}, {"contrast_light", false, true}, {"contrast_dark", true, true}};
 const char* const PagePictures[PageCount + 1] = {"", "gallery_buttons", "gallery_values", "gallery_lists",
-                                                 "gallery_characters", "gallery_choices"};
+                                                 "gallery_characters", "gallery_choices", "gallery_groups"};
 
 TEST_F(GalleryTour, EveryPageStartedInAnotherSchemeMatchesItsReference) {
     for (const OtherScheme& scheme : OtherSchemes) {
@@ -398,9 +398,10 @@ TEST_F(GalleryTour, EveryControlOnEveryPageHasANameAndTheMenusAreRead) {
         ASSERT_TRUE(play());
         for (const rgui::AccessNode& node : rgui::accessTree().nodes) collect(node, page, unnamed);
         // Every widget the page put on its root, the disabled ones too, and
-        // the menu bar.
+        // the menu bar; a tab page's widgets are read inside their tab panel.
         std::size_t pageWidgets = 0;
-        for (const rgui::Widget* w = gallery.root->firstWidget; w; w = w->next) ++pageWidgets;
+        for (const rgui::Widget* w = gallery.root->firstWidget; w; w = w->next)
+            if (!w->accessHolder) ++pageWidgets;
         EXPECT_EQ(rgui::accessTree().nodes.size(), pageWidgets + 1) << "page " << page;
         const rgui::AccessNode* pages = rgui::accessTree().find(rgui::AccessRole::Menu, "Seite");
         ASSERT_NE(pages, nullptr) << "page " << page;

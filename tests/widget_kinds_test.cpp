@@ -22,6 +22,9 @@
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
 #include <rgui/gui/widgets/spin_box.hpp>
+#include <rgui/gui/widgets/radio_group.hpp>
+#include <rgui/gui/widgets/tabs.hpp>
+#include <rgui/gui/widgets/progress_bar.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -84,6 +87,21 @@ const Kind Kinds[] = {
     {"image view",
      [](GuiRoot& root, int x, int y) { return imageViewCreate(root, x, y, Image(30, 20, 0xFF336699u), u8"Bild"); },
      [](Widget& view) { imageViewSetImage(view, Image(30, 20, 0xFF996633u)); }},
+    {"radio group",
+     [](GuiRoot& root, int x, int y) { return radioGroupCreate(root, x, y, 0, std::vector<std::string>{"Ja", "Nein"}); },
+     [](Widget& group) { radioGroupChoose(group, 1 - radioGroupChosen(group)); }},
+    {"radio group side by side",
+     [](GuiRoot& root, int x, int y) {
+         return radioGroupCreate(root, x, y, 1, std::vector<std::string>{"Ja", "Nein"}, 1);
+     },
+     [](Widget& group) { radioGroupChoose(group, 1 - radioGroupChosen(group)); }},
+    {"tabs",
+     [](GuiRoot& root, int x, int y) {
+         return tabsCreate(root, x, y, 150, 60, std::vector<std::string>{"Eins", "Zwei"});
+     },
+     [](Widget& tabs) { tabsShowPage(tabs, 1 - tabsShownPage(tabs)); }},
+    {"progress bar", [](GuiRoot& root, int x, int y) { return progressBarCreate(root, x, y, 120, 0, 10, 4, 1); },
+     [](Widget& bar) { progressBarSetValue(bar, 10 - progressBarValue(bar)); }},
 };
 
 struct Place {

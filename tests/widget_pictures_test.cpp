@@ -27,6 +27,9 @@
 #include <rgui/gui/widgets/drop_down.hpp>
 #include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/gui/widgets/tooltip.hpp>
+#include <rgui/gui/widgets/radio_group.hpp>
+#include <rgui/gui/widgets/tabs.hpp>
+#include <rgui/gui/widgets/progress_bar.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -214,6 +217,22 @@ const PictureCase Pictures[] = {
          Widget* missing = shown(imageViewCreateFromFile(root, {80, 20, 48, 32}, "/nonexistent/bild.png", u8"Bild"));
          if (!view || !missing) return PixelRect{};
          return PixelRect{view->x, view->y, missing->x + missing->width - view->x, view->height};
+    {"radio_group", "the second of three options chosen",
+     [](GuiRoot& root, HeadlessBackend&) {
+         return areaOf(shown(radioGroupCreate(root, 20, 20, 1, {u8"Familie", u8"Freunde", u8"Arbeit"})));
+     }},
+    {"tabs", "the second page shown, with a check box on it",
+     [](GuiRoot& root, HeadlessBackend&) {
+         Widget* tabs = shown(tabsCreate(root, 20, 20, 260, 90, {u8"Adresse", u8"Telefon", u8"Notizen"}));
+         if (!tabs) return PixelRect{};
+         tabsShowPage(*tabs, 1);
+         Widget* box = checkBoxCreate(root, 36, 64, 1, u8"Nur mobil");
+         if (box) tabsAddToPage(*tabs, 1, *box);
+         return areaOf(tabs);
+     }},
+    {"progress_bar", "at 40 percent, with its text",
+     [](GuiRoot& root, HeadlessBackend&) {
+         return areaOf(shown(progressBarCreate(root, 20, 20, 200, 0, 100, 40, 1)));
      }},
 };
 

@@ -71,5 +71,9 @@ void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root);
 // Page 5: drop-downs and spin boxes (choices_page.cpp).
 void buildChoicesPage(Gallery& gallery, rgui::GuiRoot& root);
 void handleChoicesPage(Gallery& gallery, const rgui::Widget* clicked);
+// Page 5: radio groups, tabs owning pages of widgets, progress bars
+// (groups_page.cpp).
+void buildGroupsPage(Gallery& gallery, rgui::GuiRoot& root);
+void handleGroupsPage(Gallery& gallery, const rgui::Widget* clicked);
 
 }  // namespace gallery

@@ -73,6 +73,13 @@ const char* accessRoleName(AccessRole role) {
         case AccessRole::ComboBox: return "combo box";
         case AccessRole::SpinButton: return "spin button";
         case AccessRole::Image: return "image";
+        case AccessRole::RadioButton: return "radio button";
+        case AccessRole::RadioGroup: return "radio group";
+        case AccessRole::Panel: return "panel";
+        case AccessRole::PageTabList: return "page tab list";
+        case AccessRole::PageTab: return "page tab";
+        case AccessRole::TabPanel: return "tab panel";
+        case AccessRole::ProgressBar: return "progress bar";
     }
     return "unknown";
 }
@@ -97,6 +104,13 @@ const char* accessAriaRole(AccessRole role) {
         case AccessRole::ComboBox: return "combobox";
         case AccessRole::SpinButton: return "spinbutton";
         case AccessRole::Image: return "img";
+        case AccessRole::RadioButton: return "radio";
+        case AccessRole::RadioGroup: return "radiogroup";
+        case AccessRole::Panel: return "group";
+        case AccessRole::PageTabList: return "tablist";
+        case AccessRole::PageTab: return "tab";
+        case AccessRole::TabPanel: return "tabpanel";
+        case AccessRole::ProgressBar: return "progressbar";
     }
     return "";
 }

@@ -41,6 +41,13 @@ enum class AccessRole : std::uint8_t {
     ComboBox,     // a drop-down: its text the chosen entry, its child the list of entries
     SpinButton,   // a number stepped up and down, with its value and bounds
     Image,        // a picture, named by the program
+    RadioButton,  // an option of a radio group, Checked when chosen
+    RadioGroup,   // its children are its radio buttons
+    Panel,        // a plain container of other nodes (the tabs hold their tab list and the shown panel)
+    PageTabList,  // its children are its page tabs
+    PageTab,      // Selected when its page is shown; names its panel (labelFor)
+    TabPanel,     // the page of a tab; its children are the page's widgets
+    ProgressBar,  // its value and range, read only
 };
 
 // The role's name in plain English words ("push button", "check box"), as

@@ -2,6 +2,9 @@
 
 #include <rgui/display/text_encoding.hpp>
 
+#include <utility>
+#include <vector>
+
 namespace rgui {
 namespace {
 
@@ -93,8 +96,50 @@ int accessPartOf(AccessId id) { return static_cast<int>(id & AccessMaxPart); }
 
 std::string accessText(std::string_view codePage437) { return codePage437ToUtf8(codePage437); }
 
+namespace {
+
+AccessNode* nodeIn(std::vector<AccessNode>& nodes, AccessId id) {
+    for (AccessNode& node : nodes) {
+        if (node.id == id) return &node;
+        if (AccessNode* found = nodeIn(node.children, id)) return found;
+    }
+    return nullptr;
+}
+
+// Moves the nodes of widgets that another widget holds (a tab page's) into
+// the holder's part, in creation order. A holder may itself be held (tabs on
+// a tab page), so the moves repeat until none is left that can be placed;
+// a node whose holder's part is not described stays where it was.
+void moveHeldNodes(std::vector<AccessNode>& nodes, const std::vector<AccessId>& holders) {
+    std::vector<std::pair<AccessId, AccessNode>> held;
+    std::vector<AccessNode> kept;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (holders[i] != 0)
+            held.emplace_back(holders[i], std::move(nodes[i]));
+        else
+            kept.push_back(std::move(nodes[i]));
+    }
+    nodes = std::move(kept);
+    for (bool moved = true; moved && !held.empty();) {
+        moved = false;
+        for (auto it = held.begin(); it != held.end();) {
+            if (AccessNode* holder = nodeIn(nodes, it->first)) {
+                holder->children.push_back(std::move(it->second));
+                it = held.erase(it);
+                moved = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& [holder, node] : held) nodes.push_back(std::move(node));
+}
+
+}  // namespace
+
 AccessTree guiDescribe(GuiRoot& root) {
     AccessTree tree;
+    std::vector<AccessId> holders;
     for (Widget* widget = root.firstWidget; widget; widget = widget->next) {
         if (!widget->onDescribe) continue;
         if (widget->state != WidgetActive && widget->state != WidgetDisabled) continue;
@@ -112,9 +157,16 @@ AccessTree guiDescribe(GuiRoot& root) {
         if (!widget->accessName.empty()) node.name = widget->accessName;
         node.description = widget->tooltip;
         if (widget->labelledWidget) node.labelFor = idOf(widget->labelledWidget->accessId);
+        // A kind may hand its focus on to one of its parts (the chosen radio button).
+        if (root.focusWidget == widget && !node.has(access::Focused))
+            if (const AccessNode* part = focusedIn(node.children)) tree.focus = part->id;
+        holders.push_back(widget->accessHolder ? accessPartId(idOf(widget->accessHolder->accessId),
+                                                              widget->accessHolderPart)
+                                               : 0);
         tree.nodes.push_back(std::move(node));
     }
     nameLabelledNodes(tree);
+    moveHeldNodes(tree.nodes, holders);
     if (root.menuBarShown != 0 && root.menuDescribe) {
         AccessNode bar;
         bar.id = idOf(root.accessId);

@@ -104,10 +104,18 @@ void dispatchLeftButton(GuiRoot& root) {
     }
 }
 
-// Tab and Shift+Tab move the focus; any other key goes to the focus
-// widget's onKey. The key stays in the root for the program either way.
+// A widget that answers keys anywhere in the root may take the key first;
+// else Tab and Shift+Tab move the focus, and any other key goes to the
+// focus widget's onKey. The key stays in the root for the program either way.
 void dispatchKey(GuiRoot& root) {
     if (root.keyCode == -1 || root.childRoot != 0 || root.keyTaken != 0) return;
+    for (Widget* widget = root.firstWidget; widget; widget = widget->next) {
+        if (widget->state != WidgetActive || !widget->onShortcut) continue;
+        const int result = widget->onShortcut(widget, root.keyCode, root.keyExtended);
+        if (result == 0) continue;
+        root.clickedWidget = widget;
+        return;
+    }
     if (root.keyExtended == 0 && root.keyCode == KeyTab) {
         guiMoveFocus(root, 0);
         return;

@@ -99,6 +99,7 @@ void widgetSetKind(Widget& widget, const WidgetKind& kind) {
     widget.onFocusGained = kind.onFocusGained;
     widget.onDescribe = kind.onDescribe;
     widget.onAction = kind.onAction;
+    widget.onShortcut = kind.onShortcut;
 }
 
 Widget* guiFinishWidget(Widget& widget) {

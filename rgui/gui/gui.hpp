@@ -26,6 +26,7 @@ struct GuiRoot;
 struct Widget;
 struct TooltipState;
 struct WidgetGroup;
+struct WidgetKindData;
 struct Menu;
 struct MenuItem;
 
@@ -127,6 +128,10 @@ struct Widget {
     // reader's request; a widget without onDescribe is not described.
     DescribeSlot onDescribe = nullptr;
     ActionSlot onAction = nullptr;
+    // Optional, for kinds that answer keys wherever the focus is in the root
+    // (the tabs' Ctrl+Tab): offered every key before the focus widget gets
+    // it, while the widget is active; a nonzero result takes the key.
+    KeySlot onShortcut = nullptr;
     // The name the program gave it for readers (UTF-8); empty: the kind's own.
     std::string accessName;
     // Its number in the descriptions, given when first described.
@@ -135,6 +140,18 @@ struct Widget {
     // rgui/gui/widgets/tooltip.hpp shows on rest and focus; readers get it
     // as the widget's description.
     std::string tooltip;
+    // What a kind keeps beyond the fields above (the tabs' pages, the radio
+    // group's options), freed with the widget; nullptr for the other kinds.
+    std::unique_ptr<WidgetKindData> kindData;
+    // For readers: the widget whose part `accessHolderPart` holds this one's
+    // node (a tab panel holds its page's widgets); nullptr: the root does.
+    Widget* accessHolder = nullptr;
+    int accessHolderPart = 0;
+};
+
+// The base of a kind's own record in Widget::kindData.
+struct WidgetKindData {
+    virtual ~WidgetKindData() = default;
 };
 
 // What a kind is: the functions it puts in a widget's slots, one field per
@@ -153,6 +170,7 @@ struct WidgetKind {
     FocusGainedSlot onFocusGained = nullptr;
     DescribeSlot onDescribe = nullptr;
     ActionSlot onAction = nullptr;
+    KeySlot onShortcut = nullptr;
 };
 
 // What readers learn of a dialog besides its widgets (the message box's

@@ -158,6 +158,47 @@ test('a screen reader reads every kind on every page, and its clicks press them'
   await context.close();
 });
 
+test('a reader reads radio buttons in their group, tabs with their panel and a progress bar, and chooses', async () => {
+  const { context, page } = await newGalleryPage();
+  await waitForAccessible(page, [{ role: 'button', name: 'Klick mich' }]);
+  await readerClick(page, 'menuitem', 'Gruppen');
+  await waitForAccessible(page, [
+    { role: 'radiogroup', name: 'Kategorie:' },
+    { role: 'radio', name: 'Familie', properties: { checked: 'false' } },
+    { role: 'radio', name: 'Freunde', properties: { checked: 'true' } },
+    { role: 'tablist', name: 'Adressbuch' },
+    { role: 'tab', name: 'Adresse', properties: { selected: true } },
+    { role: 'tab', name: 'Telefon', properties: { selected: false } },
+    { role: 'tabpanel', name: 'Adresse' },
+    { role: 'checkbox', name: 'Stra\u00dfe mit Hausnummer', properties: { checked: 'true' } },
+    { role: 'progressbar', name: 'Fortschritt', value: 40, properties: { valuemin: 0, valuemax: 100 } },
+  ]);
+  // The shown tab controls the panel, which holds the page's widgets; the
+  // radio buttons stand inside their group.
+  const structure = await page.evaluate(() => {
+    const mirrored = (role, name) => [...document.querySelectorAll('#access [data-node]')]
+                                       .find((e) => e.getAttribute('role') === role && e.getAttribute('aria-label') === name);
+    const tab = mirrored('tab', 'Adresse');
+    const panel = document.getElementById(tab.getAttribute('aria-controls'));
+    return {
+      panelRole: panel?.getAttribute('role'),
+      panelHoldsTheCheckBox: !!panel?.querySelector('[role="checkbox"]'),
+      radioInGroup: mirrored('radio', 'Arbeit')?.parentElement?.getAttribute('role'),
+    };
+  });
+  assert.deepEqual(structure, { panelRole: 'tabpanel', panelHoldsTheCheckBox: true, radioInGroup: 'radiogroup' });
+  await readerClick(page, 'radio', 'Arbeit');
+  await waitForAccessible(page, [{ role: 'radio', name: 'Arbeit', properties: { checked: 'true' } },
+                                 { role: 'radio', name: 'Freunde', properties: { checked: 'false' } }]);
+  await readerClick(page, 'tab', 'Telefon');
+  const nodes = await waitForAccessible(page, [{ role: 'tab', name: 'Telefon', properties: { selected: true } },
+                                               { role: 'tabpanel', name: 'Telefon' },
+                                               { role: 'checkbox', name: 'Nur mobil' }]);
+  assert.equal(nodes.some((node) => node.name === 'Stra\u00dfe mit Hausnummer'), false);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a reader follows the keys through a menu, reads the message box as an alert dialog, hears one character typed',
      async () => {
   const { context, page } = await newGalleryPage();

@@ -17,7 +17,10 @@
 #       opens; a check box toggled and a slider set through the reader change
 #       what the program shows; a page chosen from the menu through its
 #       action, with its images read by name and a tooltip read as the
-#       description of its widget
+#       description of its widget;
+#       radio buttons in their group, tabs with their panel and a
+#       progress bar read with their states, the arrow keys choosing and
+#       turning the page, Ctrl+Tab and Ctrl+Page Down turning it from a page
 #   accessibility_test.sh probe <reader_probe> <reader.py> <send_close>
 #       the bridge's hard cases: characters of any script typed with
 #       xdotool read back exactly, offsets and the caret in characters; the
@@ -278,6 +281,49 @@ run_gallery() {
     reader wait rgui-gallery 'spin button' 'Anzahl:' "value=42 " >/dev/null
     reader set rgui-gallery 'spin button' 'Anzahl:' 120
     reader wait rgui-gallery 'spin button' 'Anzahl:' "value=99 min=0 max=99" >/dev/null
+
+    # The groups page: radio buttons in a panel named by their label, tabs
+    # with the shown page's panel holding its widgets, a progress bar with
+    # its value; the arrows choose and turn the page as a reader hears it.
+    reader press rgui-gallery 'menu item' 'Gruppen'
+    reader wait rgui-gallery 'radio button' 'Freunde' "checked" >/dev/null
+    expect_in_tree rgui-gallery \
+        "^    panel 'Kategorie:' \[enabled showing\]" \
+        "^      radio button 'Freunde' \[enabled showing focusable checked\]" \
+        "^      radio button 'Arbeit' \[enabled showing\]" \
+        "^    panel 'Adressbuch'" \
+        "^      page tab list 'Adressbuch'" \
+        "^        page tab 'Adresse' \[enabled showing focusable selected\]" \
+        "^        page tab 'Telefon' \[enabled showing\]" \
+        "^      panel 'Adresse'" \
+        "^        check box 'Straße mit Hausnummer'" \
+        "^    progress bar 'Fortschritt' \[enabled showing\] value=40 min=0 max=100"
+    ! reader tree rgui-gallery | grep -q "Nur mobil" || fail "a hidden tab page's check box is read"
+    reader focus rgui-gallery 'radio button' 'Freunde' >/dev/null
+    reader wait rgui-gallery 'radio button' 'Freunde' 'focused' >/dev/null
+    xdotool key Down
+    reader wait rgui-gallery 'radio button' 'Arbeit' 'focused focusable checked' >/dev/null
+    reader wait rgui-gallery 'radio button' 'Freunde' '\[enabled showing\]' >/dev/null
+    reader focus rgui-gallery 'page tab' 'Adresse' >/dev/null
+    reader wait rgui-gallery 'page tab' 'Adresse' 'focused' >/dev/null
+    xdotool key Right
+    reader wait rgui-gallery 'page tab' 'Telefon' 'focused focusable selected' >/dev/null
+    expect_in_tree rgui-gallery "^      panel 'Telefon'" "^        check box 'Nur mobil'"
+    ! reader tree rgui-gallery | grep -q "Hausnummer" || fail "the first tab page's check box is still read"
+    # Tab goes on from the row to the page's check box. Ctrl+Page Down from
+    # there turns the page, and the focus, hidden with the check box, goes to
+    # the shown tab; Ctrl+Shift+Tab and Ctrl+Tab turn back and on.
+    xdotool key Tab
+    reader wait rgui-gallery 'check box' 'Nur mobil' 'focused' >/dev/null
+    xdotool key ctrl+Next
+    reader wait rgui-gallery 'page tab' 'Notizen' 'focused focusable selected' >/dev/null
+    expect_in_tree rgui-gallery "^      panel 'Notizen'" "^        label 'Noch keine Notizen.'"
+    xdotool key ctrl+shift+Tab
+    reader wait rgui-gallery 'page tab' 'Telefon' 'focused focusable selected' >/dev/null
+    xdotool key ctrl+Tab
+    reader wait rgui-gallery 'page tab' 'Notizen' 'focused focusable selected' >/dev/null
+    reader press rgui-gallery 'push button' 'Weiter'
+    reader wait rgui-gallery 'progress bar' 'Fortschritt' "value=50 min=0 max=100" >/dev/null
 }
 
 run_probe() {

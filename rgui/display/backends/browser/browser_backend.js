@@ -254,6 +254,7 @@ mergeInto(LibraryManager.library, {
     separatorRole: 'separator',
     labelRole: 'label',
     comboRole: 'combo box',
+    pageTabRole: 'page tab',
     // The state bits (access:: in accessibility.hpp).
     enabledState: 1 << 0,
     focusableState: 1 << 2,
@@ -343,6 +344,8 @@ mergeInto(LibraryManager.library, {
       set('aria-pressed', checkable && node.role === rguiPage.toggleRole ? checked : null);
       set('aria-checked', checkable && node.role !== rguiPage.toggleRole ? checked : null);
       set('aria-selected', has(rguiPage.selectableState) ? (has(rguiPage.selectedState) ? 'true' : 'false') : null);
+      // A page tab names its panel and controls it.
+      set('aria-controls', node.role === rguiPage.pageTabRole && node.labelFor ? 'rgui-access-' + node.labelFor : null);
       var opens = node.role === rguiPage.menuRole || node.role === rguiPage.comboRole;
       set('aria-haspopup', node.role === rguiPage.menuRole ? 'menu' : node.role === rguiPage.comboRole ? 'listbox' : null);
       set('aria-expanded', opens ? (has(rguiPage.expandedState) ? 'true' : 'false') : null);

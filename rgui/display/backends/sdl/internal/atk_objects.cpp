@@ -390,6 +390,13 @@ AtkRole atkRole(AccessRole role) {
         case AccessRole::ComboBox: return ATK_ROLE_COMBO_BOX;
         case AccessRole::SpinButton: return ATK_ROLE_SPIN_BUTTON;
         case AccessRole::Image: return ATK_ROLE_IMAGE;
+        case AccessRole::RadioButton: return ATK_ROLE_RADIO_BUTTON;
+        case AccessRole::RadioGroup: return ATK_ROLE_PANEL;
+        case AccessRole::Panel: return ATK_ROLE_PANEL;
+        case AccessRole::PageTabList: return ATK_ROLE_PAGE_TAB_LIST;
+        case AccessRole::PageTab: return ATK_ROLE_PAGE_TAB;
+        case AccessRole::TabPanel: return ATK_ROLE_PANEL;
+        case AccessRole::ProgressBar: return ATK_ROLE_PROGRESS_BAR;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -405,6 +412,8 @@ unsigned interfacesFor(const AccessNode& node) {
         case AccessRole::MenuItem:
         case AccessRole::CheckMenuItem:
         case AccessRole::ComboBox:
+        case AccessRole::RadioButton:
+        case AccessRole::PageTab:
         case AccessRole::TextField: interfaces |= HasAction; break;
         default: break;
     }
