@@ -411,7 +411,7 @@ TEST_F(TextField, KeysWithModifiersMoveSelectCopyAndUndo) {
          "eins _zwei_ drei", 12, 12, ""},
         {"Ctrl+Backspace and Ctrl+Delete", "eins zwei drei", {End, ctrl(Backspace), Home, ctrl(Delete)}, " zwei ", 1, 1, ""},
         {"Ctrl+Z undoes a typed word, Ctrl+Y redoes it", "", {"ab", " cd", ctrl('z'), ctrl('z'), ctrl('y')}, "ab ", 4, 4, ""},
-        {"Ctrl+Shift+Z redoes", "x", {End, Backspace, ctrl('z'), ctrl(shift("z"))}, "", 1, 1, ""},
+        {"Ctrl+Shift+Z redoes", "x", {End, Backspace, ctrl('z'), testing::withModifiers(KeyCtrl | KeyShift, "z")}, "", 1, 1, ""},
         {"undo brings the selection back", "Hallo", {ctrl('a'), "X", ctrl('z')}, "Hallo", 6, 1, ""},
     };
     for (const FieldKeysCase& c : cases) {

@@ -39,6 +39,7 @@ constexpr int DoubleClickDistance = 4;
 // The text field's use of the widget's general-purpose fields. `pressed` is
 // its focus mark: 1 while it holds the keyboard focus.
 int& visibleChars(Widget& field) { return field.aux1; }
+int visibleChars(const Widget& field) { return field.aux1; }
 int& maxLength(Widget& field) { return field.aux2; }
 int& scroll(Widget& field) { return field.aux4; }
 int scroll(const Widget& field) { return field.aux4; }
@@ -128,8 +129,13 @@ void placeCursor(Widget& field) {
     }
 }
 
+// The widget record's caption shows the text too, as it did before the
+// model held it.
+void showInCaption(Widget& field) { field.caption = storedText(field); }
+
 void storeText(Widget& field, const std::string& newText) {
     editing(field).setText(newText);
+    showInCaption(field);
     placeCursor(field);
 }
 
@@ -233,7 +239,7 @@ long long positionUnderPointer(const Widget& field) {
     for (long long cellStart = 0;; walk.next()) {
         position = walk.position();
         const int cells = walk.cells();
-        if (cellStart + cells > field.aux1) {  // beyond the visible cells
+        if (cellStart + cells > visibleChars(field)) {
             --position;
             break;
         }
@@ -352,7 +358,10 @@ int tickTextField(Widget* widget) {
     const bool noKey = extended == 0 && code == -1;
     if (!noKey && code == KeyEnter) return enterKeepsFocus(field) != 0 ? KeepFocus : ReportClick;
     if (noKey && !dragged) return 0;
-    if (!noKey && editByKey(field, code, extended)) widgetReportChange(field);
+    if (!noKey && editByKey(field, code, extended)) {
+        showInCaption(field);
+        widgetReportChange(field);
+    }
     scrollToCursor(field);
     widgetRedraw(field);
     tellRoom(field);
