@@ -287,7 +287,7 @@ run_probe() {
     xdotool key ctrl+z
     reader wait reader_probe entry "$field" "text='ł ø € ж λ' caret=5 selection=5-7\$" >/dev/null
     xdotool key x
-    reader wait reader_probe entry "$field" "text='ł ø €xλ' caret=6\$" >/dev/null
+    reader wait reader_probe entry "$field" "text='ł ø €x λ' caret=6\$" >/dev/null
 
     local pieces
     pieces=$(reader pieces reader_probe entry Probe 14)
