@@ -129,8 +129,9 @@ TEST_F(Keyboard, ModifiedKeysCarryTheirModifiers) {
     press({testing::ctrl(Tab)});
     EXPECT_EQ(guiFocusWidget(*root), list);
     EXPECT_TRUE(isPlainKeyWith(*root, KeyCtrl, KeyTab));
+    // The field selects all with Ctrl+A, so "y" replaces the "x".
     press({Tab, "x", testing::ctrl('a'), testing::shift(testing::ctrl('z')), "y"});
-    EXPECT_EQ(textFieldText(*field), "xy");
+    EXPECT_EQ(textFieldText(*field), "y");
 }
 
 TEST_F(Keyboard, AWidgetHiddenOrDisabledWithTheFocusPassesItOnAtTheNextTab) {

@@ -26,7 +26,6 @@ struct GuiRoot;
 struct Widget;
 struct TooltipState;
 struct WidgetGroup;
-struct WidgetKindData;
 struct Menu;
 struct MenuItem;
 
@@ -81,6 +80,14 @@ using DescribeSlot = void (*)(const Widget* widget, AccessNode& node);
 // nonzero reports the widget as clicked, TakeFocus gives it the focus.
 using ActionSlot = int (*)(Widget* widget, const AccessAction& action, int part);
 
+// What a kind keeps of a widget beyond the Widget record's fields (the text
+// kinds' editing model, the tabs' pages, the radio group's options): the
+// kind derives its own record from this one and the widget owns it, freeing
+// it with itself.
+struct WidgetKindState {
+    virtual ~WidgetKindState() = default;
+};
+
 struct Widget {
     GuiRoot* root = nullptr;
     Widget* next = nullptr;
@@ -110,6 +117,8 @@ struct Widget {
     // The screen under the widget when it was created.
     std::unique_ptr<Image> background;
     std::unique_ptr<WidgetGroup> group;
+    // The kind's own record, or nullptr (WidgetKindState).
+    std::unique_ptr<WidgetKindState> kindState;
     DrawSlot onDraw = nullptr;
     EventSlot onPress = nullptr;
     EventSlot onDrag = nullptr;
@@ -140,18 +149,10 @@ struct Widget {
     // rgui/gui/widgets/tooltip.hpp shows on rest and focus; readers get it
     // as the widget's description.
     std::string tooltip;
-    // What a kind keeps beyond the fields above (the tabs' pages, the radio
-    // group's options), freed with the widget; nullptr for the other kinds.
-    std::unique_ptr<WidgetKindData> kindData;
     // For readers: the widget whose part `accessHolderPart` holds this one's
     // node (a tab panel holds its page's widgets); nullptr: the root does.
     Widget* accessHolder = nullptr;
     int accessHolderPart = 0;
-};
-
-// The base of a kind's own record in Widget::kindData.
-struct WidgetKindData {
-    virtual ~WidgetKindData() = default;
 };
 
 // What a kind is: the functions it puts in a widget's slots, one field per

@@ -24,7 +24,7 @@ struct RadioOption {
     PixelRect rect;
 };
 
-struct RadioOptions : WidgetKindData {
+struct RadioOptions : WidgetKindState {
     std::vector<RadioOption> options;
 };
 
@@ -33,7 +33,7 @@ struct RadioOptions : WidgetKindData {
 int& pressedOption(Widget& group) { return group.aux1; }
 
 const std::vector<RadioOption>& optionsOf(const Widget& group) {
-    return static_cast<const RadioOptions&>(*group.kindData).options;
+    return static_cast<const RadioOptions&>(*group.kindState).options;
 }
 
 int count(const Widget& group) { return static_cast<int>(optionsOf(group).size()); }
@@ -191,7 +191,7 @@ Widget* createGroup(GuiRoot& root, int x, int y, int chosen, std::vector<std::st
     const int height = static_cast<int>(std::min<long long>(bottom - y, INT_MAX));
     Widget* group = guiNewWidget(root, x, y, width, height);
     if (!group) return nullptr;
-    group->kindData = std::move(data);
+    group->kindState = std::move(data);
     group->value = std::clamp(chosen, 0, count(*group) - 1);
     pressedOption(*group) = -1;
     widgetSetKind(*group, RadioGroupKind);

@@ -35,7 +35,7 @@ struct PageWidget {
     int shownState;
 };
 
-struct TabsData : WidgetKindData {
+struct TabsData : WidgetKindState {
     std::vector<Tab> tabs;
     std::vector<PageWidget> pageWidgets;
     int rowHeight = 0;
@@ -43,8 +43,8 @@ struct TabsData : WidgetKindData {
 
 // The tabs keep the shown page's number in `value`; the row's picture of
 // the screen under it in image1.
-TabsData& dataOf(Widget& tabs) { return static_cast<TabsData&>(*tabs.kindData); }
-const TabsData& dataOf(const Widget& tabs) { return static_cast<const TabsData&>(*tabs.kindData); }
+TabsData& dataOf(Widget& tabs) { return static_cast<TabsData&>(*tabs.kindState); }
+const TabsData& dataOf(const Widget& tabs) { return static_cast<const TabsData&>(*tabs.kindState); }
 Image* rowBackground(const Widget& tabs) { return tabs.image1.get(); }
 
 int count(const Widget& tabs) { return static_cast<int>(dataOf(tabs).tabs.size()); }
@@ -275,7 +275,7 @@ Widget* createTabs(GuiRoot& root, int x, int y, int width, int height, std::vect
     }
     Widget* tabs = guiNewWidget(root, x, y, width, height);
     if (!tabs) return nullptr;
-    tabs->kindData = std::move(data);
+    tabs->kindState = std::move(data);
     widgetSetKind(*tabs, TabsKind);
     if (!guiFinishWidget(*tabs)) return nullptr;
     const int row = dataOf(*tabs).rowHeight;
