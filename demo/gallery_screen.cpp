@@ -10,6 +10,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
 #include <rgui/gui/widgets/message_box.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 
 #include "demo/pages/pages.hpp"
@@ -35,6 +36,7 @@ constexpr PageEntry Pages[] = {
     {"Pfeile, Regler, Leisten", buildValuesPage, handleValuesPage},
     {"Listen", buildListsPage, handleListsPage},
     {"Zeichensatz", buildCharactersPage, nullptr},
+    {"Texte", buildTextPage, handleTextPage},
 };
 static_assert(std::size(Pages) == PageCount, "a row for each page of the \"Seite\" menu");
 
@@ -56,7 +58,7 @@ void defineMenus(const Gallery& gallery, rgui::GuiRoot& root, int page) {
     rgui::menuSet(root, MenuPage, 0, rgui::MenuEnabled, "Seite");
     for (int item = 1; item <= PageCount; ++item)
         rgui::menuSet(root, MenuPage, item, enabledItem(item == page), pageEntry(item).menuCaption);
-    rgui::menuSet(root, MenuPage, 5, rgui::MenuSeparator, "");
+    rgui::menuSet(root, MenuPage, PageCount + 1, rgui::MenuSeparator, "");
     rgui::menuSet(root, MenuPage, ItemQuit, rgui::MenuEnabled, "Beenden");
 
     rgui::menuSet(root, MenuView, 0, rgui::MenuEnabled, "Ansicht");
@@ -102,10 +104,12 @@ bool galleryShowPage(Gallery& gallery, int page) {
     if (gallery.buttons.textField) gallery.values.fieldText = rgui::textFieldText(*gallery.buttons.textField);
     if (gallery.characters.textField)
         gallery.values.scriptsText = rgui::textFieldTextUtf8(*gallery.characters.textField);
+    if (gallery.textPage.notes) gallery.values.notesText = rgui::textAreaTextUtf8(*gallery.textPage.notes);
     gallery.buttons = {};
     gallery.characters = {};
     gallery.valueWidgets = {};
     gallery.lists = {};
+    gallery.textPage = {};
     gallery.disabledWidgets.clear();
     gallery.page = page;
 

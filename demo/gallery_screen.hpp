@@ -1,6 +1,6 @@
 #pragma once
 
-// The gallery: a tour of every widget kind of the toolkit on four pages,
+// The gallery: a tour of every widget kind of the toolkit on five pages,
 // switched from a menu bar (gallery_screen.cpp). Each page is a file of its
 // own under demo/pages/: the function that builds it on a fresh root, next to
 // the function that reacts to its widgets. The gallery keeps what the user
@@ -19,14 +19,15 @@ inline constexpr int PageButtons = 1;     // push buttons, a label, text field, 
 inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
 inline constexpr int PageLists = 3;       // list box, scrolled list view
 inline constexpr int PageCharacters = 4;  // the code page 437 table and the scripts beyond it
-inline constexpr int PageCount = 4;
+inline constexpr int PageText = 5;        // text areas: editable, read-only, disabled
+inline constexpr int PageCount = 5;
 
 // The menu bar every page carries: menu 1 holds the pages (items 1 ... 4),
 // a separator and the quit item; menu 2 the checked item that shows or hides
 // the disabled widgets and the item that shows a message box; menu 3 is
 // disabled.
 inline constexpr int MenuPage = 1;
-inline constexpr int ItemQuit = 6;
+inline constexpr int ItemQuit = PageCount + 2;
 inline constexpr int MenuView = 2;
 inline constexpr int ItemShowDisabled = 1;
 inline constexpr int ItemMessage = 2;
@@ -57,6 +58,12 @@ struct GalleryValues {
     int verticalScroll = 41;
     int listSelection = 0;
     std::string scriptsText = "Łukasz, 東京";  // UTF-8: the characters page's field
+    // UTF-8: the text page's notes, and the changes its area reported.
+    std::string notesText =
+        "Einkaufen: Brot, Käse, Äpfel.\nAnrufen: Frau Müller wegen des Termins am Dienstag um 10 Uhr; "
+        "sie wollte noch wissen, ob die Unterlagen schon angekommen sind.\n\nEin langes Wort bricht am Rand: "
+        "Donaudampfschifffahrtsgesellschaftskapitänsmütze.\nUnd 東京 nimmt zwei Zellen je Zeichen.";
+    long long notesChanges = 0;
 };
 
 // The widgets of each page; null while another page is shown, and where
@@ -97,6 +104,17 @@ struct CharactersPage {
     rgui::Widget* textField = nullptr;   // takes any character
 };
 
+// The text page's areas: the most the notes take, and the texts of the
+// read-only and the disabled one.
+inline constexpr int NotesMaxLength = 2000;
+inline constexpr char8_t ReadOnlyNotes[] =
+    u8"Dieser Text ist nur zum Lesen da. Man kann ihn markieren und mit Strg+C kopieren, aber nicht ändern.";
+inline constexpr char8_t DisabledNotes[] = u8"Ein gesperrter Bereich nimmt weder Maus noch Tasten.";
+struct TextPage {
+    rgui::Widget* notes = nullptr;  // editable, reports each change
+    rgui::Widget* readOnly = nullptr;
+    rgui::Widget* disabled = nullptr;
+};
 struct ListsPage {
     rgui::Widget* listBox = nullptr;
     rgui::Widget* listView = nullptr;
@@ -114,6 +132,7 @@ struct Gallery {
     ValuesPage valueWidgets;
     ListsPage lists;
     CharactersPage characters;
+    TextPage textPage;
     // The page's disabled widgets, which the "Ansicht" menu shows or hides.
     std::vector<rgui::Widget*> disabledWidgets;
     // The root of the page on show; replaced at every page switch.

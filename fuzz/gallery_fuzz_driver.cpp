@@ -11,6 +11,7 @@
 #include <rgui/gui/widgets/menu_bar.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 
 namespace gallery::fuzzing {
@@ -84,6 +85,7 @@ std::string checkPageWidgets(const Gallery& g) {
           v.verticalSlider, v.disabledHorizontalSlider, v.disabledVerticalSlider, v.horizontalBar, v.verticalBar,
           v.disabledHorizontalBar, v.disabledVerticalBar}},
         {PageLists, {l.listBox, l.listView}},
+        {PageText, {g.textPage.notes, g.textPage.readOnly, g.textPage.disabled}},
     };
     for (const auto& [page, widgets] : pages) {
         for (const Widget* w : widgets) {
@@ -193,6 +195,34 @@ std::string checkListsPage(const Gallery& g, bool handled) {
     return {};
 }
 
+// The notes hold no more than their maximum, the caret and the anchor stand
+// in the text, and the row shown at the top is a row of it; the read-only
+// and the disabled areas keep their texts.
+std::string checkTextPage(const Gallery& g) {
+    const TextPage& t = g.textPage;
+    const auto characters = [](const Widget& area) {
+        std::size_t count = 0;
+        for (const char byte : rgui::textAreaTextUtf8(area))
+            if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+        return count;
+    };
+    if (characters(*t.notes) > static_cast<std::size_t>(NotesMaxLength))
+        return "the notes hold " + std::to_string(characters(*t.notes)) + " characters";
+    for (const Widget* area : {t.notes, t.readOnly, t.disabled}) {
+        const std::size_t length = characters(*area);
+        if (rgui::textAreaCaret(*area) > length || rgui::textAreaAnchor(*area) > length)
+            return "a text area's caret or anchor is outside its text";
+        const int first = rgui::textAreaFirstRow(*area);
+        if (first < 0 || first >= rgui::textAreaRowCount(*area))
+            return "a text area's top row " + range(first, 0, rgui::textAreaRowCount(*area) - 1);
+    }
+    if (rgui::textAreaTextUtf8(*t.readOnly) != rgui::asChars(ReadOnlyNotes))
+        return "the read-only text area's text changed";
+    if (rgui::textAreaTextUtf8(*t.disabled) != rgui::asChars(DisabledNotes))
+        return "the disabled text area's text changed";
+    return {};
+}
+
 }  // namespace
 
 GalleryFuzzDriver::GalleryFuzzDriver(rgui::HeadlessBackend& display) : display_(display) {}
@@ -260,6 +290,7 @@ std::string GalleryFuzzDriver::check() const {
         case PageButtons: return checkButtonsPage(g, handled);
         case PageValues: return checkValuesPage(g, handled);
         case PageLists: return checkListsPage(g, handled);
+        case PageText: return checkTextPage(g);
         default: return {};
     }
 }

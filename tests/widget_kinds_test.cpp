@@ -17,6 +17,7 @@
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/testing/gtest.hpp>
@@ -71,6 +72,9 @@ const Kind Kinds[] = {
      [](Widget& view) { listViewScrollTo(view, 2); }},
     {"label", [](GuiRoot& root, int x, int y) { return labelCreate(root, x, y, "Menge:"); },
      [](Widget& label) { labelSetText(label, label.caption == "Menge:" ? "Anzahl der Dinge:" : "Menge:"); }},
+    {"text area",
+     [](GuiRoot& root, int x, int y) { return textAreaCreate(root, x, y, 8, 3, 100, u8"Eins zwei drei vier fünf"); },
+     [](Widget& area) { textAreaSelect(area, 2, 20); }},
 };
 
 struct Place {

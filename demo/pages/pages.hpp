@@ -68,4 +68,8 @@ void handleListsPage(Gallery& gallery, const rgui::Widget* clicked);
 // nothing to react to (characters_page.cpp).
 void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root);
 
+// Page 5: text areas, editable, read-only and disabled (text_page.cpp).
+void buildTextPage(Gallery& gallery, rgui::GuiRoot& root);
+void handleTextPage(Gallery& gallery, const rgui::Widget* clicked);
+
 }  // namespace gallery

@@ -65,6 +65,8 @@ inline constexpr std::uint32_t Editable = 1u << 9;    // a text that typing chan
 inline constexpr std::uint32_t Vertical = 1u << 10;   // a slider or scroll bar standing upright
 inline constexpr std::uint32_t Expanded = 1u << 11;   // a menu whose drop-down is open
 inline constexpr std::uint32_t Highlighted = 1u << 12;  // the menu or item under the pointer
+inline constexpr std::uint32_t MultiLine = 1u << 13;    // a text of several lines (a text area)
+inline constexpr std::uint32_t ReadOnly = 1u << 14;     // a text that can be read and selected, not changed
 }  // namespace access
 
 // Names a node across descriptions as long as its widget lives; never 0.
@@ -81,10 +83,13 @@ struct AccessNode {
     double minimum = 0;
     double maximum = 0;
     // A text field's text and the cursor before character `cursor` (0-based,
-    // counted in characters, not bytes).
+    // counted in characters, not bytes); the selected characters run from
+    // selectionStart up to selectionEnd, equal when none are.
     bool hasText = false;
     std::string text;
     int cursor = 0;
+    int selectionStart = 0;
+    int selectionEnd = 0;
     // Where it is on the screen, in framebuffer pixels.
     PixelRect rect;
     // A label: the node it names, and the node whose description it is (0

@@ -243,6 +243,7 @@ mergeInto(LibraryManager.library, {
     editableState: 1 << 9,
     verticalState: 1 << 10,
     expandedState: 1 << 11,
+    multiLineState: 1 << 13,
     // Each announcement a line of its own, so that the same text said twice
     // is spoken twice; only the latest few stay.
     keptAnnouncements: 3,
@@ -286,7 +287,9 @@ mergeInto(LibraryManager.library, {
     // The element mirroring a node, made anew when the node's kind of
     // element changed, and brought up to date.
     mirror: function (node, labels, describers, origin) {
-      var tag = node.role === rguiPage.textFieldRole ? 'INPUT' : 'DIV';
+      // A text of several lines is a text area, any other text a one-line input.
+      var multiLine = (node.states & rguiPage.multiLineState) !== 0;
+      var tag = node.role === rguiPage.textFieldRole ? (multiLine ? 'TEXTAREA' : 'INPUT') : 'DIV';
       var element = rguiPage.mirrored.get(node.id);
       if (!element || element.tagName !== tag) {
         element = document.createElement(tag);
@@ -301,7 +304,8 @@ mergeInto(LibraryManager.library, {
       var states = node.states;
       var has = function (bit) { return (states & bit) !== 0; };
       var set = function (name, value) { rguiPage.setAttribute(element, name, value); };
-      set('role', !node.aria || tag === 'INPUT' ? null : node.aria);
+      var editableText = tag === 'INPUT' || tag === 'TEXTAREA';
+      set('role', !node.aria || editableText ? null : node.aria);
       rguiPage.place(element, node.rect, origin);
       var label = labels.get(node.id);
       set('aria-labelledby', label ? label : null);
@@ -328,7 +332,7 @@ mergeInto(LibraryManager.library, {
       set('aria-valuemin', value ? String(value[1]) : null);
       set('aria-valuemax', value ? String(value[2]) : null);
       set('aria-orientation', value && has(rguiPage.verticalState) ? 'vertical' : null);
-      if (tag === 'INPUT') {
+      if (editableText) {
         var text = node.text || '';
         element.rguiText = text;
         rguiPage.changeText(element, text);
@@ -422,7 +426,7 @@ mergeInto(LibraryManager.library, {
       var element = event.target.closest ? event.target.closest('[data-node]') : null;
       if (!element) return;
       event.preventDefault();
-      var focus = element.tagName === 'INPUT';
+      var focus = element.tagName === 'INPUT' || element.tagName === 'TEXTAREA';
       rguiPage.queue({kind: 9, x: focus ? 2 : 0, text: element.dataset.node});
     },
     // The reader moved the focus to a mirrored element.
@@ -438,11 +442,13 @@ mergeInto(LibraryManager.library, {
     onAccessInput: function (event) {
       var element = event.target;
       if (event.inputType === 'insertText' && event.data) rguiPage.queueText(event.data);
-      if (!event.isComposing && element.tagName === 'INPUT') element.value = element.rguiText || '';
+      var editableText = element.tagName === 'INPUT' || element.tagName === 'TEXTAREA';
+      if (!event.isComposing && editableText) element.value = element.rguiText || '';
     },
     onAccessCompositionEnd: function (event) {
       if (event.data) rguiPage.queueText(event.data);
-      if (event.target.tagName === 'INPUT') event.target.value = event.target.rguiText || '';
+      if (event.target.tagName === 'INPUT' || event.target.tagName === 'TEXTAREA')
+        event.target.value = event.target.rguiText || '';
     },
     // The page's mirror and live region, made when the page lacks them.
     findOrMake: function (id, parent, attributes) {
