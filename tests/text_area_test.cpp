@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@
 namespace rgui {
 namespace {
 
+using testing::ctrl;
+using testing::DownArrow;
+using testing::End;
+using testing::Home;
 using testing::Player;
+using testing::shift;
 
 class TextArea : public testing::HeadlessTest {
 protected:
@@ -55,6 +61,7 @@ TEST_F(TextArea, KeysEditAndMoveOverTheWrappedRows) {
         std::u8string_view textAfter;
         std::size_t caretAfter;
         int maxLength = 200;
+        std::optional<std::size_t> anchorAfter = std::nullopt;  // the caret's place when not given
     } cases[] = {
         {"typing", u8"", 0, {"H", "i"}, u8"Hi", 2},
         {"Enter starts a new line", u8"abcd", 2, {testing::Enter}, u8"ab\ncd", 3},
@@ -76,6 +83,15 @@ TEST_F(TextArea, KeysEditAndMoveOverTheWrappedRows) {
          u8"漢字漢字\nabcdefgh", 9},
         {"Delete removes the line feed", u8"ab\ncd", 2, {testing::Delete}, u8"abcd", 2},
         {"the maximum length stops typing", u8"123456789", 9, {"a", "b"}, u8"123456789a", 10, 10},
+        {"Shift+Down selects a row's worth, keeping the column", u8"abcdefgh\nab\nabcdefgh", 6,
+         {shift(DownArrow), shift(DownArrow)}, u8"abcdefgh\nab\nabcdefgh", 18, 200, 6},
+        {"Shift+End selects to the wrapped row's end", u8"eins zwei drei", 1, {shift(End)}, u8"eins zwei drei", 9,
+         200, 1},
+        {"Ctrl+End and Ctrl+Home go to the ends of the text", u8"eins zwei drei\nvier", 3, {ctrl(End)},
+         u8"eins zwei drei\nvier", 19},
+        {"Ctrl+Home", u8"eins zwei drei\nvier", 17, {ctrl(Home)}, u8"eins zwei drei\nvier", 0},
+        {"Ctrl+Shift+Home selects to the start", u8"eins\nzwei", 7, {ctrl(shift(Home))}, u8"eins\nzwei", 0, 200, 7},
+        {"typing replaces the selection", u8"eins zwei", 0, {shift(End), "x"}, u8"x", 1, 200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +104,7 @@ TEST_F(TextArea, KeysEditAndMoveOverTheWrappedRows) {
         run();
         EXPECT_EQ(textAreaTextUtf8(*area), std::string(asChars(c.textAfter)));
         EXPECT_EQ(textAreaCaret(*area), c.caretAfter);
-        EXPECT_EQ(textAreaAnchor(*area), c.caretAfter);
+        EXPECT_EQ(textAreaAnchor(*area), c.anchorAfter.value_or(c.caretAfter));
     }
 }
 

@@ -27,8 +27,6 @@ using listing::child;
 namespace {
 
 // SHIM-BEGIN
-constexpr int KeyShift = 1, KeyControl = 2;
-int modifiersOf(const GuiRoot&) { return 0; }
 void putOnClipboard(const std::string&) {}
 // SHIM-END
 
@@ -297,8 +295,8 @@ int tickArea(Widget* widget) {
     tellRoom(area, *state);
     GuiRoot& root = *area.root;
     if (area.state != WidgetActive || root.keyCode == -1 || root.keyTaken != 0) return 0;
-    const bool shift = (modifiersOf(root) & KeyShift) != 0;
-    const bool control = (modifiersOf(root) & KeyControl) != 0;
+    const bool shift = (root.keyModifiers & KeyShift) != 0;
+    const bool control = (root.keyModifiers & KeyCtrl) != 0;
     const TextKeyAction action = textKeyAction(root.keyCode, root.keyExtended, shift, control, true);
     if (action.command == TextCommand::None) return 0;
     bool changed = false;
@@ -326,8 +324,8 @@ std::size_t placeUnderPointer(const Widget& body, AreaState& state) {
     return text_lines::placeAt(state.rows, state.editing.text(), static_cast<std::size_t>(row), cell);
 }
 
-// A press places the caret (Shift: grows the selection to it); a second
-// press on the same place soon after selects the word there.
+// A press places the caret; a second press on the same place soon after
+// selects the word there.
 int pressBody(Widget* widget, Widget*) {
     Widget& body = *widget;
     AreaState* state = stateOf(body);
@@ -341,7 +339,7 @@ int pressBody(Widget* widget, Widget*) {
         state->editing.selectWordAt(place);
         state->lastPressSeconds = -1;
     } else {
-        state->editing.setCaret(place, (modifiersOf(*body.root) & KeyShift) != 0);
+        state->editing.setCaret(place);
         state->lastPressSeconds = now;
         state->lastPressPlace = place;
     }
