@@ -56,6 +56,8 @@ rgui::Scheme gameScheme(const rgui::Appearance& wish) {
     s.menuHighlightText = s.menuText;
     s.menuDisabledText = 0xFFCDC9C9;
     s.focus = 0x00000000;
+    s.textSelection = rgui::shadeColour(s.selection, step);
+    s.textSelectionText = s.text;
     return s;
 }
 

@@ -15,6 +15,7 @@ using testing::Backspace;
 using testing::Delete;
 using testing::Enter;
 using testing::HeadlessTest;
+using testing::Home;
 using testing::LeftArrow;
 using testing::Player;
 using testing::RightArrow;
@@ -290,6 +291,100 @@ TEST_F(TextField, ThreeLooks) {
     player.click(focused.x + 20, focused.y + 5);
     run();
     EXPECT_TRUE(testing::screenMatchesReference("text_fields"));
+}
+
+// Which frames reported the field's text as changed.
+std::vector<bool> changesReported(Player& player, GuiRoot& root, const Widget& field) {
+    std::vector<bool> changed;
+    player.run(root, 0, [&] { changed.push_back(root.changedWidget == &field); });
+    return changed;
+}
+
+TEST_F(TextField, EachChangeOfTheTextIsReportedInItsFrame) {
+    Widget& f = field(10, 20, "ab");
+    focus(f);
+    player.type("c").press(RightArrow).press(Backspace).press(Home).press(Backspace).paste("xyz").press(Delete);
+    // Typing, a paste and a deletion change the text; a move, and Backspace
+    // at the start, do not.
+    EXPECT_EQ(changesReported(player, *root, f), (std::vector<bool>{true, false, true, false, false, true, true}));
+    textFieldSetText(f, "neu");
+    EXPECT_EQ(changesReported(player.idle(), *root, f), (std::vector<bool>{false}));
+}
+
+TEST_F(TextField, DraggingSelectsAndTypingReplacesTheSelection) {
+    Widget& f = field(20, 30, "Hallo Welt");
+    const int cellY = f.y + 5;
+    const auto cellX = [&](int cell) { return f.x + 3 + 8 * cell + 4; };
+    // From the "W" to the "l": "Wel" selected, the cursor behind it.
+    player.pressButton(cellX(6), cellY).moveTo(cellX(7), cellY).moveTo(cellX(9), cellY).releaseButton();
+    run();
+    EXPECT_EQ(textFieldSelectedTextUtf8(f), "Wel");
+    EXPECT_EQ(textFieldSelectionAnchor(f), 7);
+    EXPECT_EQ(textFieldCursor(f), 10);
+    player.type("Ka");
+    run();
+    EXPECT_EQ(textFieldTextUtf8(f), "Hallo Kat");
+    EXPECT_EQ(textFieldSelectedTextUtf8(f), "");
+
+    // Backward, then Backspace removes the selection.
+    player.pressButton(cellX(5), cellY).moveTo(cellX(0), cellY).releaseButton().press(Backspace);
+    run();
+    EXPECT_EQ(textFieldTextUtf8(f), " Kat");
+    EXPECT_EQ(textFieldCursor(f), 1);
+}
+
+TEST_F(TextField, ADoubleClickSelectsTheWord) {
+    Widget& f = field(20, 30, "eins zwei drei");
+    const int wordX = f.x + 3 + 8 * 6 + 2;
+    player.click(wordX, f.y + 5).idle().click(wordX, f.y + 5);
+    run();
+    EXPECT_EQ(textFieldSelectedTextUtf8(f), "zwei");
+    // Two clicks a few pixels apart only place the cursor.
+    player.click(f.x + 4, f.y + 5).click(f.x + 9, f.y + 5);
+    run();
+    EXPECT_EQ(textFieldSelectedTextUtf8(f), "");
+    EXPECT_EQ(textFieldCursor(f), 1);
+    // The program selects too.
+    textFieldSelect(f, 1, 5);
+    EXPECT_EQ(textFieldSelectedTextUtf8(f), "eins");
+}
+
+TEST_F(TextField, FilterAndMaximumLengthHoldWhenTypingOverASelection) {
+    Widget& f = field(10, 4, "12.5", InputDecimal);
+    focus(f);
+    textFieldSelect(f, 3, 5);  // ".5"
+    player.type(".x7");
+    run();
+    EXPECT_EQ(textFieldText(f), "12.7");
+    EXPECT_EQ(display().textRoom(), 0);
+    textFieldSelect(f, 1, 5);
+    run();
+    EXPECT_EQ(display().textRoom(), 4);
+}
+
+TEST_F(TextField, ASelectionIsDrawnInTheTextSelectionColours) {
+    fillBox(0, 0, 511, 383, SchemeFace);
+    Widget& f = field(20, 30, "Zahl: 57");
+    focus(f);
+    textFieldSelect(f, 7, 9);
+    // The selected "57" in the selection's colours, no cursor cell besides.
+    for (int cell = 0; cell < 20; ++cell) {
+        const Colour ground = readPixel(f.x + 3 + 8 * cell, f.y + 3);
+        EXPECT_EQ(ground, cell == 6 || cell == 7 ? SchemeTextSelection : SchemeFieldFocused) << cell;
+    }
+    EXPECT_TRUE(testing::screenMatchesReference("text_field_selection"));
+}
+
+TEST_F(TextField, TheReaderDescriptionCarriesCursorAndSelection) {
+    Widget& f = field(20, 30);
+    textFieldSetText(f, u8"grüße");
+    focus(f);
+    textFieldSelect(f, 6, 3);
+    AccessNode node;
+    f.onDescribe(&f, node);
+    EXPECT_EQ(node.cursor, 2);
+    EXPECT_EQ(node.selectionStart, 2);
+    EXPECT_EQ(node.selectionEnd, 5);
 }
 
 TEST(CodePage437, GermanLettersBothWays) {

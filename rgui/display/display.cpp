@@ -311,6 +311,11 @@ void setTextRoom(int characters) {
 
 int textRoom() { return service().textRoom; }
 
+void setClipboardText(std::u8string_view text) {
+    Service& s = service();
+    if (s.backend) s.backend->setClipboardText(validUtf8(utf8::asChars(text)));
+}
+
 Appearance DisplayBackend::appearance() { return {}; }
 
 Appearance systemAppearance() {

@@ -155,6 +155,9 @@ public:
     // How many more characters the program's focused text input takes, or
     // NoTextRoom; a backend with pastes cuts them to it (see setTextRoom).
     virtual void setTextRoom(int characters) { (void)characters; }
+    // Puts the text (UTF-8) on the system clipboard, for other programs to
+    // paste. A backend without a clipboard drops it.
+    virtual void setClipboardText(const std::string& utf8Text) { (void)utf8Text; }
     // Pauses the caller; the service never passes a negative time. A backend with real input may end the pause early
     // once input is waiting for the next poll.
     virtual void sleepMs(int milliseconds) = 0;
@@ -309,6 +312,10 @@ std::string pollPastedKey();
 void setTextRoom(int characters);
 int textRoom();
 inline constexpr int NoTextRoom = -1;
+// Puts the text on the system clipboard (Ctrl+C and Ctrl+X in a text input):
+// other programs paste it, and so does this one. Bytes that are not UTF-8
+// become U+FFFD. Before openScreen() it goes nowhere.
+void setClipboardText(std::u8string_view text);
 // Waits the given milliseconds (negative counts as 0); on the headless
 // backend it only moves the virtual clock.
 //

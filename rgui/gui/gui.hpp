@@ -79,6 +79,13 @@ using DescribeSlot = void (*)(const Widget* widget, AccessNode& node);
 // nonzero reports the widget as clicked, TakeFocus gives it the focus.
 using ActionSlot = int (*)(Widget* widget, const AccessAction& action, int part);
 
+// What a kind keeps of a widget beyond the Widget record's fields (the text
+// kinds' editing model): the kind derives its own record from this one and
+// the widget owns it, freeing it with itself.
+struct WidgetKindState {
+    virtual ~WidgetKindState() = default;
+};
+
 struct Widget {
     GuiRoot* root = nullptr;
     Widget* next = nullptr;
@@ -108,6 +115,8 @@ struct Widget {
     // The screen under the widget when it was created.
     std::unique_ptr<Image> background;
     std::unique_ptr<WidgetGroup> group;
+    // The kind's own record, or nullptr (WidgetKindState).
+    std::unique_ptr<WidgetKindState> kindState;
     DrawSlot onDraw = nullptr;
     EventSlot onPress = nullptr;
     EventSlot onDrag = nullptr;

@@ -106,6 +106,8 @@ Scheme withDerivedColours(Scheme s) {
     s.fieldDisabledText = shadeColour(s.face, -SchemeShadeStep);
     s.disabledText = shadeColour(s.face, -(SchemeShadeStep / 2));
     s.menuHighlightText = s.menuText;
+    s.textSelection = shadeColour(s.selection, SchemeShadeStep);
+    s.textSelectionText = s.text;
     return s;
 }
 
@@ -146,6 +148,8 @@ Scheme darkScheme() {
     s.menuHighlightText = 0xFFFFFFFF;
     s.menuDisabledText = 0xFF808080;
     s.focus = 0xFFFFFFFF;
+    s.textSelection = 0xFF264F78;
+    s.textSelectionText = 0xFFFFFFFF;
     return s;
 }
 
@@ -169,6 +173,8 @@ Scheme higherContrastScheme(bool dark) {
         s.menuHighlightText = 0xFFFFFFFF;
         s.menuDisabledText = 0xFFA6A6A6;
         s.focus = 0xFFFFFF00;
+        s.textSelection = 0xFF5A3A00;
+        s.textSelectionText = 0xFFFFFFFF;
     } else {
         s.face = 0xFFFFFFFF;
         s.text = 0xFF000000;
@@ -187,6 +193,8 @@ Scheme higherContrastScheme(bool dark) {
         s.menuHighlightText = 0xFF000000;
         s.menuDisabledText = 0xFF474747;
         s.focus = 0xFF000000;
+        s.textSelection = 0xFFB8D8FF;
+        s.textSelectionText = 0xFF000000;
     }
     return s;
 }
@@ -210,6 +218,8 @@ Scheme forcedColoursScheme(const SystemColours& colours) {
     s.menuHighlightText = colours.highlightText;
     s.menuDisabledText = colours.grayText;
     s.focus = colours.canvasText;
+    s.textSelection = colours.highlight;
+    s.textSelectionText = colours.highlightText;
     return s;
 }
 
@@ -239,6 +249,8 @@ Scheme currentScheme() {
     s.menuHighlightText = SchemeMenuHighlightText;
     s.menuDisabledText = SchemeMenuDisabledText;
     s.focus = SchemeFocus;
+    s.textSelection = SchemeTextSelection;
+    s.textSelectionText = SchemeTextSelectionText;
     return s;
 }
 
@@ -260,6 +272,8 @@ void setSchemeColours(const Scheme& s) {
     SchemeMenuHighlightText = s.menuHighlightText;
     SchemeMenuDisabledText = s.menuDisabledText;
     SchemeFocus = s.focus;
+    SchemeTextSelection = s.textSelection;
+    SchemeTextSelectionText = s.textSelectionText;
 }
 
 void guiApplyScheme() {

@@ -47,6 +47,9 @@ inline Colour SchemeFieldDisabledText = 0;
 inline Colour SchemeDisabledText = 0;
 // The text of a highlighted menu title or item.
 inline Colour SchemeMenuHighlightText = 0;
+// Selected text in a text field: its cells' ground and the text on it.
+inline Colour SchemeTextSelection = 0;
+inline Colour SchemeTextSelectionText = 0;
 
 // A whole scheme as one value: what guiApplyScheme() and a change of the
 // system's wish assign to the Scheme colours above, field by field.
@@ -68,6 +71,8 @@ struct Scheme {
     Colour menuHighlightText = 0;
     Colour menuDisabledText = 0;
     Colour focus = 0;
+    Colour textSelection = 0;
+    Colour textSelectionText = 0;
     bool operator==(const Scheme&) const = default;
 };
 

@@ -29,6 +29,9 @@ public:
     // Kept for tests to read; the scripted keys are not cut by it.
     void setTextRoom(int characters) override { textRoom_ = characters; }
     int textRoom() const { return textRoom_; }
+    // Kept for tests to read, as the system's clipboard would keep it.
+    void setClipboardText(const std::string& utf8Text) override { clipboardText_ = utf8Text; }
+    const std::string& clipboardText() const { return clipboardText_; }
     void sleepMs(int milliseconds) override;
     // Counted, then the same as sleepMs: the virtual clock moves by
     // `milliseconds`, never by `longestMs`, so a program runs here exactly
@@ -121,6 +124,7 @@ private:
     };
     std::deque<QueuedKey> keys_;
     int textRoom_ = NoTextRoom;
+    std::string clipboardText_;
     MouseState mouse_;
     double clock_ = 0.0;
     std::deque<double> clockReadings_;

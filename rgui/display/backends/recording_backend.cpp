@@ -127,6 +127,7 @@ public:
     }
 
     void setTextRoom(int characters) override { inner_->setTextRoom(characters); }
+    void setClipboardText(const std::string& utf8Text) override { inner_->setClipboardText(utf8Text); }
 
     void sleepMs(int milliseconds) override { inner_->sleepMs(milliseconds); }
     void setTitle(const std::string& utf8Title) override { inner_->setTitle(utf8Title); }

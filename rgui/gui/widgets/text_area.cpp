@@ -26,10 +26,6 @@ using listing::child;
 
 namespace {
 
-// SHIM-BEGIN
-void putOnClipboard(const std::string&) {}
-// SHIM-END
-
 // Two presses on the same place within this time select the word there.
 constexpr double DoubleClickSeconds = 0.5;
 
@@ -110,11 +106,11 @@ void drawRows(const Widget& body, const AreaState& state, Colour background, Col
             if (cell + cells > state.columns) break;
             const bool selected = active && place.position >= selectionStart && place.position < selectionEnd;
             const int x = left + static_cast<int>(cell) * GlyphWidth;
-            if (selected) fillRect(x, y, cells * GlyphWidth, FontHeight, SchemeSelection);
+            if (selected) fillRect(x, y, cells * GlyphWidth, FontHeight, SchemeTextSelection);
             if (character != U'\n') {
                 std::string glyph;
                 utf8::append(glyph, character);
-                drawText(x, y, widget_text::drawable(glyph), selected ? SchemeSelectionText : textColour);
+                drawText(x, y, widget_text::drawable(glyph), selected ? SchemeTextSelectionText : textColour);
             }
             cell += cells;
             place = {place.position + 1, after};
@@ -253,7 +249,7 @@ bool applyKey(AreaState& state, const TextKeyAction& action) {
         default: break;
     }
     const TextActionResult result = applyTextAction(state.editing, action);
-    if (result.clipboard) putOnClipboard(*result.clipboard);
+    if (result.clipboard) setClipboardText(utf8::asUtf8(*result.clipboard));
     if (result.textChanged) textChanged(state);
     return result.textChanged;
 }

@@ -3,43 +3,64 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <utility>
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include <rgui/display/internal/unicode.hpp>
 #include <rgui/gui/accessibility.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/internal/text_editing.hpp>
 #include <rgui/gui/widgets/internal/widget_text.hpp>
 
 namespace rgui {
 namespace {
 
+// What a field keeps beyond the widget's fields: its editing model (text,
+// cursor, selection, history) and the press before, for a double click.
+struct FieldState : WidgetKindState {
+    TextEditing editing;
+    bool dragging = false;  // the left button went down in the field and is held
+    double lastPressSeconds = -1;
+    int lastPressX = 0, lastPressY = 0;
+    std::size_t lastPressPosition = 0;
+};
+
+// A second press on the same character, within this time and this many
+// pixels of the first, is a double click, as the desktops count one.
+constexpr double DoubleClickSeconds = 0.5;
+constexpr int DoubleClickDistance = 4;
+
 // The text field's use of the widget's general-purpose fields. `pressed` is
 // its focus mark: 1 while it holds the keyboard focus.
 int& visibleChars(Widget& field) { return field.aux1; }
 int& maxLength(Widget& field) { return field.aux2; }
-int& cursor(Widget& field) { return field.aux3; }
-int cursor(const Widget& field) { return field.aux3; }
 int& scroll(Widget& field) { return field.aux4; }
 int scroll(const Widget& field) { return field.aux4; }
 int& cursorAtEnd(Widget& field) { return field.aux5; }
 int& filter(Widget& field) { return field.aux6; }
 int& enterKeepsFocus(Widget& field) { return field.aux8; }
-// The text itself, UTF-8 (widget_text.hpp); the functions below edit it as
-// characters, one code point each.
-const std::string& storedText(const Widget& field) { return field.caption; }
-std::u32string characters(const Widget& field) { return widget_text::characters(field.caption); }
-int length(const Widget& field) { return static_cast<int>(std::min<std::size_t>(characters(field).size(), INT_MAX)); }
-void keep(Widget& field, std::u32string_view content) { field.caption = widget_text::encoded(content); }
+FieldState& fieldState(Widget& field) { return static_cast<FieldState&>(*field.kindState); }
+const FieldState& fieldState(const Widget& field) { return static_cast<const FieldState&>(*field.kindState); }
+TextEditing& editing(Widget& field) { return fieldState(field).editing; }
+const TextEditing& editing(const Widget& field) { return fieldState(field).editing; }
+// The text itself, UTF-8, edited as characters, one code point each.
+const std::string& storedText(const Widget& field) { return editing(field).text(); }
+int clampedInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
+int length(const Widget& field) { return clampedInt(editing(field).length()); }
+// The cursor, 1-based: length + 1 is behind the last character.
+int cursor(const Widget& field) { return clampedInt(editing(field).caret() + 1); }
 int hasFocusMark(Widget& field) { return field.pressed; }
 
 // So that the cell count times 8 plus the frame never overflows.
 constexpr int MaxVisibleChars = (INT_MAX - 6) / 8;
 
-bool accepts(int filterKind, char32_t character, std::u32string_view current) {
+bool accepts(int filterKind, char32_t character, std::string_view current) {
     const bool digit = character >= '0' && character <= '9';
     const bool hexLetter = (character >= 'A' && character <= 'F') || (character >= 'a' && character <= 'f');
     switch (filterKind) {
@@ -47,7 +68,7 @@ bool accepts(int filterKind, char32_t character, std::u32string_view current) {
         // house, C1).
         case InputAny: return character >= 0x20 && !(character >= 0x7F && character <= 0x9F) && character <= 0x10FFFF;
         case InputDigits: return digit;
-        case InputDecimal: return digit || (character == '.' && current.find(U'.') == std::u32string_view::npos);
+        case InputDecimal: return digit || (character == '.' && current.find('.') == std::string_view::npos);
         case InputBinary: return character == '0' || character == '1';
         case InputHex: return digit || hexLetter;
         case InputHexPoint: return digit || hexLetter || character == '.';
@@ -55,42 +76,60 @@ bool accepts(int filterKind, char32_t character, std::u32string_view current) {
     }
 }
 
-// The cells the character at 1-based `position` takes; the place behind the
-// text takes one.
-int cellsAt(std::u32string_view content, long long position) {
-    return position >= 1 && position <= static_cast<long long>(content.size())
-               ? characterCells(content[static_cast<std::size_t>(position - 1)])
-               : 1;
-}
+// The characters of the text from 1-based `position` on, one at a time,
+// each with the cells it takes; behind the text a blank of one cell.
+class CharacterWalk {
+public:
+    CharacterWalk(const TextEditing& text, long long position)
+        : text_(text.text()),
+          byte_(text.byteOffset(static_cast<std::size_t>(std::max(position - 1, 0LL)))),
+          position_(position) {}
+    long long position() const { return position_; }
+    bool inText() const { return byte_ < text_.size() && position_ >= 1; }
+    char32_t character() const {
+        if (!inText()) return U' ';
+        std::size_t at = byte_;
+        return utf8::next(text_, at);
+    }
+    int cells() const { return inText() ? characterCells(character()) : 1; }
+    void next() {
+        if (inText()) utf8::next(text_, byte_);
+        ++position_;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t byte_;
+    long long position_;
+};
 
 // Scrolls so that the cursor's cell is in view: no further left than the
 // cursor, and no further right than to show it whole.
-void scrollToCursor(Widget& field, std::u32string_view content) {
+void scrollToCursor(Widget& field) {
     if (cursor(field) < scroll(field) + 1) scroll(field) = std::max(cursor(field) - 1, 0);
-    long long shown = 0;  // the cells from the first shown character to the cursor's, both included
-    for (long long position = scroll(field) + 1; position <= cursor(field); ++position)
-        shown += cellsAt(content, position);
-    while (shown > visibleChars(field) && scroll(field) < cursor(field) - 1) {
-        shown -= cellsAt(content, scroll(field) + 1);
+    // The cells from the first shown character to the cursor's, both included.
+    long long shown = 0;
+    for (CharacterWalk walk(editing(field), scroll(field) + 1); walk.position() <= cursor(field); walk.next())
+        shown += walk.cells();
+    for (CharacterWalk first(editing(field), scroll(field) + 1);
+         shown > visibleChars(field) && scroll(field) < cursor(field) - 1; first.next()) {
+        shown -= first.cells();
         ++scroll(field);
     }
 }
 
 void placeCursor(Widget& field) {
-    const std::u32string content = characters(field);
-    const int n = static_cast<int>(std::min<std::size_t>(content.size(), INT_MAX));
-    cursor(field) = 1;
+    TextEditing& text = editing(field);
+    text.setCaret(0);
     scroll(field) = 0;
     if (cursorAtEnd(field) == 1 && widget_text::cells(storedText(field)) >= visibleChars(field)) {
-        cursor(field) = n + 1;
-        scrollToCursor(field, content);
+        text.setCaret(text.length());
+        scrollToCursor(field);
     }
 }
 
 void storeText(Widget& field, const std::string& newText) {
-    std::u32string content = widget_text::characters(newText);
-    if (content.size() > static_cast<std::size_t>(maxLength(field))) content.resize(static_cast<std::size_t>(maxLength(field)));
-    keep(field, content);
+    editing(field).setText(newText);
     placeCursor(field);
 }
 
@@ -98,7 +137,10 @@ void storeText(Widget& field, const std::string& newText) {
 // takes, so that a paste brings no more than that.
 void tellRoom(Widget& field) {
     if (!field.root || field.root->focusWidget != &field) return;
-    setTextRoom(field.state == WidgetActive ? std::max(maxLength(field) - length(field), 0) : 0);
+    const TextEditing& text = editing(field);
+    // A paste replaces the selection, so the selected characters count as room.
+    const int selected = clampedInt(text.selectionEnd() - text.selectionStart());
+    setTextRoom(field.state == WidgetActive ? std::max(maxLength(field) - length(field) + selected, 0) : 0);
 }
 
 // The character a key types, or nothing: a code-page-437 key its character,
@@ -108,25 +150,6 @@ std::optional<char32_t> typedCharacter(int code, int extended) {
     // Codes below 32 are control keys (Backspace, Tab, Enter ...), not characters.
     if (extended == 0 && code >= 32 && code <= 255) return unicodeFromCp437(static_cast<std::uint8_t>(code));
     return std::nullopt;
-}
-
-// Inserts a typed character at the cursor when there is room and the filter
-// takes it. A combining mark typed after a letter becomes one character with
-// it where Unicode has the composed form (a dead key sends them so).
-void insertCharacter(Widget& field, std::u32string& content, int code, int extended) {
-    const std::optional<char32_t> character = typedCharacter(code, extended);
-    if (!character) return;
-    // Cursor 0 and below, or beyond the text, counts as its nearest end.
-    const auto at = std::min(static_cast<std::size_t>(std::max(cursor(field) - 1, 0)), content.size());
-    if (at > 0 && filter(field) == InputAny)
-        if (const char32_t composed = unicode::composed(content[at - 1], *character); composed != 0) {
-            content[at - 1] = composed;
-            return;
-        }
-    if (content.size() >= static_cast<std::size_t>(maxLength(field)) || !accepts(filter(field), *character, content))
-        return;
-    content.insert(at, 1, *character);
-    ++cursor(field);
 }
 
 // The frame and the two rings inside it, which show whether the field is
@@ -142,26 +165,39 @@ void drawFieldEdges(const Widget& field, bool focused, Colour cellColour) {
 }
 
 // The visible cells: each character in its one or two cells from the first
-// shown on, blanks behind the text; the cursor's character in the selection
-// colour. A wide character that does not fit whole leaves its cell blank.
+// shown on, blanks behind the text; selected characters in the text
+// selection's colours, and, without a selection, the cursor's character in
+// the selection colour. A wide character that does not fit whole leaves its
+// cell blank.
 void drawFieldCells(Widget& field, bool focused, Colour cellColour, Colour characterColour) {
     const int x = field.x, y = field.y;
-    const std::u32string content = characters(field);
-    long long position = static_cast<long long>(scroll(field)) + 1;
-    for (int cell = 1; cell <= visibleChars(field); ++position) {
-        const bool inText = position >= 1 && position <= static_cast<long long>(content.size());
-        const char32_t character = inText ? content[static_cast<std::size_t>(position - 1)] : U' ';
-        const int cells = characterCells(character);
+    const TextEditing& text = editing(field);
+    const long long selectedFrom = static_cast<long long>(text.selectionStart()) + 1;
+    const long long selectedTo = static_cast<long long>(text.selectionEnd());  // both 1-based, inclusive
+    CharacterWalk walk(text, static_cast<long long>(scroll(field)) + 1);
+    for (int cell = 1; cell <= visibleChars(field); walk.next()) {
+        const char32_t character = walk.character();
+        const int cells = walk.cells();
         const int left = x + 3 + 8 * (cell - 1);
         if (cell + cells - 1 > visibleChars(field)) {
             fillBox(left, y + 3, left + 7, y + 3 + FontHeight - 1, cellColour);
             break;
         }
-        const bool isCursorCell = focused && position == cursor(field);
-        fillBox(left, y + 3, left + 8 * cells - 1, y + 3 + FontHeight - 1, isCursorCell ? SchemeSelection : cellColour);
+        const long long position = walk.position();
+        const bool isSelected = walk.inText() && position >= selectedFrom && position <= selectedTo;
+        const bool isCursorCell = focused && !text.hasSelection() && position == cursor(field);
+        Colour ground = cellColour, ink = characterColour;
+        if (isSelected) {
+            ground = SchemeTextSelection;
+            ink = SchemeTextSelectionText;
+        } else if (isCursorCell) {
+            ground = SchemeSelection;
+            ink = SchemeSelectionText;
+        }
+        fillBox(left, y + 3, left + 8 * cells - 1, y + 3 + FontHeight - 1, ground);
         std::string glyph;
         utf8::append(glyph, character);
-        drawText(left, y + 3, widget_text::drawable(glyph), isCursorCell ? SchemeSelectionText : characterColour);
+        drawText(left, y + 3, widget_text::drawable(glyph), ink);
         cell += cells;
     }
 }
@@ -185,37 +221,68 @@ void drawTextField(Widget* widget) {
     widgetEndDraw();
 }
 
-int pressTextField(Widget* widget, Widget*) {
-    Widget& field = *widget;
+// The 1-based place under the pointer: the character whose cells hold it;
+// the last one shown whole when it is beyond them, the place behind the text
+// when it is beyond that.
+long long positionUnderPointer(const Widget& field) {
     const GuiRoot& root = *field.root;
-    const std::u32string content = characters(field);
-    const long long end = static_cast<long long>(content.size()) + 1;
-    // The character whose cells hold the pointer; the last one shown whole
-    // when it is beyond them, the place behind the text when it is beyond that.
+    const long long end = static_cast<long long>(editing(field).length()) + 1;
     const long long pointerCell = (static_cast<long long>(root.mouseX) - field.x - 3) / 8;
-    long long position = static_cast<long long>(scroll(field)) + 1;
-    for (long long cellStart = 0;; ++position) {
-        const int cells = cellsAt(content, position);
-        if (cellStart + cells > visibleChars(field)) {
+    CharacterWalk walk(editing(field), static_cast<long long>(scroll(field)) + 1);
+    long long position = walk.position();
+    for (long long cellStart = 0;; walk.next()) {
+        position = walk.position();
+        const int cells = walk.cells();
+        if (cellStart + cells > field.aux1) {  // beyond the visible cells
             --position;
             break;
         }
         if (pointerCell < cellStart + cells || position >= end) break;
         cellStart += cells;
     }
-    cursor(field) = static_cast<int>(std::min(position, end));
+    return std::clamp(position, 1LL, end);
+}
+
+bool shiftHeld(const GuiRoot&) { return false; }
+bool controlHeld(const GuiRoot&) { return false; }
+
+int pressTextField(Widget* widget, Widget*) {
+    Widget& field = *widget;
+    FieldState& state = fieldState(field);
+    const auto position = static_cast<std::size_t>(positionUnderPointer(field) - 1);
+    const GuiRoot& root = *field.root;
+    const double now = timerSeconds();
+    const bool doubleClick = field.pressed && state.lastPressSeconds >= 0 &&
+                             now - state.lastPressSeconds <= DoubleClickSeconds &&
+                             std::abs(root.mouseX - state.lastPressX) <= DoubleClickDistance &&
+                             std::abs(root.mouseY - state.lastPressY) <= DoubleClickDistance &&
+                             position == state.lastPressPosition;
+    if (doubleClick) {
+        state.editing.selectWordAt(position);
+        state.lastPressSeconds = -1;
+    } else {
+        // Shift+click grows the selection from where it was anchored.
+        state.editing.setCaret(position, shiftHeld(root) && field.pressed);
+        state.lastPressSeconds = now;
+        state.lastPressX = root.mouseX;
+        state.lastPressY = root.mouseY;
+        state.lastPressPosition = position;
+    }
+    state.dragging = !doubleClick;
     widgetSetPressed(field, 1);
     return TakeFocus;
 }
 
-// Kinds that take the mouse fill all four mouse slots; a field selects
-// nothing by dragging, so this one has nothing to do.
+// Kinds that take the mouse fill all four mouse slots; the field follows a
+// drag in its focus tick (the press gave it the focus), so this one has
+// nothing to do.
 int dragTextField(Widget*, Widget*) { return 0; }
 
 int releaseTextField(Widget* widget, Widget* other) {
     if (widget) return 0;
     Widget& field = *other;  // focus-lost notice
     placeCursor(field);
+    fieldState(field).dragging = false;
     widgetSetPressed(field, 0);
     setTextRoom(NoTextRoom);
     return ReportClick;
@@ -228,38 +295,66 @@ void focusTextField(Widget* field) {
     tellRoom(*field);
 }
 
+// While the button pressed in the field is held, the selection runs from
+// where it went down to the character under the pointer.
+bool followDrag(Widget& field) {
+    FieldState& state = fieldState(field);
+    const int button = field.root->buttonLeft;
+    if (!state.dragging || button == ButtonPressed) return false;
+    // The release's place counts as the last of the drag.
+    state.dragging = button == ButtonHeld;
+    if (button != ButtonHeld && button != ButtonReleased) return false;
+    const auto position = static_cast<std::size_t>(positionUnderPointer(field) - 1);
+    if (position == state.editing.caret()) return false;
+    state.editing.setCaret(position, true);
+    return true;
+}
+
+// The characters of a paste that follow its first key, which came as the
+// frame's key: all of them come in this same frame, so that the key after
+// the paste is answered in the next.
+std::string restOfPaste() {
+    std::string pasted;
+    for (std::string key = pollPastedKey(); !key.empty(); key = pollPastedKey()) {
+        int code = -1, extended = 0;
+        if (!guiDecodeKey(key, code, extended)) continue;
+        if (const std::optional<char32_t> character = typedCharacter(code, extended)) utf8::append(pasted, *character);
+    }
+    return pasted;
+}
+
+// Carries out the frame's key; true when it changed the text.
+bool editByKey(Widget& field, int code, int extended) {
+    TextEditing& text = editing(field);
+    const TextKeyAction action = textKeyAction(code, extended, shiftHeld(*field.root), controlHeld(*field.root), false);
+    if (action.command == TextCommand::Type) {
+        const std::string rest = restOfPaste();
+        if (rest.empty()) return text.type(action.character);
+        std::string pasted;
+        utf8::append(pasted, action.character);
+        return text.insert(pasted + rest);
+    }
+    const bool backspaceAtCaret =
+        action.command == TextCommand::DeleteBackward && !text.hasSelection() && text.caret() > 0;
+    const TextActionResult result = applyTextAction(text, action);
+    if (result.clipboard) setClipboardText(utf8::asUtf8(*result.clipboard));
+    // Backspace brings back a character scrolled out at the left.
+    if (backspaceAtCaret && scroll(field) > 0) --scroll(field);
+    return result.textChanged;
+}
+
 int tickTextField(Widget* widget) {
     Widget& field = *widget;
     tellRoom(field);
     if (field.state != WidgetActive) return 0;
+    const bool dragged = followDrag(field);
     const int extended = field.root->keyExtended;
     const int code = field.root->keyCode;
-    if (extended == 0 && code == -1) return 0;
-    if (code == KeyEnter) return enterKeepsFocus(field) != 0 ? KeepFocus : ReportClick;
-
-    std::u32string content = characters(field);
-    const int length = static_cast<int>(std::min<std::size_t>(content.size(), INT_MAX));
-    if (extended != 0 && extended != UnicodeKey) {
-        if (code == scan::Left && cursor(field) > 1) --cursor(field);
-        if (code == scan::Right && cursor(field) < length + 1) ++cursor(field);
-    }
-    if (cursor(field) > 1 && extended == 0 && code == KeyBackspace) {
-        const auto at = static_cast<std::size_t>(cursor(field) - 2);
-        if (at < content.size()) content.erase(at, 1);
-        if (scroll(field) > 0) --scroll(field);
-        --cursor(field);
-    }
-    if (cursor(field) >= 1 && cursor(field) <= length && isExtendedKey(code, extended, scan::Delete))
-        content.erase(static_cast<std::size_t>(cursor(field) - 1), 1);
-    insertCharacter(field, content, code, extended);
-    // The rest of a paste comes in this same frame, so that the key after
-    // it is answered in the next; what does not fit is dropped.
-    for (std::string key = pollPastedKey(); !key.empty(); key = pollPastedKey()) {
-        int pastedCode = -1, pastedExtended = 0;
-        if (guiDecodeKey(key, pastedCode, pastedExtended)) insertCharacter(field, content, pastedCode, pastedExtended);
-    }
-    keep(field, content);
-    scrollToCursor(field, content);
+    const bool noKey = extended == 0 && code == -1;
+    if (!noKey && code == KeyEnter) return enterKeepsFocus(field) != 0 ? KeepFocus : ReportClick;
+    if (noKey && !dragged) return 0;
+    if (!noKey && editByKey(field, code, extended)) widgetReportChange(field);
+    scrollToCursor(field);
     widgetRedraw(field);
     tellRoom(field);
     return 0;
@@ -268,11 +363,14 @@ int tickTextField(Widget* widget) {
 
 // A field has no caption: the program names it (widgetSetAccessibleName).
 void describeTextField(const Widget* field, AccessNode& node) {
+    const TextEditing& text = editing(*field);
     node.role = AccessRole::TextField;
     node.states |= access::Editable;
     node.hasText = true;
     node.text = storedText(*field);
-    node.cursor = std::max(cursor(*field) - 1, 0);
+    node.cursor = clampedInt(text.caret());
+    node.selectionStart = clampedInt(text.selectionStart());
+    node.selectionEnd = clampedInt(text.selectionEnd());
 }
 
 // A reader's click or focus takes the focus as a press does, the cursor
@@ -303,8 +401,23 @@ Widget* createField(GuiRoot& root, int x, int y, int visibleCharCount, int maxLe
     visibleCharCount = std::clamp(visibleCharCount, 0, MaxVisibleChars);
     Widget* field = guiNewWidget(root, x, y, visibleCharCount * 8 + 6, guiFontHeight() + 6);
     if (!field) return nullptr;
+    try {
+        field->kindState = std::make_unique<FieldState>();
+    } catch (const std::bad_alloc&) {
+        delete field;
+        return nullptr;
+    }
     visibleChars(*field) = visibleCharCount;
     maxLength(*field) = std::max(maxLengthLimit, 0);
+    TextEditing& model = editing(*field);
+    model.setMaxLength(static_cast<std::size_t>(maxLength(*field)));
+    // Any character is the model's own rule; only then do marks compose.
+    if (filterKind != InputAny) {
+        model.setFilter([filterKind](char32_t character, std::string_view current) {
+            return accepts(filterKind, character, current);
+        });
+        model.setComposesMarks(false);
+    }
     cursorAtEnd(*field) = cursorAtEndFlag;
     filter(*field) = filterKind;
     if (enterKeepsFocusFlag != 0) enterKeepsFocus(*field) = 1;
@@ -355,6 +468,18 @@ Widget& textFieldSetEnterKeepsFocus(Widget& field) {
 }
 
 int textFieldCursor(const Widget& field) { return cursor(field); }
+
+void textFieldSelect(Widget& field, int anchor, int cursorPosition) {
+    const auto place = [](int position) { return static_cast<std::size_t>(std::max(position, 1) - 1); };
+    editing(field).select(place(anchor), place(cursorPosition));
+    scrollToCursor(field);
+    widgetRedraw(field);
+    tellRoom(field);
+}
+
+int textFieldSelectionAnchor(const Widget& field) { return clampedInt(editing(field).anchor() + 1); }
+
+std::string textFieldSelectedTextUtf8(const Widget& field) { return editing(field).selectedText(); }
 int textFieldScroll(const Widget& field) { return scroll(field); }
 
 int textFieldCellsFor(int width) { return std::clamp((width - 6) / 8, 0, MaxVisibleChars); }

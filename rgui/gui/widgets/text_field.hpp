@@ -22,6 +22,10 @@ inline constexpr int InputHexPoint = 5;  // 0-9, A-F, a-f and any number of "."
 // it, or Tab, gives it the keyboard focus; the keys of each frame then edit
 // the text (Left, Right, Backspace and Delete move and erase; a paste types
 // its characters).
+// Home and End, Ctrl+Left and Ctrl+Right move by word, Ctrl+Backspace and
+// Ctrl+Delete erase a word; Ctrl+Z undoes and Ctrl+Y or Ctrl+Shift+Z
+// redoes (typing a word is one step, a paste, cut or deletion another).
+// Each change of the text by the user is reported (widgetReportChange).
 // Enter reports the field as clicked: with enterKeepsFocus nonzero it keeps
 // the focus, otherwise it gives it up. cursorAtEnd = 1 puts the cursor
 // behind a text that fills the field, else the cursor starts at the first
@@ -69,5 +73,15 @@ Widget& textFieldSetEnterKeepsFocus(Widget& field);
 // number of characters scrolled out at the left.
 int textFieldCursor(const Widget& field);
 int textFieldScroll(const Widget& field);
+
+// The selection runs from its anchor to the cursor (1-based places, as
+// textFieldCursor counts them); none when they are the same place. Shift
+// with the arrows, Home and End, a drag, a double click on a word and
+// Ctrl+A select; typing replaces the selection and Ctrl+C, Ctrl+X copy and
+// cut it. Places beyond the text count as its end.
+void textFieldSelect(Widget& field, int anchor, int cursor);
+int textFieldSelectionAnchor(const Widget& field);
+// The selected characters, UTF-8.
+std::string textFieldSelectedTextUtf8(const Widget& field);
 
 }  // namespace rgui

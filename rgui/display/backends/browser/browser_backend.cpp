@@ -26,6 +26,7 @@ void rgui_page_wait(int milliseconds, int mode);
 int rgui_page_pasted_text(char* text, int textCapacity);
 void rgui_page_access_tree(const char* json);
 void rgui_page_announce(const char* utf8Text);
+void rgui_page_set_clipboard(const char* utf8Text);
 void rgui_page_appearance(unsigned* values);
 }
 
@@ -112,6 +113,7 @@ void appendJsonNode(std::string& out, const AccessNode& node) {
         appendJsonString(out, node.text);
         out += ",\"cursor\":";
         out += std::to_string(node.cursor);
+        out += ",\"selection\":[" + std::to_string(node.selectionStart) + ',' + std::to_string(node.selectionEnd) + ']';
     }
     out += ",\"rect\":[";
     out += std::to_string(node.rect.x) + ',' + std::to_string(node.rect.y) + ',' + std::to_string(node.rect.width) +
@@ -153,6 +155,10 @@ void BrowserBackend::accessTreeChanged(const AccessTree& tree) {
 
 void BrowserBackend::accessAnnounce(const std::string& utf8Text) {
     if (opened_) rgui_page_announce(utf8Text.c_str());
+}
+
+void BrowserBackend::setClipboardText(const std::string& utf8Text) {
+    if (opened_) rgui_page_set_clipboard(utf8Text.c_str());
 }
 
 void BrowserBackend::wake() { woken_ = true; }

@@ -37,6 +37,9 @@ public:
     // program's input.
     void accessTreeChanged(const AccessTree& tree) override;
     void accessAnnounce(const std::string& utf8Text) override;
+    // The page's copy and cut events put it on the clipboard; other copies
+    // go through the browser's clipboard service, where it allows them.
+    void setClipboardText(const std::string& utf8Text) override;
     void wake() override;
     // What the page's media queries tell of the user's wish: dark
     // (prefers-color-scheme), more contrast (prefers-contrast) and forced

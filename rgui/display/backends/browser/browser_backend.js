@@ -142,6 +142,23 @@ mergeInto(LibraryManager.library, {
         return unit.length === 2 ? unit : '\uFFFD';
       });
     },
+    // Copying and cutting while the program has the focus: the selection of
+    // its focused text goes on the clipboard (the key itself reaches the
+    // program, which cuts). Anything else, a text the user selected on the
+    // page around the program, is copied as the browser copies it.
+    onCopy: function (event) {
+      if (!rguiPage.ownsFocus() || !event.clipboardData) return;
+      var onPage = window.getSelection ? window.getSelection() : null;
+      if (onPage && !onPage.isCollapsed && !(rguiPage.access && rguiPage.access.contains(onPage.anchorNode))) return;
+      var element = rguiPage.mirrored.get(rguiPage.focusId);
+      var selected = element ? element.rguiSelected : '';
+      if (!selected) return;
+      event.clipboardData.setData('text/plain', selected);
+      rguiPage.copied = selected;
+      event.preventDefault();
+    },
+    // What the last copy event put on the clipboard.
+    copied: null,
     // The text of the paste rgui_page_next_event reported last.
     pasted: '',
     onKeyDown: function (event) {
@@ -307,16 +324,15 @@ mergeInto(LibraryManager.library, {
     // The element mirroring a node, made anew when the node's kind of
     // element changed, and brought up to date.
     mirror: function (node, labels, describers, origin) {
-      // A text of several lines is a text area, any other text a one-line input.
       var multiLine = (node.states & rguiPage.multiLineState) !== 0;
-      var tag = node.role === rguiPage.textFieldRole ? (multiLine ? 'TEXTAREA' : 'INPUT') : 'DIV';
+      var tag = multiLine ? 'TEXTAREA' : node.role === rguiPage.textFieldRole ? 'INPUT' : 'DIV';
       var element = rguiPage.mirrored.get(node.id);
       if (!element || element.tagName !== tag) {
         element = document.createElement(tag);
         element.id = 'rgui-access-' + node.id;
         element.dataset.node = node.id;
-        if (tag === 'INPUT') {
-          element.type = 'text';
+        if (tag === 'INPUT') element.type = 'text';
+        if (tag !== 'DIV') {
           element.autocomplete = 'off';
           element.spellcheck = false;
         }
@@ -324,8 +340,8 @@ mergeInto(LibraryManager.library, {
       var states = node.states;
       var has = function (bit) { return (states & bit) !== 0; };
       var set = function (name, value) { rguiPage.setAttribute(element, name, value); };
-      var editableText = tag === 'INPUT' || tag === 'TEXTAREA';
-      set('role', !node.aria || editableText ? null : node.aria);
+      set('role', !node.aria || tag !== 'DIV' ? null : node.aria);
+      set('aria-multiline', tag === 'TEXTAREA' ? 'true' : null);
       rguiPage.place(element, node.rect, origin);
       var label = labels.get(node.id);
       set('aria-labelledby', label ? label : null);
@@ -352,14 +368,24 @@ mergeInto(LibraryManager.library, {
       set('aria-valuemin', value ? String(value[1]) : null);
       set('aria-valuemax', value ? String(value[2]) : null);
       set('aria-orientation', value && has(rguiPage.verticalState) ? 'vertical' : null);
-      if (editableText) {
+      if (tag !== 'DIV') {
         var text = node.text || '';
         element.rguiText = text;
         rguiPage.changeText(element, text);
         element.readOnly = !has(rguiPage.editableState);
-        // The cursor, counted in characters, as the input counts: in UTF-16 units.
-        var cursor = Array.from(text).slice(0, Math.max(node.cursor || 0, 0)).join('').length;
-        if (element.selectionStart !== cursor || element.selectionEnd !== cursor) element.setSelectionRange(cursor, cursor);
+        // The caret and the selection, counted in characters, as the input
+        // counts: in UTF-16 units. The selection runs from its anchor to the
+        // caret, which may lie at either end.
+        var characters = Array.from(text);
+        var units = function (count) { return characters.slice(0, Math.max(count || 0, 0)).join('').length; };
+        var caret = units(node.cursor);
+        var selection = node.selection || [node.cursor, node.cursor];
+        var start = units(selection[0]), end = units(selection[1]);
+        var direction = start !== end && caret === start ? 'backward' : 'forward';
+        element.rguiSelected = characters.slice(selection[0], selection[1]).join('');
+        if (element.selectionStart !== start || element.selectionEnd !== end ||
+            (start !== end && element.selectionDirection !== direction))
+          element.setSelectionRange(start, end, direction);
       }
       return element;
     },
@@ -462,13 +488,11 @@ mergeInto(LibraryManager.library, {
     onAccessInput: function (event) {
       var element = event.target;
       if (event.inputType === 'insertText' && event.data) rguiPage.queueText(event.data);
-      var editableText = element.tagName === 'INPUT' || element.tagName === 'TEXTAREA';
-      if (!event.isComposing && editableText) element.value = element.rguiText || '';
+      if (!event.isComposing && element.rguiText !== undefined) element.value = element.rguiText;
     },
     onAccessCompositionEnd: function (event) {
       if (event.data) rguiPage.queueText(event.data);
-      if (event.target.tagName === 'INPUT' || event.target.tagName === 'TEXTAREA')
-        event.target.value = event.target.rguiText || '';
+      if (event.target.rguiText !== undefined) event.target.value = event.target.rguiText;
     },
     // The page's mirror and live region, made when the page lacks them.
     findOrMake: function (id, parent, attributes) {
@@ -529,6 +553,8 @@ mergeInto(LibraryManager.library, {
     rguiPage.listen(window, 'mousedown', rguiPage.onMouseDown);
     rguiPage.listen(window, 'wheel', rguiPage.onWheel, {passive: false});
     rguiPage.listen(window, 'paste', rguiPage.onPaste);
+    rguiPage.listen(window, 'copy', rguiPage.onCopy);
+    rguiPage.listen(window, 'cut', rguiPage.onCopy);
     // A mouse or pen leaving the page. A lifted finger stays where it was
     // lifted, as a mouse does after a click.
     rguiPage.listen(document.documentElement, 'pointerleave', function (event) {
@@ -680,6 +706,20 @@ mergeInto(LibraryManager.library, {
   },
 
   // The program's name for its window becomes the page's title.
+  // The program's copy: the copy or cut event before it put the same text
+  // on the clipboard already; else the browser's clipboard service takes it
+  // where it allows (a secure page, shortly after a key or click).
+  rgui_page_set_clipboard__deps: ['$rguiPage'],
+  rgui_page_set_clipboard: function (utf8Text) {
+    var text = UTF8ToString(utf8Text);
+    if (rguiPage.copied === text) {
+      rguiPage.copied = null;
+      return;
+    }
+    rguiPage.copied = null;
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(function () {});
+  },
+
   rgui_page_set_title: function (utf8Title) {
     document.title = UTF8ToString(utf8Title);
   },

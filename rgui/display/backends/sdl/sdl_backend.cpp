@@ -126,6 +126,11 @@ void SdlBackend::setTitle(const std::string& utf8Title) {
 #endif
 }
 
+void SdlBackend::setClipboardText(const std::string& utf8Text) {
+    if (!videoStarted_) return;
+    SDL_SetClipboardText(utf8Text.c_str());
+}
+
 void SdlBackend::accessTreeChanged(const AccessTree& tree) {
 #ifdef RGUI_HAVE_ATK_BRIDGE
     if (!readers_) return;
@@ -295,6 +300,7 @@ void SdlBackend::watchConnection() {
         connection_ = ConnectionNumber(system.info.x11.display);
         x11Display_ = system.info.x11.display;
         x11DisplayName_ = DisplayString(system.info.x11.display);
+        x11Window_ = system.info.x11.window;
     }
 #endif
 }

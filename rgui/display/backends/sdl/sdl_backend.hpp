@@ -57,6 +57,8 @@ public:
     double timerSeconds() override;
     // Renames the window, or names the window open() will open.
     void setTitle(const std::string& utf8Title) override;
+    // The window owns the clipboard and hands the text to whoever pastes.
+    void setClipboardText(const std::string& utf8Text) override;
     // Screen readers: where the ATK packages were found at build time and a
     // session bus is there, the description and the announcements go to the
     // AT-SPI bridge (atk_bridge.hpp); otherwise they are dropped.
@@ -141,6 +143,8 @@ private:
     _XDisplay* x11Display_ = nullptr;
     // The X display the window is on, for reading the clipboard; else empty.
     std::string x11DisplayName_;
+    // The window's own X id, to tell whether it owns the clipboard; else 0.
+    unsigned long x11Window_ = 0;
     // The X clipboard reader for Ctrl+V, connected at the first paste.
     std::unique_ptr<X11Clipboard> clipboard_;
     // How long pastes may still wait for the clipboard's owner.

@@ -235,6 +235,17 @@ void SdlBackend::pasteClipboard() {
         const Clock::duration left = pastePatience_.left(start);
         if (left == Clock::duration::zero()) return;
         if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>(x11DisplayName_);
+        // The window's own copy: SDL answers requests for it only while it
+        // reads the window's events, which this read would keep it from.
+        if (x11Window_ != 0 && clipboard_->ownedBy(x11Window_)) {
+            if (char* own = SDL_GetClipboardText()) {
+                std::string text(own);
+                SDL_free(own);
+                if (text.size() > wanted) text.resize(wanted);
+                input_.pasteText(unicode::normalized(withoutCutCharacter(std::move(text), wanted)));
+            }
+            return;
+        }
         X11ClipboardLimits limits;
         limits.keepBytes = wanted;
         limits.wholePatience = std::chrono::floor<std::chrono::milliseconds>(left);

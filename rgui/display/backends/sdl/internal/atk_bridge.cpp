@@ -511,7 +511,10 @@ TextChange changeBetween(const std::string& before, const std::string& after) {
 void keepReadable(AccessNode& node) {
     for (std::string* text : {&node.name, &node.text})
         if (!g_utf8_validate(text->data(), static_cast<gssize>(text->size()), nullptr)) *text = validUtf8(*text);
-    node.cursor = std::clamp(node.cursor, 0, characters(node.text));
+    const gint length = characters(node.text);
+    node.cursor = std::clamp(node.cursor, 0, length);
+    node.selectionStart = std::clamp(node.selectionStart, 0, length);
+    node.selectionEnd = std::clamp(node.selectionEnd, 0, length);
 }
 
 void Bridge::updateObject(AtkObject* object, const AccessNode& given) {
@@ -555,6 +558,11 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& given) {
         if (change.inserted > 0) g_signal_emit_by_name(object, "text-changed::insert", change.at, change.inserted);
     }
     if (node.hasText && before.cursor != node.cursor) g_signal_emit_by_name(object, "text-caret-moved", node.cursor);
+    const bool selectedBefore = before.selectionStart != before.selectionEnd;
+    const bool selectedNow = node.selectionStart != node.selectionEnd;
+    if (node.hasText && (selectedBefore || selectedNow) &&
+        (before.selectionStart != node.selectionStart || before.selectionEnd != node.selectionEnd))
+        g_signal_emit_by_name(object, "text-selection-changed");
     if (before.rect != node.rect) {
         AtkRectangle rect{node.rect.x, node.rect.y, node.rect.width, node.rect.height};
         g_signal_emit_by_name(object, "bounds-changed", &rect);

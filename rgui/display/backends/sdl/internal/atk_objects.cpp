@@ -70,8 +70,8 @@ AtkStateSet* refStateSet(AtkObject* object) {
     add(s & access::Selectable, ATK_STATE_SELECTABLE);
     add(s & access::Selected, ATK_STATE_SELECTED);
     add(s & access::Editable, ATK_STATE_EDITABLE);
-    add(s & access::Editable && !(s & access::MultiLine), ATK_STATE_SINGLE_LINE);
-    add(s & access::MultiLine, ATK_STATE_MULTI_LINE);
+    add(data.node.hasText && (s & access::MultiLine), ATK_STATE_MULTI_LINE);
+    add((s & access::Editable) && !(s & access::MultiLine), ATK_STATE_SINGLE_LINE);
     add(s & access::ReadOnly, ATK_STATE_READ_ONLY);
     add(s & access::Vertical, ATK_STATE_VERTICAL);
     add(data.node.hasValue && !(s & access::Vertical), ATK_STATE_HORIZONTAL);
@@ -216,6 +216,21 @@ gunichar characterAt(AtkText* text, gint offset) {
 }
 gboolean setCaret(AtkText*, gint) { return FALSE; }
 
+// The selected characters: one run, or none.
+gint selectionCount(AtkText* text) {
+    const AccessNode& node = dataOf(text).node;
+    return node.selectionStart != node.selectionEnd ? 1 : 0;
+}
+gchar* selectionText(AtkText* text, gint index, gint* start, gint* end) {
+    const AccessNode& node = dataOf(text).node;
+    const bool some = index == 0 && node.selectionStart != node.selectionEnd;
+    const gint from = some ? std::min(node.selectionStart, node.selectionEnd) : 0;
+    const gint to = some ? std::max(node.selectionStart, node.selectionEnd) : 0;
+    if (start) *start = from;
+    if (end) *end = to;
+    return some ? getText(text, from, to) : nullptr;
+}
+
 // Where characters are: the node's rectangle, the finest place the
 // description knows, for any character or range in the text (a range's end
 // beyond it counts as its end); an empty rectangle for none. Answered at
@@ -308,6 +323,8 @@ void textInit(gpointer iface, gpointer) {
     t->get_caret_offset = caretOffset;
     t->get_character_at_offset = characterAt;
     t->set_caret_offset = setCaret;
+    t->get_n_selections = selectionCount;
+    t->get_selection = selectionText;
     t->get_character_extents = characterExtents;
     t->get_range_extents = rangeExtents;
     t->get_string_at_offset = stringAt;

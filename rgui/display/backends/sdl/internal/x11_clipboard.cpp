@@ -189,4 +189,9 @@ std::optional<std::string> X11Clipboard::read(const X11ClipboardLimits& limits) 
     return ClipboardTransfer(display, connection_->lastWindow, connection_->atoms, limits).read();
 }
 
+bool X11Clipboard::ownedBy(unsigned long window) {
+    if (!connection_) return false;
+    return XGetSelectionOwner(connection_->display.get(), connection_->atoms.clipboard) == window;
+}
+
 }  // namespace rgui

@@ -44,6 +44,9 @@ public:
     // text; nullopt when not connected or the owner did not answer in time.
     std::optional<std::string> read(const X11ClipboardLimits& limits);
 
+    // Whether the X window `window` owns the CLIPBOARD selection now.
+    bool ownedBy(unsigned long window);
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection_;
