@@ -18,6 +18,7 @@
 namespace rgui {
 namespace {
 
+using testing::Backspace;
 using testing::ctrl;
 using testing::DownArrow;
 using testing::End;
@@ -92,6 +93,12 @@ TEST_F(TextArea, KeysEditAndMoveOverTheWrappedRows) {
         {"Ctrl+Home", u8"eins zwei drei\nvier", 17, {ctrl(Home)}, u8"eins zwei drei\nvier", 0},
         {"Ctrl+Shift+Home selects to the start", u8"eins\nzwei", 7, {ctrl(shift(Home))}, u8"eins\nzwei", 0, 200, 7},
         {"typing replaces the selection", u8"eins zwei", 0, {shift(End), "x"}, u8"x", 1, 200},
+        {"Ctrl+A selects all of it", u8"eins\nzwei", 2, {ctrl('a')}, u8"eins\nzwei", 9, 200, 0},
+        {"Ctrl+X cuts, Ctrl+Z brings it back selected", u8"eins\nzwei", 0, {shift(End), ctrl('x'), ctrl('z')},
+         u8"eins\nzwei", 4, 200, 0},
+        {"Ctrl+Y redoes", u8"eins\nzwei", 0, {shift(End), ctrl('x'), ctrl('z'), ctrl('y')}, u8"\nzwei", 0},
+        {"Ctrl+Shift+Z redoes", u8"ab", 2, {"c", ctrl('z'), ctrl(shift("z"))}, u8"abc", 3},
+        {"Ctrl+Backspace deletes a word", u8"eins zwei", 9, {ctrl(Backspace)}, u8"eins ", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +113,26 @@ TEST_F(TextArea, KeysEditAndMoveOverTheWrappedRows) {
         EXPECT_EQ(textAreaCaret(*area), c.caretAfter);
         EXPECT_EQ(textAreaAnchor(*area), c.anchorAfter.value_or(c.caretAfter));
     }
+}
+
+// Ctrl+C and Ctrl+X put the selection on the system clipboard, from a
+// read-only area too; what was copied is pasted back as one step to undo.
+TEST_F(TextArea, CopiesAndCutsToTheClipboardAndPastesAsOneStep) {
+    area = textAreaCreate(*root, {.x = 20, .y = 20, .columns = 10, .rows = 3, .readOnly = 1}, u8"Grüße\naus Köln");
+    widgetShow(*area);
+    guiSetFocus(*root, area, 1);
+    player.press(shift(DownArrow)).press(ctrl('c')).press(ctrl('x'));
+    run();
+    EXPECT_EQ(display().clipboardText(), "Grüße\n");
+    EXPECT_EQ(textAreaTextUtf8(*area), "Grüße\naus Köln");
+
+    root.reset(guiCreateRoot());
+    make(u8"ab");
+    guiSetFocus(*root, area, 1);
+    player.press(shift(End)).press(ctrl('x')).paste(u8"eins zwei").press(ctrl('z'));
+    run();
+    EXPECT_EQ(display().clipboardText(), "ab");
+    EXPECT_EQ(textAreaTextUtf8(*area), "");
 }
 
 TEST_F(TextArea, TabMovesTheFocusOnInsteadOfTyping) {
