@@ -165,6 +165,12 @@ std::vector<Shown> textsShown() {
              // The box stays drawn when its state goes unclosed.
              messageBoxOpen(r, t, t + "\n" + t, std::vector<std::string>{"OK"}, 0);
          }},
+        {"text field", "focused, all selected", false,
+         [](GuiRoot& r, HeadlessBackend&, const std::string& t) {
+             Widget* field = shown(textFieldCreate(r, 20, 40, 10, 20, t, 0, InputAny, 0), false);
+             guiSetFocus(r, field, 1);
+             textFieldSelect(*field, 1, static_cast<int>(t.size()) + 1);
+         }},
     };
 }
 

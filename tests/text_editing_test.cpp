@@ -26,8 +26,8 @@ std::vector<Key> typed(std::string_view ascii) {
 Key extended(char scanCode, bool shift = false, bool control = false) {
     return {static_cast<unsigned char>(scanCode), 255, shift, control};
 }
-Key ctrl(char letter, bool shift = false) { return {letter, 0, shift, true}; }
-Key backspace(bool control = false) { return {KeyBackspace, 0, false, control}; }
+Key ctrl(char letter, bool shift = false) { return {letter, ModifiedKey, shift, true}; }
+Key backspace(bool control = false) { return {KeyBackspace, control ? ModifiedKey : 0, false, control}; }
 
 void append(std::vector<Key>& keys, const Key& key) { keys.push_back(key); }
 void append(std::vector<Key>& keys, const std::vector<Key>& more) { keys.insert(keys.end(), more.begin(), more.end()); }
@@ -84,7 +84,7 @@ TEST(TextEditing, KeySequencesGiveTextCaretAndSelection) {
         {"Ctrl+Backspace removes spaces and word", "one two  ", 9, {backspace(true)}, "one ", 4, 4},
         {"Ctrl+Delete removes the word behind", "one two", 3, {extended(Delete, false, true)}, "one", 3, 3},
         {"Ctrl+A selects everything", "hello", 2, {ctrl('a')}, "hello", 5, 0},
-        {"Ctrl+A as its control code", "hello", 2, {ctrl('\x01')}, "hello", 5, 0},
+        {"Alt with a letter types nothing", "hello", 2, {Key{'q', ModifiedKey}}, "hello", 2, 2},
         {"Ctrl+A and typing replaces everything", "hello", 2, keys(ctrl('a'), typed("x")), "x", 1, 1},
         {"Ctrl+C copies and keeps the text", "hello", 0, {extended(End, true), ctrl('c')}, "hello", 5, 0, "hello"},
         {"Ctrl+X cuts", "hello world", 5, {extended(End, true), ctrl('x')}, "hello", 5, 5, " world"},

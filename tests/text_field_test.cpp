@@ -387,6 +387,66 @@ TEST_F(TextField, TheReaderDescriptionCarriesCursorAndSelection) {
     EXPECT_EQ(node.selectionEnd, 5);
 }
 
+struct FieldKeysCase {
+    const char* name;
+    const char* start;
+    std::vector<std::string> keys;
+    const char* text;
+    int cursor;
+    int anchor;
+    const char* clipboard;
+};
+
+TEST_F(TextField, KeysWithModifiersMoveSelectCopyAndUndo) {
+    using testing::ctrl;
+    using testing::End;
+    using testing::shift;
+    const std::vector<FieldKeysCase> cases = {
+        {"Home and End", "mitte", {End, "!", Home, ">"}, ">mitte!", 2, 2, ""},
+        {"Shift+Left selects, typing replaces", "Hallo", {End, shift(LeftArrow), shift(LeftArrow), "p"}, "Halp", 5, 5, ""},
+        {"Shift+Home, Ctrl+C copies", "Hallo Welt", {End, shift(Home), ctrl('c')}, "Hallo Welt", 1, 11, "Hallo Welt"},
+        {"Ctrl+Shift+Left, Ctrl+X cuts", "Hallo Welt", {End, ctrl(shift(LeftArrow)), ctrl('x')}, "Hallo ", 7, 7, "Welt"},
+        {"Ctrl+A then Delete", "alles", {ctrl('a'), Delete}, "", 1, 1, ""},
+        {"Ctrl+Left and Ctrl+Right", "eins zwei drei", {End, ctrl(LeftArrow), ctrl(LeftArrow), "_", ctrl(RightArrow), "_"},
+         "eins _zwei_ drei", 12, 12, ""},
+        {"Ctrl+Backspace and Ctrl+Delete", "eins zwei drei", {End, ctrl(Backspace), Home, ctrl(Delete)}, " zwei ", 1, 1, ""},
+        {"Ctrl+Z undoes a typed word, Ctrl+Y redoes it", "", {"ab", " cd", ctrl('z'), ctrl('z'), ctrl('y')}, "ab ", 4, 4, ""},
+        {"Ctrl+Shift+Z redoes", "x", {End, Backspace, ctrl('z'), ctrl(shift("z"))}, "", 1, 1, ""},
+        {"undo brings the selection back", "Hallo", {ctrl('a'), "X", ctrl('z')}, "Hallo", 6, 1, ""},
+    };
+    for (const FieldKeysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedRoot own(guiCreateRoot());
+        Widget* f = textFieldCreate(*own, 20, 20, 20, 30, c.start, 0, InputAny, 1);
+        widgetShow(*f);
+        display().setClipboardText("");
+        player.click(f->x + 1, f->y + 5);
+        for (const std::string& key : c.keys) {
+            if (key.size() > 1 && key[0] != ExtendedKeyPrefix)
+                player.type(key);
+            else
+                player.press(key);
+        }
+        player.run(*own);
+        EXPECT_EQ(textFieldTextUtf8(*f), c.text);
+        EXPECT_EQ(textFieldCursor(*f), c.cursor);
+        EXPECT_EQ(textFieldSelectionAnchor(*f), c.anchor);
+        EXPECT_EQ(display().clipboardText(), c.clipboard);
+    }
+}
+
+TEST_F(TextField, APasteIsOneUndoStepAndReplacesTheSelection) {
+    Widget& f = field(20, 30, "Tag");
+    focus(f);
+    player.press(testing::ctrl('a')).paste("Guten Abend").press(testing::ctrl('z'));
+    run();
+    EXPECT_EQ(textFieldText(f), "Tag");
+    EXPECT_EQ(textFieldSelectedTextUtf8(f), "Tag");
+    player.press(testing::ctrl('y'));
+    run();
+    EXPECT_EQ(textFieldText(f), "Guten Abend");
+}
+
 TEST(CodePage437, GermanLettersBothWays) {
     const std::string windows1252 = "\xE4\xF6\xFC\xC4\xD6\xDC\xDF abc\x84";
     const std::string codePage437 = "\x84\x94\x81\x8E\x99\x9A\xE1 abc\x84";

@@ -267,6 +267,28 @@ run_probe() {
     [[ $(sed -n 1p <<<"$(reader pieces reader_probe entry "$field" 4)") == "'€' 4 5" ]] \
         || fail "the character at offset 4 is not the euro sign"
 
+    # A selection is read with the caret; Ctrl+C puts it on the clipboard
+    # for other programs, Ctrl+X cuts it (heard as what went), Ctrl+Z
+    # brings it back, and typing replaces it.
+    listen reader_probe "^object:text-selection-changed entry '$field'"
+    xdotool key shift+Left shift+Left
+    heard "the selection changed"
+    reader wait reader_probe entry "$field" "text='ł ø € ж λ' caret=5 selection=5-7\$" >/dev/null
+    xdotool key ctrl+c
+    local deadline=$((SECONDS + 30))
+    until [[ $(timeout 10 xclip -o -selection clipboard 2>/dev/null) == ' ж' ]]; do
+        ((SECONDS < deadline)) || fail "Ctrl+C did not put ' ж' on the clipboard"
+        sleep 0.1
+    done
+    listen reader_probe "^object:text-changed:delete entry '$field' 5 2 ' ж'$"
+    xdotool key ctrl+x
+    heard "the cut characters, deleted"
+    reader wait reader_probe entry "$field" "text='ł ø € λ' caret=5\$" >/dev/null
+    xdotool key ctrl+z
+    reader wait reader_probe entry "$field" "text='ł ø € ж λ' caret=5 selection=5-7\$" >/dev/null
+    xdotool key x
+    reader wait reader_probe entry "$field" "text='ł ø €xλ' caret=6\$" >/dev/null
+
     local pieces
     pieces=$(reader pieces reader_probe entry Probe 14)
     [[ $pieces == "'e' 14 15"$'\n'"'Zweiter' 12 19"$'\n'"'Zweiter Satz!' 12 25"$'\n'"'Hallo Welt. Zweiter Satz!' 0 25" ]] \

@@ -81,6 +81,9 @@ def describe(node):
         text = node.queryText()
         content = text.getText(0, -1).replace("\n", " | ")
         line += f" text='{content}' caret={text.caretOffset}"
+        if text.getNSelections() > 0:
+            start, end = text.getSelection(0)
+            line += f" selection={start}-{end}"
     except NotImplementedError:
         pass
     return line.replace("\n", " | ")
@@ -155,7 +158,7 @@ def listen(app, patterns):
         pyatspi.Registry.stop()
         return GLib.SOURCE_REMOVE
 
-    types = ["object:state-changed:focused", "object:text-changed"]
+    types = ["object:state-changed:focused", "object:text-changed", "object:text-selection-changed"]
     pyatspi.Registry.registerEventListener(heard, *types)
     # The program learns of a new listener from the registry, through its
     # own bus connection; a second is plenty even on a busy machine.

@@ -243,8 +243,8 @@ long long positionUnderPointer(const Widget& field) {
     return std::clamp(position, 1LL, end);
 }
 
-bool shiftHeld(const GuiRoot&) { return false; }
-bool controlHeld(const GuiRoot&) { return false; }
+bool shiftHeld(const GuiRoot& root) { return (root.keyModifiers & KeyShift) != 0; }
+bool controlHeld(const GuiRoot& root) { return (root.keyModifiers & KeyCtrl) != 0; }
 
 int pressTextField(Widget* widget, Widget*) {
     Widget& field = *widget;
@@ -261,8 +261,7 @@ int pressTextField(Widget* widget, Widget*) {
         state.editing.selectWordAt(position);
         state.lastPressSeconds = -1;
     } else {
-        // Shift+click grows the selection from where it was anchored.
-        state.editing.setCaret(position, shiftHeld(root) && field.pressed);
+        state.editing.setCaret(position);
         state.lastPressSeconds = now;
         state.lastPressX = root.mouseX;
         state.lastPressY = root.mouseY;

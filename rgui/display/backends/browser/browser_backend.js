@@ -143,8 +143,8 @@ mergeInto(LibraryManager.library, {
       });
     },
     // Copying and cutting while the program has the focus: the selection of
-    // its focused text goes on the clipboard (the key itself reaches the
-    // program, which cuts). Anything else, a text the user selected on the
+    // its focused text goes on the clipboard, and the program gets the key
+    // (Ctrl+C, Ctrl+X), so that it cuts. Anything else, a text the user selected on the
     // page around the program, is copied as the browser copies it.
     onCopy: function (event) {
       if (!rguiPage.ownsFocus() || !event.clipboardData) return;
@@ -156,6 +156,8 @@ mergeInto(LibraryManager.library, {
       event.clipboardData.setData('text/plain', selected);
       rguiPage.copied = selected;
       event.preventDefault();
+      // The program copies as well (and cuts): its keys for it.
+      rguiPage.queue({kind: 6, text: event.type === 'cut' ? 'Ctrl+x' : 'Ctrl+c'});
     },
     // What the last copy event put on the clipboard.
     copied: null,

@@ -486,7 +486,7 @@ TextKeyAction textKeyAction(int keyCode, int keyExtended, bool shift, bool contr
         action.extend = false;
         return action;
     };
-    if (keyExtended != 0 && keyExtended != UnicodeKey) {
+    if (keyExtended != 0 && keyExtended != UnicodeKey && keyExtended != ModifiedKey) {
         switch (static_cast<char>(keyCode)) {
             case scan::Left: return moving(control ? TextMove::WordLeft : TextMove::CharacterLeft);
             case scan::Right: return moving(control ? TextMove::WordRight : TextMove::CharacterRight);
@@ -516,11 +516,11 @@ TextKeyAction textKeyAction(int keyCode, int keyExtended, bool shift, bool contr
     }
     if (keyCode == KeyBackspace)
         return command(control ? TextCommand::DeleteWordBackward : TextCommand::DeleteBackward);
+    // A plain key held with Ctrl or Alt never types.
+    if (keyExtended == ModifiedKey && !control) return command(TextCommand::None);
     if (keyCode == KeyEnter) return command(multiLine && !control ? TextCommand::NewLine : TextCommand::None);
     if (control) {
-        // A letter with Ctrl, as a letter or as its control code.
         int letter = keyCode;
-        if (letter >= 1 && letter <= 26) letter += 'a' - 1;
         if (letter >= 'A' && letter <= 'Z') letter += 'a' - 'A';
         switch (letter) {
             case 'a': return command(TextCommand::SelectAll);

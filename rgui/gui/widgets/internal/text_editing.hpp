@@ -226,7 +226,7 @@ struct TextKeyAction {
 };
 
 // The action of a key as the root holds it (GuiRoot::keyCode, keyExtended)
-// with Shift and Ctrl held or not. Single-line texts give no NewLine and no
+// with Shift and Ctrl held or not (GuiRoot::keyModifiers: KeyShift, KeyCtrl). Single-line texts give no NewLine and no
 // line or page moves (Up, Down, Page Up and Page Down are None there).
 // Left/Right, Home/End and Ctrl+Home/End move (Ctrl+Left/Right by word),
 // Shift extending; Backspace and Delete delete (Ctrl: the word); Ctrl+A,

@@ -506,6 +506,27 @@ TextChange changeBetween(const std::string& before, const std::string& after) {
     return {count(before, 0, head), count(before, head, before.size() - tail), count(after, head, after.size() - tail)};
 }
 
+// Where characters were only inserted or only removed, a run of repeated
+// characters leaves the place open ("aa" to "a" may have lost either): the
+// caret after the edit tells it, behind an insertion, where a deletion was.
+TextChange changeAtCaret(const std::string& before, const std::string& after, gint caret) {
+    TextChange change = changeBetween(before, after);
+    if ((change.removed == 0) == (change.inserted == 0)) return change;
+    const gint length = std::max(change.removed, change.inserted);
+    const gint wanted = change.removed > 0 ? caret : caret - change.inserted;
+    if (wanted < 0 || wanted >= change.at) return change;
+    const std::string& longer = change.removed > 0 ? before : after;
+    const std::string& shorter = change.removed > 0 ? after : before;
+    const gchar* from = g_utf8_offset_to_pointer(longer.c_str(), wanted);
+    const gchar* to = g_utf8_offset_to_pointer(from, length);
+    const std::size_t start = static_cast<std::size_t>(from - longer.c_str());
+    const std::size_t end = static_cast<std::size_t>(to - longer.c_str());
+    if (end <= longer.size() && longer.compare(0, start, shorter, 0, start) == 0 &&
+        longer.compare(end, std::string::npos, shorter, start, std::string::npos) == 0)
+        change.at = wanted;
+    return change;
+}
+
 // What the text interface answers from must be UTF-8, or GLib's walks over
 // it may run past its end; and the caret lies within it.
 void keepReadable(AccessNode& node) {
@@ -548,7 +569,7 @@ void Bridge::updateObject(AtkObject* object, const AccessNode& given) {
         // Only the characters that changed, as a typed key or a deletion
         // changes them; the AT-SPI bridge reads the event's text from the
         // object, so the deleted characters are read before they go.
-        const TextChange change = changeBetween(before.text, node.text);
+        const TextChange change = changeAtCaret(before.text, node.text, node.cursor);
         if (change.removed > 0) {
             std::string after = std::move(data.node.text);
             data.node.text = before.text;
