@@ -97,7 +97,7 @@ TEST_F(TextArea, KeysEditAndMoveOverTheWrappedRows) {
         {"Ctrl+X cuts, Ctrl+Z brings it back selected", u8"eins\nzwei", 0, {shift(End), ctrl('x'), ctrl('z')},
          u8"eins\nzwei", 4, 200, 0},
         {"Ctrl+Y redoes", u8"eins\nzwei", 0, {shift(End), ctrl('x'), ctrl('z'), ctrl('y')}, u8"\nzwei", 0},
-        {"Ctrl+Shift+Z redoes", u8"ab", 2, {"c", ctrl('z'), ctrl(shift("z"))}, u8"abc", 3},
+        {"Ctrl+Shift+Z redoes", u8"ab", 2, {"c", ctrl('z'), testing::withModifiers(KeyCtrl | KeyShift, "z")}, u8"abc", 3},
         {"Ctrl+Backspace deletes a word", u8"eins zwei", 9, {ctrl(Backspace)}, u8"eins ", 5},
     };
     for (const auto& c : cases) {

@@ -291,13 +291,11 @@ int tickArea(Widget* widget) {
     tellRoom(area, *state);
     GuiRoot& root = *area.root;
     if (area.state != WidgetActive || root.keyCode == -1 || root.keyTaken != 0) return 0;
-    // Alt belongs to the program (menus, its own shortcuts); Ctrl with a
-    // letter comes as that letter's plain byte with Ctrl held.
+    // Keys held with Alt belong to the program (menus, its own shortcuts).
     if ((root.keyModifiers & KeyAlt) != 0) return 0;
     const bool shift = (root.keyModifiers & KeyShift) != 0;
     const bool control = (root.keyModifiers & KeyCtrl) != 0;
-    const int extended = root.keyExtended == ModifiedKey ? 0 : root.keyExtended;
-    const TextKeyAction action = textKeyAction(root.keyCode, extended, shift, control, true);
+    const TextKeyAction action = textKeyAction(root.keyCode, root.keyExtended, shift, control, true);
     if (action.command == TextCommand::None) return 0;
     bool changed = false;
     const bool typed = action.command == TextCommand::Type || action.command == TextCommand::NewLine;
