@@ -9,8 +9,10 @@
 #include <malloc.h>
 
 #include <string>
+#include <utility>
 
 #include <rgui/display/backends/headless_backend.hpp>
+#include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/text_area.hpp>
@@ -49,7 +51,9 @@ void BM_TextAreaKeystrokeIn100000Characters(benchmark::State& state) {
     // Typing a letter, then taking it back, so the text keeps its size.
     bool typeLetter = true;
     for (auto _ : state) {
-        display.queue(rgui::InputFrame{-1, -1, 0, {typeLetter ? std::string("x") : std::string(1, rgui::KeyBackspace)}});
+        rgui::InputFrame frame;
+        frame.keys = {typeLetter ? std::string("x") : std::string(1, rgui::KeyBackspace)};
+        display.queue(std::move(frame));
         rgui::guiUpdate(*root, 0, 1);
         typeLetter = !typeLetter;
     }
