@@ -36,6 +36,7 @@ constexpr PageEntry Pages[] = {
     {"Pfeile, Regler, Leisten", buildValuesPage, handleValuesPage},
     {"Listen", buildListsPage, handleListsPage},
     {"Zeichensatz", buildCharactersPage, nullptr},
+    {"Auswahl", buildChoicesPage, handleChoicesPage},
     {"Texte", buildTextPage, handleTextPage},
 };
 static_assert(std::size(Pages) == PageCount, "a row for each page of the \"Seite\" menu");
@@ -109,6 +110,7 @@ bool galleryShowPage(Gallery& gallery, int page) {
     gallery.characters = {};
     gallery.valueWidgets = {};
     gallery.lists = {};
+    gallery.choices = {};
     gallery.textPage = {};
     gallery.disabledWidgets.clear();
     gallery.page = page;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The gallery: a tour of every widget kind of the toolkit on five pages,
+// The gallery: a tour of every widget kind of the toolkit on six pages,
 // switched from a menu bar (gallery_screen.cpp). Each page is a file of its
 // own under demo/pages/: the function that builds it on a fresh root, next to
 // the function that reacts to its widgets. The gallery keeps what the user
@@ -19,10 +19,11 @@ inline constexpr int PageButtons = 1;     // push buttons, a label, text field, 
 inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
 inline constexpr int PageLists = 3;       // list box, scrolled list view
 inline constexpr int PageCharacters = 4;  // the code page 437 table and the scripts beyond it
-inline constexpr int PageText = 5;        // text areas: editable, read-only, disabled
-inline constexpr int PageCount = 5;
+inline constexpr int PageChoices = 5;     // drop-downs, spin boxes
+inline constexpr int PageText = 6;        // text areas: editable, read-only, disabled
+inline constexpr int PageCount = 6;
 
-// The menu bar every page carries: menu 1 holds the pages (items 1 ... 4),
+// The menu bar every page carries: menu 1 holds the pages (items 1 ... PageCount),
 // a separator and the quit item; menu 2 the checked item that shows or hides
 // the disabled widgets and the item that shows a message box; menu 3 is
 // disabled.
@@ -41,6 +42,10 @@ inline constexpr int SliderMax = 100;
 inline constexpr int ScrollMin = 1;
 inline constexpr int ScrollMax = 100;
 inline constexpr int ScrollPage = 10;
+inline constexpr int CountMin = 0;  // the spin boxes' ranges
+inline constexpr int CountMax = 99;
+inline constexpr int TemperatureMin = -20;
+inline constexpr int TemperatureMax = 40;
 
 // What the user set, kept while pages come and go.
 struct GalleryValues {
@@ -58,6 +63,10 @@ struct GalleryValues {
     int verticalScroll = 41;
     int listSelection = 0;
     std::string scriptsText = "Łukasz, 東京";  // UTF-8: the characters page's field
+    int category = 2;  // the choices page's drop-downs and spin boxes
+    int month = 3;
+    int count = 7;
+    int temperature = 20;
     // UTF-8: the text page's notes, and the changes its area reported.
     std::string notesText =
         "Einkaufen: Brot, Käse, Äpfel.\nAnrufen: Frau Müller wegen des Termins am Dienstag um 10 Uhr; "
@@ -122,6 +131,14 @@ struct ListsPage {
     int shownColumn = 0;
 };
 
+struct ChoicesPage {
+    rgui::Widget* category = nullptr;  // a short drop-down
+    rgui::Widget* month = nullptr;     // a drop-down whose list scrolls
+    rgui::Widget* count = nullptr;     // spin boxes
+    rgui::Widget* temperature = nullptr;
+    rgui::Widget* disabledDropDown = nullptr;
+    rgui::Widget* disabledSpinBox = nullptr;
+};
 struct Gallery {
     // The lists the list widgets show; they outlive every root.
     rgui::StringList words;
@@ -132,6 +149,7 @@ struct Gallery {
     ValuesPage valueWidgets;
     ListsPage lists;
     CharactersPage characters;
+    ChoicesPage choices;
     TextPage textPage;
     // The page's disabled widgets, which the "Ansicht" menu shows or hides.
     std::vector<rgui::Widget*> disabledWidgets;

@@ -68,7 +68,11 @@ void handleListsPage(Gallery& gallery, const rgui::Widget* clicked);
 // nothing to react to (characters_page.cpp).
 void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root);
 
-// Page 5: text areas, editable, read-only and disabled (text_page.cpp).
+// Page 5: drop-downs and spin boxes (choices_page.cpp).
+void buildChoicesPage(Gallery& gallery, rgui::GuiRoot& root);
+void handleChoicesPage(Gallery& gallery, const rgui::Widget* clicked);
+
+// Page 6: text areas, editable, read-only and disabled (text_page.cpp).
 void buildTextPage(Gallery& gallery, rgui::GuiRoot& root);
 void handleTextPage(Gallery& gallery, const rgui::Widget* clicked);
 
