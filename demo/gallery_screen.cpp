@@ -10,6 +10,7 @@
 #include <rgui/gui/look.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
 #include <rgui/gui/widgets/message_box.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 
 #include "demo/pages/pages.hpp"
@@ -37,6 +38,7 @@ constexpr PageEntry Pages[] = {
     {"Zeichensatz", buildCharactersPage, nullptr},
     {"Auswahl", buildChoicesPage, handleChoicesPage},
     {"Gruppen", buildGroupsPage, handleGroupsPage},
+    {"Texte", buildTextPage, handleTextPage},
 };
 static_assert(std::size(Pages) == PageCount, "a row for each page of the \"Seite\" menu");
 
@@ -104,12 +106,14 @@ bool galleryShowPage(Gallery& gallery, int page) {
     if (gallery.buttons.textField) gallery.values.fieldText = rgui::textFieldText(*gallery.buttons.textField);
     if (gallery.characters.textField)
         gallery.values.scriptsText = rgui::textFieldTextUtf8(*gallery.characters.textField);
+    if (gallery.textPage.notes) gallery.values.notesText = rgui::textAreaTextUtf8(*gallery.textPage.notes);
     gallery.buttons = {};
     gallery.characters = {};
     gallery.valueWidgets = {};
     gallery.lists = {};
     gallery.choices = {};
     gallery.groups = {};
+    gallery.textPage = {};
     gallery.disabledWidgets.clear();
     gallery.page = page;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The gallery: a tour of every widget kind of the toolkit on five pages,
+// The gallery: a tour of every widget kind of the toolkit on six pages,
 // switched from a menu bar (gallery_screen.cpp). Each page is a file of its
 // own under demo/pages/: the function that builds it on a fresh root, next to
 // the function that reacts to its widgets. The gallery keeps what the user
@@ -21,7 +21,8 @@ inline constexpr int PageLists = 3;       // list box, scrolled list view
 inline constexpr int PageCharacters = 4;  // the code page 437 table and the scripts beyond it
 inline constexpr int PageChoices = 5;     // drop-downs, spin boxes
 inline constexpr int PageGroups = 6;      // radio groups, tabs with pages, progress bars
-inline constexpr int PageCount = 6;
+inline constexpr int PageText = 7;        // text areas: editable, read-only, disabled
+inline constexpr int PageCount = 7;
 
 // The menu bar every page carries: menu 1 holds the pages (items 1 ... PageCount),
 // a separator and the quit item; menu 2 the checked item that shows or hides
@@ -71,6 +72,12 @@ struct GalleryValues {
     int shownTab = 0;
     int onlyMobile = 0;  // the check box on the tabs' second page
     int progress = 40;
+    // UTF-8: the text page's notes, and the changes its area reported.
+    std::string notesText =
+        "Einkaufen: Brot, Käse, Äpfel.\nAnrufen: Frau Müller wegen des Termins am Dienstag um 10 Uhr; "
+        "sie wollte noch wissen, ob die Unterlagen schon angekommen sind.\n\nEin langes Wort bricht am Rand: "
+        "Donaudampfschifffahrtsgesellschaftskapitänsmütze.\nUnd 東京 nimmt zwei Zellen je Zeichen.";
+    long long notesChanges = 0;
 };
 
 // The widgets of each page; null while another page is shown, and where
@@ -126,6 +133,17 @@ struct GroupsPage {
     rgui::Widget* disabledProgress = nullptr;
 };
 
+// The text page's areas: the most the notes take, and the texts of the
+// read-only and the disabled one.
+inline constexpr int NotesMaxLength = 2000;
+inline constexpr char8_t ReadOnlyNotes[] =
+    u8"Dieser Text ist nur zum Lesen da. Man kann ihn markieren und mit Strg+C kopieren, aber nicht ändern.";
+inline constexpr char8_t DisabledNotes[] = u8"Ein gesperrter Bereich nimmt weder Maus noch Tasten.";
+struct TextPage {
+    rgui::Widget* notes = nullptr;  // editable, reports each change
+    rgui::Widget* readOnly = nullptr;
+    rgui::Widget* disabled = nullptr;
+};
 struct ListsPage {
     rgui::Widget* listBox = nullptr;
     rgui::Widget* listView = nullptr;
@@ -153,6 +171,7 @@ struct Gallery {
     CharactersPage characters;
     ChoicesPage choices;
     GroupsPage groups;
+    TextPage textPage;
     // The page's disabled widgets, which the "Ansicht" menu shows or hides.
     std::vector<rgui::Widget*> disabledWidgets;
     // The root of the page on show; replaced at every page switch.

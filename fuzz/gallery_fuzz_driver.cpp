@@ -15,6 +15,7 @@
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/spin_box.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/tooltip.hpp>
 #include <rgui/gui/widgets/radio_group.hpp>
@@ -97,6 +98,7 @@ std::string checkPageWidgets(const Gallery& g) {
         {PageGroups,
          {g.groups.categoryLabel, g.groups.category, g.groups.disabledCategory, g.groups.tabs, g.groups.street,
           g.groups.onlyMobile, g.groups.note, g.groups.progress, g.groups.step, g.groups.disabledProgress}},
+        {PageText, {g.textPage.notes, g.textPage.readOnly, g.textPage.disabled}},
     };
     for (const auto& [page, widgets] : pages) {
         for (const Widget* w : widgets) {
@@ -287,6 +289,34 @@ std::string checkGroupsPage(const Gallery& g, bool handled) {
     return {};
 }
 
+// The notes hold no more than their maximum, the caret and the anchor stand
+// in the text, and the row shown at the top is a row of it; the read-only
+// and the disabled areas keep their texts.
+std::string checkTextPage(const Gallery& g) {
+    const TextPage& t = g.textPage;
+    const auto characters = [](const Widget& area) {
+        std::size_t count = 0;
+        for (const char byte : rgui::textAreaTextUtf8(area))
+            if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+        return count;
+    };
+    if (characters(*t.notes) > static_cast<std::size_t>(NotesMaxLength))
+        return "the notes hold " + std::to_string(characters(*t.notes)) + " characters";
+    for (const Widget* area : {t.notes, t.readOnly, t.disabled}) {
+        const std::size_t length = characters(*area);
+        if (rgui::textAreaCaret(*area) > length || rgui::textAreaAnchor(*area) > length)
+            return "a text area's caret or anchor is outside its text";
+        const int first = rgui::textAreaFirstRow(*area);
+        if (first < 0 || first >= rgui::textAreaRowCount(*area))
+            return "a text area's top row " + range(first, 0, rgui::textAreaRowCount(*area) - 1);
+    }
+    if (rgui::textAreaTextUtf8(*t.readOnly) != rgui::asChars(ReadOnlyNotes))
+        return "the read-only text area's text changed";
+    if (rgui::textAreaTextUtf8(*t.disabled) != rgui::asChars(DisabledNotes))
+        return "the disabled text area's text changed";
+    return {};
+}
+
 }  // namespace
 
 GalleryFuzzDriver::GalleryFuzzDriver(rgui::HeadlessBackend& display) : display_(display) {}
@@ -356,6 +386,7 @@ std::string GalleryFuzzDriver::check() const {
         case PageLists: return checkListsPage(g, handled);
         case PageChoices: return checkChoicesPage(g, handled);
         case PageGroups: return checkGroupsPage(g, handled);
+        case PageText: return checkTextPage(g);
         default: return {};
     }
 }

@@ -39,3 +39,4 @@
 #include <rgui/gui/widgets/radio_group.hpp>
 #include <rgui/gui/widgets/tabs.hpp>
 #include <rgui/gui/widgets/progress_bar.hpp>
+#include <rgui/gui/widgets/text_area.hpp>

@@ -28,6 +28,7 @@
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
@@ -216,6 +217,19 @@ const Case Cases[] = {
          return bar;
      },
      AccessRole::ProgressBar, "Fortschritt", a::Showing, a::Enabled | a::Focusable, Value{10, -10, 10}},
+    {"text area: several lines, the caret placed",
+     [](GuiRoot& r) {
+         Widget* area = shown(textAreaCreate(r, 10, 10, 10, 3, 100, u8"Eins\nZwei"));
+         widgetSetAccessibleName(*area, u8"Notizen");
+         textAreaSelect(*area, 6, 6);
+         return area;
+     },
+     AccessRole::TextField, "Notizen", a::Enabled | a::Focusable | a::Editable | a::MultiLine, a::ReadOnly,
+     std::nullopt, Text{"Eins\nZwei", 6}},
+    {"read-only text area",
+     [](GuiRoot& r) { return shown(textAreaCreate(r, {.x = 10, .y = 10, .readOnly = 1}, u8"Gr\u00FC\u00DFe")); },
+     AccessRole::TextField, "", a::Enabled | a::Focusable | a::MultiLine | a::ReadOnly, a::Editable, std::nullopt,
+     Text{"Gr\xC3\xBC\xC3\x9F" "e", 0}},
 };
 
 std::string describeStates(std::uint32_t states) {
@@ -224,7 +238,7 @@ std::string describeStates(std::uint32_t states) {
         {a::Focused, "focused"},   {a::Pressed, "pressed"},       {a::Checkable, "checkable"},
         {a::Checked, "checked"},   {a::Selectable, "selectable"}, {a::Selected, "selected"},
         {a::Editable, "editable"}, {a::Vertical, "vertical"},     {a::Expanded, "expanded"},
-        {a::Highlighted, "highlighted"}};
+        {a::Highlighted, "highlighted"}, {a::MultiLine, "multi-line"}, {a::ReadOnly, "read-only"}};
     std::string text;
     for (const auto& [bit, name] : Names)
         if (states & bit) text += std::string(text.empty() ? "" : " ") + name;

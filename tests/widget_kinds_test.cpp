@@ -18,6 +18,7 @@
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
@@ -102,6 +103,9 @@ const Kind Kinds[] = {
      [](Widget& tabs) { tabsShowPage(tabs, 1 - tabsShownPage(tabs)); }},
     {"progress bar", [](GuiRoot& root, int x, int y) { return progressBarCreate(root, x, y, 120, 0, 10, 4, 1); },
      [](Widget& bar) { progressBarSetValue(bar, 10 - progressBarValue(bar)); }},
+    {"text area",
+     [](GuiRoot& root, int x, int y) { return textAreaCreate(root, x, y, 8, 3, 100, u8"Eins zwei drei vier fünf"); },
+     [](Widget& area) { textAreaSelect(area, 2, 20); }},
 };
 
 struct Place {

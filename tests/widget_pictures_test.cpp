@@ -22,6 +22,7 @@
 #include <rgui/gui/widgets/push_button.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/text_area.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
 #include <rgui/gui/widgets/drop_down.hpp>
@@ -135,6 +136,22 @@ const PictureCase Pictures[] = {
          Widget* view = shown(listViewCreate(root, 20, 20, 18, 4, &lines));
          if (view) listViewScrollTo(*view, 2);
          return areaOf(view);
+     }},
+    {"text_area", "wrapped notes with the focus, a word selected by a double click, scrolled a row by the arrow",
+     [](GuiRoot& root, HeadlessBackend& display) {
+         Widget* area = shown(textAreaCreate(root, 20, 20, 24, 5, 500,
+                                             u8"Einkaufen: Brot, Käse, Äpfel.\nAnrufen: Frau Müller wegen des "
+                                             u8"Termins am Dienstag.\n\nDonaudampfschifffahrt und 東京."));
+         if (!area) return PixelRect{};
+         Player player(display, testing::compositePace());
+         // A double click on "Frau" in the third row, then the down arrow.
+         const int x = area->x + 3 + 8 * 10 + 2, y = area->y + 3 + 2 * FontHeight + 4;
+         const Widget& downArrow = *area->group->children[3];
+         player.click(x, y).click(x, y).click(downArrow);
+         player.run(root);
+         EXPECT_EQ(textAreaSelectedTextUtf8(*area), "Frau");
+         EXPECT_EQ(textAreaFirstRow(*area), 1);
+         return areaOf(area);
      }},
     {"menu_bar", "a drop-down open, with a separator, a check mark and a disabled item",
      [](GuiRoot& root, HeadlessBackend& display) {

@@ -76,4 +76,8 @@ void handleChoicesPage(Gallery& gallery, const rgui::Widget* clicked);
 void buildGroupsPage(Gallery& gallery, rgui::GuiRoot& root);
 void handleGroupsPage(Gallery& gallery, const rgui::Widget* clicked);
 
+// Page 6: text areas, editable, read-only and disabled (text_page.cpp).
+void buildTextPage(Gallery& gallery, rgui::GuiRoot& root);
+void handleTextPage(Gallery& gallery, const rgui::Widget* clicked);
+
 }  // namespace gallery

@@ -76,6 +76,7 @@ inline constexpr std::uint32_t Vertical = 1u << 10;   // a slider or scroll bar 
 inline constexpr std::uint32_t Expanded = 1u << 11;   // a menu whose drop-down is open, a combo box's open list
 inline constexpr std::uint32_t Highlighted = 1u << 12;  // the menu or item under the pointer
 inline constexpr std::uint32_t MultiLine = 1u << 13;    // a text of several lines (a text area)
+inline constexpr std::uint32_t ReadOnly = 1u << 14;     // a text that can be read and selected, not changed
 }  // namespace access
 
 // Names a node across descriptions as long as its widget lives; never 0.

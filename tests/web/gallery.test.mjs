@@ -32,7 +32,7 @@ const ListsItem = [40, 71];
 const SliderThumb = [65, 107];
 // On the lists page: the list box's rows.
 const ListBoxRows = [60, 120];
-const QuitItem = [40, 115];
+const QuitItem = [40, 155];
 
 // Opens the "Seite" menu, waits until the page shows it, and chooses an item.
 async function choosePageItem(page, reference, player, item, name) {

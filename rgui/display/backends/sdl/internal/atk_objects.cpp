@@ -72,6 +72,7 @@ AtkStateSet* refStateSet(AtkObject* object) {
     add(s & access::Editable, ATK_STATE_EDITABLE);
     add(data.node.hasText && (s & access::MultiLine), ATK_STATE_MULTI_LINE);
     add((s & access::Editable) && !(s & access::MultiLine), ATK_STATE_SINGLE_LINE);
+    add(s & access::ReadOnly, ATK_STATE_READ_ONLY);
     add(s & access::Vertical, ATK_STATE_VERTICAL);
     add(data.node.hasValue && !(s & access::Vertical), ATK_STATE_HORIZONTAL);
     add(s & access::Expanded, ATK_STATE_EXPANDED);
