@@ -8,6 +8,12 @@
 // colours with their system colours) comes from the page's media queries,
 // whose changes reach the program as events too.
 //
+// The font's glyphs beyond code page 437 lie beside the page in glyphs/, a
+// file for each block of 256 code points, fetched when the program first
+// asks for one; a file that arrives is an event that hands its bytes to the
+// program. A file that cannot be had is asked for once only: its characters
+// stay boxes.
+//
 // For screen readers the page mirrors the program's description of the
 // screen (accessibility.hpp) as elements with ARIA roles, names, states and
 // values in <div id="access">, laid exactly over the canvas and drawn fully
@@ -45,7 +51,8 @@ mergeInto(LibraryManager.library, {
     ends: function (mode, event) {
       if (mode === 2) return true;
       return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6 ||
-                             event.kind === 8 || event.kind === 9 || event.kind === 10 || event.kind === 11);
+                             event.kind === 8 || event.kind === 9 || event.kind === 10 || event.kind === 11 ||
+                             event.kind === 12);
     },
     listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -144,6 +151,8 @@ mergeInto(LibraryManager.library, {
     },
     // The text of the paste rgui_page_next_event reported last.
     pasted: '',
+    // Glyph files fetched and not yet taken, by block number.
+    glyphFiles: new Map(),
     onKeyDown: function (event) {
       if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
       // Alt pressed and let go with no other key between is F10.
@@ -651,6 +660,41 @@ mergeInto(LibraryManager.library, {
     var written = stringToUTF8(rguiPage.pasted, text, textCapacity);
     rguiPage.pasted = '';
     return written;
+  },
+
+  // Starts fetching block `block`'s glyph file; it arrives as an event
+  // (kind 12) with the block's number and the file's length. A failure is
+  // told on the console, once.
+  rgui_page_fetch_glyphs__deps: ['$rguiPage'],
+  rgui_page_fetch_glyphs: function (block) {
+    var name = 'glyphs/' + (block < 16 ? '0' : '') + block.toString(16).toUpperCase() + '.glyphs';
+    fetch(name).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      rguiPage.glyphFiles.set(block, new Uint8Array(buffer));
+      rguiPage.queue({kind: 12, x: block, y: buffer.byteLength});
+    }).catch(function (error) {
+      console.warn('rgui: no glyphs from ' + name + ': ' + error.message);
+    });
+  },
+
+  // Copies the fetched glyph file of block `block` into `bytes` (at most
+  // `capacity` of them) and forgets it; the count copied, or -1 when there
+  // is no such file.
+  rgui_page_fetched_glyphs__deps: ['$rguiPage'],
+  rgui_page_fetched_glyphs: function (block, bytes, capacity) {
+    var file = rguiPage.glyphFiles.get(block);
+    rguiPage.glyphFiles.delete(block);
+    if (!file) return -1;
+    var count = Math.min(file.length, capacity);
+    HEAPU8.set(file.subarray(0, count), bytes);
+    return count;
+  },
+
+  // The program found a fetched glyph file damaged: its characters stay boxes.
+  rgui_page_glyphs_refused: function (block) {
+    console.warn('rgui: damaged glyphs of block ' + block);
   },
 
   // The program's name for its window becomes the page's title.
