@@ -4,7 +4,8 @@
 // of the wide font's glyphs built in (the browser page) loads the others a
 // block of 256 code points at a time, from the files tools/make_unifont.py
 // writes with --blocks (its description gives the format). Only the font
-// and the backend that fetches the files use this. Not installed.
+// and the backend that fetches the files use this. Not installed, and
+// hidden from the shared library's interface.
 
 #include <array>
 #include <cstddef>
@@ -42,23 +43,23 @@ struct Block {
 // block of that number: its magic, its number, a known kind for each code
 // point, a 16-pixel-wide glyph only for a character that takes two cells,
 // and as many bytes of glyphs as the kinds say, none missing and none more.
-std::unique_ptr<Block> parseBlock(std::span<const std::uint8_t> file, unsigned block);
+[[gnu::visibility("hidden")]] std::unique_ptr<Block> parseBlock(std::span<const std::uint8_t> file, unsigned block);
 
 // Whether a character takes two cells, from the built-in tables, whether
 // its glyph is at hand or not.
-bool takesTwoCells(char32_t character);
+[[gnu::visibility("hidden")]] bool takesTwoCells(char32_t character);
 
 // The blocks the font has asked for: the first time it is asked for a glyph
 // of a block that is not at hand, it notes the block, once for each block
 // (the one that loads glyphs takes the notes, in order, and fetches the
 // blocks' files); nothing when no block waits. A plain note, not a call,
 // keeps the font's callers free of calls they cannot see through.
-std::optional<unsigned> takeWantedBlock();
+[[gnu::visibility("hidden")]] std::optional<unsigned> takeWantedBlock();
 
 // A block's file arrived: installs its glyphs, unless the file is damaged
 // or the block is in place already (which is kept). True when it drew
 // new glyphs: the count fontGlyphArrivals() tells has moved on.
-bool install(std::span<const std::uint8_t> file, unsigned block);
+[[gnu::visibility("hidden")]] bool install(std::span<const std::uint8_t> file, unsigned block);
 
 // The glyph of a character of the plane from the blocks loaded, for the
 // font: its bitmap, whether it is 16 pixels wide and whether the character
@@ -69,6 +70,6 @@ struct LoadedGlyph {
     bool wideBitmap;
     bool twoCells;
 };
-std::optional<LoadedGlyph> loadedGlyph(char32_t character);
+[[gnu::visibility("hidden")]] std::optional<LoadedGlyph> loadedGlyph(char32_t character);
 
 }  // namespace rgui::glyph_blocks
