@@ -58,6 +58,20 @@ inline const std::string F10 = extendedKey(scan::F10);
 // Not a key: the window's close button, which sets the root's quitRequested.
 inline const std::string CloseButton = extendedKey(scan::CloseWindow);
 
+// A key held with modifiers, as the window gives it: shift(LeftArrow),
+// ctrl('a'), ctrl(shift('z')), alt(DownArrow). A key that cannot be held so
+// (a character key) gives empty.
+inline std::string withModifiers(int modifiers, std::string_view key) {
+    int held = 0;
+    std::string_view base;
+    splitModifiedKey(key, held, base);
+    return modifiedKey(held | modifiers, base);
+}
+inline std::string shift(std::string_view key) { return withModifiers(KeyShift, key); }
+inline std::string ctrl(std::string_view key) { return withModifiers(KeyCtrl, key); }
+inline std::string alt(std::string_view key) { return withModifiers(KeyAlt, key); }
+inline std::string ctrl(char letter) { return ctrl(std::string_view(&letter, 1)); }
+
 // The centre of a widget, where a player would click it.
 inline int centreX(const Widget& widget) { return widget.x + widget.width / 2; }
 inline int centreY(const Widget& widget) { return widget.y + widget.height / 2; }

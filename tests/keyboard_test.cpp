@@ -91,6 +91,48 @@ TEST_F(Keyboard, TabWalksShownEnabledWidgetsInCreationOrderAndWraps) {
     EXPECT_EQ(root->keyExtended, 255);
 }
 
+// A key held with Shift, Ctrl or Alt reaches the root with its modifiers: a
+// kind that knows none takes Shift+Down for Down, nothing types Ctrl+A, and
+// Ctrl+Tab does not move the focus as Tab does.
+TEST_F(Keyboard, ModifiedKeysCarryTheirModifiers) {
+    const StringList entries = stringList({u8"eins", u8"zwei", u8"drei"});
+    Widget* list = listBoxCreate(*root, 10, 10, 8, 3, &entries);
+    Widget* field = textFieldCreate(*root, 10, 90, 10, 10, "", 0, InputAny, 1);
+    widgetShow(*list);
+    widgetShow(*field);
+    struct Case {
+        std::string key;
+        int code, extended, modifiers;
+    };
+    const Case cases[] = {
+        {testing::shift(DownArrow), scan::Down, 255, KeyShift},
+        {testing::ctrl('a'), 'a', ModifiedKey, KeyCtrl},
+        {testing::shift(testing::ctrl('z')), 'z', ModifiedKey, KeyCtrl | KeyShift},
+        {testing::alt(DownArrow), scan::Down, 255, KeyAlt},
+        {testing::ctrl(Tab), KeyTab, ModifiedKey, KeyCtrl},
+    };
+    for (const Case& c : cases) {
+        int code = 0, extended = 0, modifiers = 0;
+        ASSERT_TRUE(guiDecodeKey(c.key, code, extended, modifiers));
+        EXPECT_EQ((std::vector<int>{code, extended, modifiers}), (std::vector<int>{c.code, c.extended, c.modifiers}));
+    }
+    // Shift alone changes what a plain key types, not the key.
+    EXPECT_EQ(testing::shift("z"), "z");
+    EXPECT_EQ(testing::shift(Tab), ShiftTab);
+
+    press({Tab, testing::shift(DownArrow)});
+    EXPECT_EQ(listBoxGetSelection(*list), 1);
+    EXPECT_EQ(root->keyModifiers, KeyShift);
+    EXPECT_EQ(root->key, testing::shift(DownArrow));  // kept whole
+    EXPECT_TRUE(isKeyWith(*root, KeyShift, scan::Down));
+    EXPECT_FALSE(isKeyWith(*root, 0, scan::Down));
+    press({testing::ctrl(Tab)});
+    EXPECT_EQ(guiFocusWidget(*root), list);
+    EXPECT_TRUE(isPlainKeyWith(*root, KeyCtrl, KeyTab));
+    press({Tab, "x", testing::ctrl('a'), testing::shift(testing::ctrl('z')), "y"});
+    EXPECT_EQ(textFieldText(*field), "xy");
+}
+
 TEST_F(Keyboard, AWidgetHiddenOrDisabledWithTheFocusPassesItOnAtTheNextTab) {
     Widget* a = buttonCreate(*root, 10, 10, 60, 24, "A");
     Widget* b = buttonCreate(*root, 80, 10, 60, 24, "B");

@@ -560,6 +560,36 @@ TEST(RecordingText, CharactersReadAsTheKeysTheWindowGives) {
     }
 }
 
+// A key held with Shift, Ctrl or Alt is written with their names before the
+// key's own word, and read back as the same key.
+TEST(RecordingText, ModifiedKeysReadBackAsWritten) {
+    struct Case {
+        std::string key;
+        const char* word;
+    };
+    const Case cases[] = {
+        {modifiedKey(KeyShift, extendedKey(scan::Left)), "Shift+255+75"},
+        {modifiedKey(KeyCtrl | KeyShift, "z"), "Shift+Ctrl+122"},
+        {modifiedKey(KeyAlt, extendedKey(scan::Down)), "Alt+255+80"},
+        {modifiedKey(KeyCtrl, std::string(1, KeyBackspace)), "Ctrl+8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string line = formatRecordedFrame({{1, 2, 0, {c.key}, {}}, {}, {}});
+        EXPECT_EQ(line, std::string("1 2 0 ") + c.word);
+        const Recording recording = parseRecording(line + "\n");
+        ASSERT_EQ(recording.damagedLine, 0) << recording.damage;
+        EXPECT_EQ(recording.frames.at(0).input.keys, std::vector<std::string>{c.key});
+    }
+    // Names in any order read the same; a name twice, alone, or before a
+    // character key or a byte code that is no key names nothing.
+    EXPECT_EQ(parseRecording("1 2 0 Ctrl+Shift+122\n").frames.at(0).input.keys,
+              std::vector<std::string>{modifiedKey(KeyCtrl | KeyShift, "z")});
+    for (const char* word : {"Ctrl+Ctrl+97", "Ctrl+", "Shift+U+20AC", "Alt+255+0", "Ctrl+256", "Ctrl+97+98+99"}) {
+        EXPECT_EQ(parseRecording(std::string("1 2 0 ") + word + "\n").damagedLine, 1) << word;
+    }
+}
+
 TEST(RecordingText, DamageIsReportedNeverFatal) {
     const std::vector<std::pair<std::string, int>> cases{
         {"1 2 3\n1 2\n", 2},

@@ -76,6 +76,70 @@ void fillScreen(int x1, int y1, int x2, int y2, Colour colour) {
 
 }  // namespace
 
+namespace {
+
+// One plain byte, or an extended key that is neither a character nor modified.
+bool isModifiable(std::string_view key) {
+    if (key.size() == 1) return true;
+    return key.size() == 2 && key[0] == ExtendedKeyPrefix && key[1] != scan::Character && key[1] != scan::Modified;
+}
+
+}  // namespace
+
+std::string modifiedKey(int modifiers, std::string_view key) {
+    if ((modifiers & ~KeyModifierBits) != 0) return {};
+    if (!isModifiable(key)) return {};
+    if (modifiers == 0) return std::string(key);
+    // Shift alone changes what a plain key types, not the key.
+    if (key.size() == 1 && modifiers == KeyShift) return key[0] == KeyTab ? extendedKey(scan::BackTab) : std::string(key);
+    return std::string{ExtendedKeyPrefix, scan::Modified, static_cast<char>('0' + modifiers)} + std::string(key);
+}
+
+bool splitModifiedKey(std::string_view key, int& modifiers, std::string_view& base) {
+    modifiers = 0;
+    base = key;
+    if (key.size() < 4 || key.size() > 5 || key[0] != ExtendedKeyPrefix || key[1] != scan::Modified) return false;
+    const int bits = key[2] - '0';
+    if (bits < 1 || bits > KeyModifierBits) return false;
+    const std::string_view rest = key.substr(3);
+    if (!isModifiable(rest)) return false;
+    modifiers = bits;
+    base = rest;
+    return true;
+}
+
+namespace {
+
+struct ModifierName {
+    std::string_view name;
+    int bit;
+};
+constexpr ModifierName ModifierNames[] = {{"Shift+", KeyShift}, {"Ctrl+", KeyCtrl}, {"Alt+", KeyAlt}};
+
+}  // namespace
+
+std::string modifierNames(int modifiers) {
+    std::string names;
+    for (const ModifierName& modifier : ModifierNames)
+        if ((modifiers & modifier.bit) != 0) names += modifier.name;
+    return names;
+}
+
+int takeModifierNames(std::string_view& text) {
+    int modifiers = 0;
+    for (bool more = true; more;) {
+        more = false;
+        for (const ModifierName& modifier : ModifierNames) {
+            if ((modifiers & modifier.bit) == 0 && text.starts_with(modifier.name)) {
+                modifiers |= modifier.bit;
+                text.remove_prefix(modifier.name.size());
+                more = true;
+            }
+        }
+    }
+    return modifiers;
+}
+
 void useDisplayBackend(std::unique_ptr<DisplayBackend> backend) { service().chosenBackend = std::move(backend); }
 
 bool openScreen(std::string* failure) {

@@ -50,10 +50,38 @@ inline constexpr char CloseWindow = 'k';
 // A typed character that code page 437 lacks: the key is ExtendedKeyPrefix,
 // this byte, then the character's UTF-8 bytes (one well-formed character).
 inline constexpr char Character = '\0';
+// A key pressed with Shift, Ctrl or Alt held (see modifiedKey): the key is
+// ExtendedKeyPrefix, this byte, the modifier bits as the digit '1' ... '7',
+// then the key itself as it comes without them.
+inline constexpr char Modified = '\x01';
 }  // namespace scan
 
 // The two bytes of the extended key with this scan code.
 inline std::string extendedKey(char scanCode) { return std::string{ExtendedKeyPrefix, scanCode}; }
+
+// Modifier bits of a modified key.
+inline constexpr int KeyShift = 1;
+inline constexpr int KeyCtrl = 2;
+inline constexpr int KeyAlt = 4;
+inline constexpr int KeyModifierBits = KeyShift | KeyCtrl | KeyAlt;
+
+// `key` (one plain byte, or an extended key) pressed with the modifiers: the
+// navigation keys with Shift, Ctrl or Alt (Shift+Left, Ctrl+Home, Alt+Down),
+// Ctrl with a letter (a lower-case byte: Ctrl+Shift+Z is KeyCtrl | KeyShift
+// with 'z'), Ctrl with Tab or Backspace. Without modifiers it is `key`
+// itself; a key that cannot be modified (empty, a character key, a modified
+// one) gives empty. Shift alone with a plain key is that key (Shift with
+// Tab is scan::BackTab): what it changes is the character typed.
+std::string modifiedKey(int modifiers, std::string_view key);
+// Splits a modified key into its modifier bits and the key itself; false for
+// any other key (modifiers 0, base the key unchanged).
+bool splitModifiedKey(std::string_view key, int& modifiers, std::string_view& base);
+// The modifiers as people write them before a key: "Shift+", "Ctrl+" and
+// "Alt+" in that order ("" for none).
+std::string modifierNames(int modifiers);
+// Takes such names off the front of `text` (in any order, each once) and
+// returns their bits.
+int takeModifierNames(std::string_view& text);
 
 // Ordinary key bytes with a meaning of their own.
 inline constexpr char KeyBackspace = 8;

@@ -217,11 +217,21 @@ bool isExtendedKey(int keyCode, int keyExtended, char scanCode) {
 
 // A scan::Character key is the prefix, the scan byte, then the character's
 // UTF-8 bytes; broken bytes give U+FFFD, so that a key is never lost.
-bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended) {
+bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended, int& keyModifiers) {
     keyCode = -1;
     keyExtended = 0;
+    keyModifiers = 0;
     if (key.empty()) return false;
-    if (key.size() >= 3 && key[0] == ExtendedKeyPrefix && key[1] == scan::Character) {
+    std::string_view base;
+    if (splitModifiedKey(key, keyModifiers, base)) {
+        if (base.size() == 2) {
+            keyExtended = static_cast<unsigned char>(base[0]);
+            keyCode = static_cast<unsigned char>(base[1]);
+        } else {
+            keyExtended = ModifiedKey;
+            keyCode = static_cast<unsigned char>(base[0]);
+        }
+    } else if (key.size() >= 3 && key[0] == ExtendedKeyPrefix && key[1] == scan::Character) {
         std::size_t at = 2;
         keyCode = static_cast<int>(utf8::next(key, at));
         keyExtended = UnicodeKey;
@@ -232,6 +242,20 @@ bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended) {
         keyCode = static_cast<unsigned char>(key[0]);
     }
     return true;
+}
+
+bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended) {
+    int keyModifiers = 0;
+    return guiDecodeKey(key, keyCode, keyExtended, keyModifiers);
+}
+
+bool isKeyWith(const GuiRoot& root, int modifiers, char scanCode) {
+    return root.keyModifiers == modifiers && isExtendedKey(root.keyCode, root.keyExtended, scanCode);
+}
+
+bool isPlainKeyWith(const GuiRoot& root, int modifiers, char byte) {
+    return modifiers != 0 && root.keyModifiers == modifiers && root.keyExtended == ModifiedKey &&
+           root.keyCode == static_cast<unsigned char>(byte);
 }
 
 namespace {
@@ -254,6 +278,7 @@ void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
     root.key.clear();
     root.keyCode = -1;
     root.keyExtended = 0;
+    root.keyModifiers = 0;
     do {
         // A change of the system's colours is drawn before the input is read.
         if (topLevel && detail::followScheme(root)) wait = 0;
@@ -281,9 +306,11 @@ void update(GuiRoot& root, int wait, int closeAllowed, bool topLevel) {
             root.buttonRight != root.prevButtonRight || root.wheelX != 0 || root.wheelY != 0)
             wait = 0;
 
-        if (guiDecodeKey(root.key, root.keyCode, root.keyExtended)) {
-            // What stays is the key's own bytes: the code, the scan code or the character.
-            root.key.erase(0, root.keyExtended == UnicodeKey ? 2 : root.keyExtended != 0 ? 1 : 0);
+        if (guiDecodeKey(root.key, root.keyCode, root.keyExtended, root.keyModifiers)) {
+            // What stays is the key's own bytes: the code, the scan code or
+            // the character; a modified key stays whole.
+            if (root.keyModifiers == 0)
+                root.key.erase(0, root.keyExtended == UnicodeKey ? 2 : root.keyExtended != 0 ? 1 : 0);
             wait = 0;
         }
 

@@ -178,8 +178,16 @@ struct GuiRoot {
     // point (UnicodeKey).
     int keyCode = 0;
     // 0 for a typed code-page-437 character, 255 (the prefix byte) for an
-    // extended key, UnicodeKey for any other character.
+    // extended key, UnicodeKey for any other character, ModifiedKey for a
+    // plain key pressed with Ctrl or Alt.
     int keyExtended = 0;
+    // KeyShift, KeyCtrl and KeyAlt (rgui/display/display.hpp) held with the
+    // key of this frame, 0 for none: Shift+Left has keyExtended 255 and
+    // keyCode scan::Left, Ctrl+A keyExtended ModifiedKey and keyCode 'a'. A
+    // kind that knows no modifiers takes Shift+Left as Left. `key` keeps such
+    // a key whole (scan::Modified's form), so that no program takes Ctrl+A
+    // for a typed "a".
+    int keyModifiers = 0;
     int mouseX = 0;
     int mouseY = 0;
     int buttonLeft = ButtonUp;
@@ -426,9 +434,19 @@ bool isExtendedKey(int keyCode, int keyExtended, char scanCode);
 // then its Unicode code point (the display's scan::Character key). Kinds
 // that take no text ignore it; the text field types it.
 inline constexpr int UnicodeKey = 2;
-// A key as pollKey() or pollPastedKey() gives it, as keyCode and
-// keyExtended (as the root holds them); false, with keyCode -1, for none.
+// keyExtended of a plain key (a lower-case letter, Tab, Backspace) pressed
+// with Ctrl or Alt: keyCode is its byte, the root's keyModifiers tell which.
+// Kinds that type characters never type it.
+inline constexpr int ModifiedKey = 3;
+// A key as pollKey() or pollPastedKey() gives it, as keyCode, keyExtended
+// and keyModifiers (as the root holds them); false, with keyCode -1, for none.
+bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended, int& keyModifiers);
 bool guiDecodeKey(std::string_view key, int& keyCode, int& keyExtended);
+// For a kind's onKey: whether the root's key is the extended key `scanCode`
+// held with exactly the `modifiers` (0: none).
+bool isKeyWith(const GuiRoot& root, int modifiers, char scanCode);
+// The same for a plain key (Ctrl+'a', Ctrl+KeyTab): modifiers not 0.
+bool isPlainKeyWith(const GuiRoot& root, int modifiers, char byte);
 
 // --- Change reports --------------------------------------------------------
 

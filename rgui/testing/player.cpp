@@ -96,7 +96,10 @@ Player& Player::type(std::string_view text) {
 
 Player& Player::type(std::initializer_list<std::string_view> pieces) {
     for (std::string_view piece : pieces) {
-        if ((piece.size() == 2 && piece[0] == ExtendedKeyPrefix) || (piece.size() > 2 && characterOfKey(piece)))
+        int modifiers = 0;
+        std::string_view base;
+        if ((piece.size() == 2 && piece[0] == ExtendedKeyPrefix) || (piece.size() > 2 && characterOfKey(piece)) ||
+            splitModifiedKey(piece, modifiers, base))
             press(piece);
         else
             type(piece);

@@ -331,6 +331,16 @@ TEST(NamedKeysTest, WebKeyNamesGiveTheWindowsKeys) {
         {"Delete", {255, 'S', -1}},
         {"F1", {255, ';', -1}},
         {"F10", {255, 'D', -1}},
+        // Held with Shift, Ctrl or Alt, in any order; a letter only with Ctrl.
+        {"Shift+ArrowLeft", {255, 1, '1', 255, 'K', -1}},
+        {"Ctrl+Shift+End", {255, 1, '3', 255, 'O', -1}},
+        {"Alt+ArrowDown", {255, 1, '4', 255, 'P', -1}},
+        {"Ctrl+a", {255, 1, '2', 'a', -1}},
+        {"Shift+Ctrl+Z", {255, 1, '3', 'z', -1}},
+        {"Ctrl+Backspace", {255, 1, '2', 8, -1}},
+        {"Shift+a", {}},
+        {"Ctrl+1", {}},
+        {"Ctrl+Ctrl+a", {}},
         // Keys the window does not map, and names that are no key.
         {"F11", {}},
         {"Shift", {}},

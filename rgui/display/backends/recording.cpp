@@ -84,7 +84,8 @@ constexpr const char* RecordingHeader =
     "# rgui recording: one line per poll of the mouse, \"x y buttons\", then t= the\n"
     "# poll's time, clock= each clock reading the program made after it, picture=\n"
     "# the fingerprint of a new picture shown before it, and the keys it read\n"
-    "# as byte codes (255+77 is the right arrow) or characters (U+20AC: euro).\n";
+    "# as byte codes (255+77 is the right arrow) or characters (U+20AC: euro),\n"
+    "# Shift+, Ctrl+ and Alt+ before a key held with those (Ctrl+97: Ctrl+A).\n";
 
 }  // namespace
 
@@ -121,6 +122,10 @@ std::string shortestText(double value) {
 // A key as the script writes it: a character that code page 437 lacks as
 // its code point (U+20AC), any other key as its byte codes.
 std::string keyWord(std::string_view key) {
+    int modifiers = 0;
+    if (std::string_view base; splitModifiedKey(key, modifiers, base)) {
+        return modifierNames(modifiers) + keyWord(base);
+    }
     char text[16];
     if (key.size() > 2) {
         if (const std::optional<char32_t> character = characterOfKey(key)) {
@@ -192,6 +197,13 @@ bool readCharacterKey(std::string_view word, std::string& key) {
 
 bool readKey(std::string_view word, std::string& key) {
     key.clear();
+    // Shift+, Ctrl+ and Alt+ before a key's word: that key pressed with them.
+    if (const int modifiers = takeModifierNames(word); modifiers != 0) {
+        std::string base;
+        if (!readKey(word, base)) return false;
+        key = modifiedKey(modifiers, base);
+        return !key.empty();
+    }
     if (word.starts_with("U+") || word.starts_with("u+")) return readCharacterKey(word, key);
     while (!word.empty()) {
         const std::size_t plus = word.find('+');

@@ -363,8 +363,16 @@ std::string keyFromKeyName(std::string_view name) {
         {"F9", scan::F9, true},          {"F10", scan::F10, true},
         {"BackTab", scan::BackTab, true},
     };
+    const int modifiers = takeModifierNames(name);
+    // With Ctrl a letter is a key too (Ctrl+A), in lower case.
+    if (name.size() == 1 && (modifiers & KeyCtrl) != 0) {
+        const char letter = name[0];
+        if (letter >= 'a' && letter <= 'z') return modifiedKey(modifiers, name);
+        if (letter >= 'A' && letter <= 'Z') return modifiedKey(modifiers, std::string(1, static_cast<char>(letter - 'A' + 'a')));
+        return {};
+    }
     for (const Named& key : Keys) {
-        if (key.name == name) return key.extended ? extendedKey(key.byte) : std::string(1, key.byte);
+        if (key.name == name) return modifiedKey(modifiers, key.extended ? extendedKey(key.byte) : std::string(1, key.byte));
     }
     return {};
 }

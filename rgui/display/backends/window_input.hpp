@@ -389,7 +389,10 @@ protected:
 // Enter, Backspace, Tab and Escape, ExtendedKeyPrefix plus the scan code for
 // the navigation and function keys the window maps, empty for any other
 // name. The keypad's keys have these names too when Num Lock is off.
-// "BackTab" (the page's name for Tab with Shift) is Shift+Tab.
+// "BackTab" (the page's name for Tab with Shift) is Shift+Tab. A name may
+// begin with "Shift+", "Ctrl+" and "Alt+" (in any order): the key pressed
+// with those (modifiedKey), and with Ctrl a single letter is a key too
+// ("Ctrl+Shift+z").
 std::string keyFromKeyName(std::string_view name);
 
 }  // namespace rgui

@@ -157,10 +157,22 @@ mergeInto(LibraryManager.library, {
       if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
       // Alt pressed and let go with no other key between is F10.
       if (!event.repeat) rguiPage.altAlone = event.key === 'Alt';
-      // The browser's own shortcuts stay the browser's (AltGr is Ctrl+Alt on some systems).
-      if ((event.ctrlKey && !event.altKey) || event.metaKey) return;
-      if (Array.from(event.key).length === 1) {
+      if (event.metaKey) return;
+      var ctrl = event.ctrlKey && !event.altKey;  // AltGr is Ctrl+Alt on some systems
+      var single = Array.from(event.key).length === 1;
+      if (ctrl) {
+        // Of the browser's own shortcuts, the program takes only those of
+        // text editing; copy, cut and paste come as their clipboard events.
+        var letter = single ? event.key.toLowerCase() : '';
+        var named = rguiPage.modifiableKeys.indexOf(event.key) >= 0 || event.key === 'Backspace';
+        if (rguiPage.ctrlLetters.indexOf(letter) < 0 && !named) return;
+        rguiPage.queue({kind: 6, text: rguiPage.modifierNames(event) + (named ? event.key : letter)});
+      } else if (single) {
         rguiPage.queueText(event.key);
+      } else if (rguiPage.modifiableKeys.indexOf(event.key) >= 0 &&
+                 (event.shiftKey || (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp')))) {
+        // Alt with the other arrows stays the browser's (back and forward).
+        rguiPage.queue({kind: 6, text: rguiPage.modifierNames(event) + event.key});
       } else {
         // Tab and Shift+Tab stay the program's: the page's focus does not move.
         rguiPage.queue({kind: 6, text: event.key === 'Tab' && event.shiftKey ? 'BackTab' : event.key});
@@ -168,6 +180,14 @@ mergeInto(LibraryManager.library, {
         if (event.key === 'F11' || event.key === 'F12') return;
       }
       event.preventDefault();
+    },
+    // Keys that come with their Shift, Ctrl and Alt: the navigation keys.
+    modifiableKeys: ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown',
+                     'Insert', 'Delete'],
+    // Ctrl with these letters is the program's: select all, undo and redo.
+    ctrlLetters: ['a', 'y', 'z'],
+    modifierNames: function (event) {
+      return (event.shiftKey ? 'Shift+' : '') + (event.ctrlKey ? 'Ctrl+' : '') + (event.altKey ? 'Alt+' : '');
     },
     onKeyUp: function (event) {
       if (event.key === 'Alt' && rguiPage.altAlone) {

@@ -41,9 +41,9 @@ std::string keypadNavigationKey(SDL_Keycode key) {
     }
 }
 
-// Keys that type no text. Printable keys are left to SDL_TEXTINPUT, which
-// knows the keyboard layout and dead keys.
-std::string keyFromKeyDown(const SDL_Keysym& keysym) {
+// Keys that type no text, as they come without modifiers. Printable keys
+// are left to SDL_TEXTINPUT, which knows the keyboard layout and dead keys.
+std::string unmodifiedKey(const SDL_Keysym& keysym) {
     switch (keysym.sym) {
         case SDLK_RETURN:
         case SDLK_RETURN2:
@@ -75,6 +75,34 @@ std::string keyFromKeyDown(const SDL_Keysym& keysym) {
     }
     if ((keysym.mod & KMOD_NUM) == 0) return keypadNavigationKey(keysym.sym);
     return {};
+}
+
+int modifierBits(Uint16 mod) {
+    return ((mod & KMOD_SHIFT) != 0 ? KeyShift : 0) | ((mod & KMOD_CTRL) != 0 ? KeyCtrl : 0) |
+           ((mod & KMOD_ALT) != 0 ? KeyAlt : 0);
+}
+
+// A key as the toolkit takes it, its modifiers included: the navigation
+// keys with any of Shift, Ctrl and Alt; Ctrl with a letter, Tab or
+// Backspace, but not with Alt as well, which is AltGr on some systems and
+// types. The letter is the layout's (SDL's key symbol), so Ctrl+Z is where
+// the keyboard shows the Z. Enter, Escape and the function keys come as
+// themselves whatever is held.
+std::string keyFromKeyDown(const SDL_Keysym& keysym) {
+    const int modifiers = modifierBits(keysym.mod);
+    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+        if ((modifiers & (KeyCtrl | KeyAlt)) != KeyCtrl) return {};
+        return modifiedKey(modifiers, std::string(1, static_cast<char>(keysym.sym)));
+    }
+    if (keysym.sym == SDLK_TAB && (modifiers & (KeyCtrl | KeyAlt)) == KeyCtrl)
+        return modifiedKey(modifiers, std::string(1, KeyTab));
+    std::string key = unmodifiedKey(keysym);
+    if (key.empty() || modifiers == 0) return key;
+    const bool navigation = key.size() == 2 && key[1] != scan::BackTab &&
+                            !(key[1] >= scan::F1 && key[1] <= scan::F10);
+    if (navigation) return modifiedKey(modifiers, key);
+    if (key[0] == KeyBackspace && (modifiers & (KeyCtrl | KeyAlt)) == KeyCtrl) return modifiedKey(modifiers, key);
+    return key;
 }
 
 #ifdef RGUI_HAVE_X11_CLIPBOARD
