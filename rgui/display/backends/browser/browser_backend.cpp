@@ -32,7 +32,6 @@ void rgui_page_announce(const char* utf8Text);
 void rgui_page_appearance(unsigned* values);
 void rgui_page_fetch_glyphs(int block);
 int rgui_page_fetched_glyphs(int block, unsigned char* bytes, int capacity);
-void rgui_page_glyphs_refused(int block);
 }
 
 namespace rgui {
@@ -304,7 +303,7 @@ void BrowserBackend::takeGlyphs(int block, int length) {
     if (copied == length && glyph_blocks::install({file.get(), size}, static_cast<unsigned>(block)))
         woken_ = true;
     else
-        rgui_page_glyphs_refused(block);
+        rgui_page_fetched_glyphs(block, nullptr, 0);
 }
 
 void BrowserBackend::yieldWhenBusy() {

@@ -152,7 +152,7 @@ mergeInto(LibraryManager.library, {
     // The text of the paste rgui_page_next_event reported last.
     pasted: '',
     // Glyph files fetched and not yet taken, by block number.
-    glyphFiles: new Map(),
+    glyphFiles: {},
     onKeyDown: function (event) {
       if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
       // Alt pressed and let go with no other key between is F10.
@@ -687,34 +687,30 @@ mergeInto(LibraryManager.library, {
   // told on the console, once.
   rgui_page_fetch_glyphs__deps: ['$rguiPage'],
   rgui_page_fetch_glyphs: function (block) {
-    var name = 'glyphs/' + (block < 16 ? '0' : '') + block.toString(16).toUpperCase() + '.glyphs';
-    fetch(name).then(function (response) {
-      if (!response.ok) throw new Error('HTTP ' + response.status);
+    fetch('glyphs/' + (256 + block).toString(16).slice(1).toUpperCase() + '.glyphs').then(function (response) {
+      if (!response.ok) throw response.status;
       return response.arrayBuffer();
     }).then(function (buffer) {
-      rguiPage.glyphFiles.set(block, new Uint8Array(buffer));
+      rguiPage.glyphFiles[block] = new Uint8Array(buffer);
       rguiPage.queue({kind: 12, x: block, y: buffer.byteLength});
     }).catch(function (error) {
-      console.warn('rgui: no glyphs from ' + name + ': ' + error.message);
+      console.warn('rgui: no glyphs of block ' + block + ': ' + error);
     });
   },
 
   // Copies the fetched glyph file of block `block` into `bytes` (at most
   // `capacity` of them) and forgets it; the count copied, or -1 when there
-  // is no such file.
+  // is no such file. With no `bytes`, the program found the file damaged:
+  // that is told on the console.
   rgui_page_fetched_glyphs__deps: ['$rguiPage'],
   rgui_page_fetched_glyphs: function (block, bytes, capacity) {
-    var file = rguiPage.glyphFiles.get(block);
-    rguiPage.glyphFiles.delete(block);
-    if (!file) return -1;
-    var count = Math.min(file.length, capacity);
-    HEAPU8.set(file.subarray(0, count), bytes);
-    return count;
-  },
-
-  // The program found a fetched glyph file damaged: its characters stay boxes.
-  rgui_page_glyphs_refused: function (block) {
-    console.warn('rgui: damaged glyphs of block ' + block);
+    if (!bytes) console.warn('rgui: damaged glyphs of block ' + block);
+    var file = rguiPage.glyphFiles[block];
+    delete rguiPage.glyphFiles[block];
+    if (!file || !bytes) return -1;
+    capacity = Math.min(file.length, capacity);
+    HEAPU8.set(file.subarray(0, capacity), bytes);
+    return capacity;
   },
 
   // The program's name for its window becomes the page's title.
