@@ -35,8 +35,10 @@ set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/backends/bro
 # page (web/index.html.in) hands the program no settings through `Module`
 # (print, arguments, locateFile, ...), and every browser the page runs in
 # decodes text itself (TextDecoder): the code for either is left out, some
-# 2 KB of JavaScript. A build for size (MinSizeRel) is linked for the
-# smallest code (-Oz), which keeps some 1.5 KB more off every page.
+# 2 KB of JavaScript; so is the code that sets errno from JavaScript, which
+# only the clock's answer to an unknown clock would use. A build for size
+# (MinSizeRel) is linked for the smallest code (-Oz), which keeps some
+# 1.5 KB more off every page.
 target_link_options(rgui INTERFACE
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=rgui_page_wait
@@ -46,6 +48,7 @@ target_link_options(rgui INTERFACE
   -sMALLOC=emmalloc
   -sINCOMING_MODULE_JS_API=[]
   -sTEXTDECODER=2
+  -sSUPPORT_ERRNO=0
   $<$<CONFIG:MinSizeRel>:-Oz>
   "SHELL:--js-library ${RGUI_BROWSER_LIBRARY}")
 set_property(TARGET rgui APPEND PROPERTY INTERFACE_LINK_DEPENDS "${RGUI_BROWSER_LIBRARY}")

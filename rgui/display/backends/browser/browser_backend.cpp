@@ -326,7 +326,6 @@ void BrowserBackend::wait(const WindowInput::Pause& pause) {
     // this one turn of the page: each turn costs an unwinding and rewinding
     // of the program's stack. A pause of 0 still gives the page its turn.
     // A reader's action taken meanwhile ends it too.
-    fetchWantedGlyphs();
     const bool woken = std::exchange(woken_, false);
     if (pause.forInput() && !input_.endsWaitForInput() && !woken)
         rgui_page_wait(pause.upToMs(), WaitUntilInput);

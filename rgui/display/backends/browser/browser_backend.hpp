@@ -55,7 +55,8 @@ private:
     void pumpEvents();
     void placeCanvas();
     void readAppearance();
-    // Has the page fetch the glyph files the font asked for.
+    // Has the page fetch the glyph files the font asked for (after each
+    // picture shown: what is drawn is what asks).
     void fetchWantedGlyphs();
     // A block's glyph file that the page fetched, `length` bytes long.
     void takeGlyphs(int block, int length);

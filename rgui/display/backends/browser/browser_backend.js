@@ -694,7 +694,7 @@ mergeInto(LibraryManager.library, {
       rguiPage.glyphFiles[block] = new Uint8Array(buffer);
       rguiPage.queue({kind: 12, x: block, y: buffer.byteLength});
     }).catch(function (error) {
-      console.warn('rgui: no glyphs of block ' + block + ': ' + error);
+      console.warn('no glyphs ' + block, error);
     });
   },
 
@@ -704,7 +704,7 @@ mergeInto(LibraryManager.library, {
   // that is told on the console.
   rgui_page_fetched_glyphs__deps: ['$rguiPage'],
   rgui_page_fetched_glyphs: function (block, bytes, capacity) {
-    if (!bytes) console.warn('rgui: damaged glyphs of block ' + block);
+    if (!bytes) console.warn('damaged glyphs ' + block);
     var file = rguiPage.glyphFiles[block];
     delete rguiPage.glyphFiles[block];
     if (!file || !bytes) return -1;
