@@ -35,6 +35,7 @@ constexpr PageEntry Pages[] = {
     {"Pfeile, Regler, Leisten", buildValuesPage, handleValuesPage},
     {"Listen", buildListsPage, handleListsPage},
     {"Zeichensatz", buildCharactersPage, nullptr},
+    {"Auswahl", buildChoicesPage, handleChoicesPage},
 };
 static_assert(std::size(Pages) == PageCount, "a row for each page of the \"Seite\" menu");
 
@@ -56,7 +57,7 @@ void defineMenus(const Gallery& gallery, rgui::GuiRoot& root, int page) {
     rgui::menuSet(root, MenuPage, 0, rgui::MenuEnabled, "Seite");
     for (int item = 1; item <= PageCount; ++item)
         rgui::menuSet(root, MenuPage, item, enabledItem(item == page), pageEntry(item).menuCaption);
-    rgui::menuSet(root, MenuPage, 5, rgui::MenuSeparator, "");
+    rgui::menuSet(root, MenuPage, PageCount + 1, rgui::MenuSeparator, "");
     rgui::menuSet(root, MenuPage, ItemQuit, rgui::MenuEnabled, "Beenden");
 
     rgui::menuSet(root, MenuView, 0, rgui::MenuEnabled, "Ansicht");
@@ -106,6 +107,7 @@ bool galleryShowPage(Gallery& gallery, int page) {
     gallery.characters = {};
     gallery.valueWidgets = {};
     gallery.lists = {};
+    gallery.choices = {};
     gallery.disabledWidgets.clear();
     gallery.page = page;
 

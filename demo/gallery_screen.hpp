@@ -1,6 +1,6 @@
 #pragma once
 
-// The gallery: a tour of every widget kind of the toolkit on four pages,
+// The gallery: a tour of every widget kind of the toolkit on five pages,
 // switched from a menu bar (gallery_screen.cpp). Each page is a file of its
 // own under demo/pages/: the function that builds it on a fresh root, next to
 // the function that reacts to its widgets. The gallery keeps what the user
@@ -19,14 +19,15 @@ inline constexpr int PageButtons = 1;     // push buttons, a label, text field, 
 inline constexpr int PageValues = 2;      // arrow buttons, sliders, scroll bars
 inline constexpr int PageLists = 3;       // list box, scrolled list view
 inline constexpr int PageCharacters = 4;  // the code page 437 table and the scripts beyond it
-inline constexpr int PageCount = 4;
+inline constexpr int PageChoices = 5;     // drop-downs, spin boxes
+inline constexpr int PageCount = 5;
 
-// The menu bar every page carries: menu 1 holds the pages (items 1 ... 4),
+// The menu bar every page carries: menu 1 holds the pages (items 1 ... PageCount),
 // a separator and the quit item; menu 2 the checked item that shows or hides
 // the disabled widgets and the item that shows a message box; menu 3 is
 // disabled.
 inline constexpr int MenuPage = 1;
-inline constexpr int ItemQuit = 6;
+inline constexpr int ItemQuit = PageCount + 2;
 inline constexpr int MenuView = 2;
 inline constexpr int ItemShowDisabled = 1;
 inline constexpr int ItemMessage = 2;
@@ -40,6 +41,10 @@ inline constexpr int SliderMax = 100;
 inline constexpr int ScrollMin = 1;
 inline constexpr int ScrollMax = 100;
 inline constexpr int ScrollPage = 10;
+inline constexpr int CountMin = 0;  // the spin boxes' ranges
+inline constexpr int CountMax = 99;
+inline constexpr int TemperatureMin = -20;
+inline constexpr int TemperatureMax = 40;
 
 // What the user set, kept while pages come and go.
 struct GalleryValues {
@@ -57,6 +62,10 @@ struct GalleryValues {
     int verticalScroll = 41;
     int listSelection = 0;
     std::string scriptsText = "Łukasz, 東京";  // UTF-8: the characters page's field
+    int category = 2;  // the choices page's drop-downs and spin boxes
+    int month = 3;
+    int count = 7;
+    int temperature = 20;
 };
 
 // The widgets of each page; null while another page is shown, and where
@@ -104,6 +113,14 @@ struct ListsPage {
     int shownColumn = 0;
 };
 
+struct ChoicesPage {
+    rgui::Widget* category = nullptr;  // a short drop-down
+    rgui::Widget* month = nullptr;     // a drop-down whose list scrolls
+    rgui::Widget* count = nullptr;     // spin boxes
+    rgui::Widget* temperature = nullptr;
+    rgui::Widget* disabledDropDown = nullptr;
+    rgui::Widget* disabledSpinBox = nullptr;
+};
 struct Gallery {
     // The lists the list widgets show; they outlive every root.
     rgui::StringList words;
@@ -114,6 +131,7 @@ struct Gallery {
     ValuesPage valueWidgets;
     ListsPage lists;
     CharactersPage characters;
+    ChoicesPage choices;
     // The page's disabled widgets, which the "Ansicht" menu shows or hides.
     std::vector<rgui::Widget*> disabledWidgets;
     // The root of the page on show; replaced at every page switch.

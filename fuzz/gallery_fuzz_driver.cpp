@@ -1,16 +1,19 @@
 #include "fuzz/gallery_fuzz_driver.hpp"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include <rgui/display/display.hpp>
 #include <rgui/gui/look.hpp>
+#include <rgui/gui/widgets/drop_down.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/list_box.hpp>
 #include <rgui/gui/widgets/list_view.hpp>
 #include <rgui/gui/widgets/menu_bar.hpp>
 #include <rgui/gui/widgets/scroll_bar.hpp>
 #include <rgui/gui/widgets/slider.hpp>
+#include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 
 namespace gallery::fuzzing {
@@ -75,6 +78,7 @@ std::string checkPageWidgets(const Gallery& g) {
     const ButtonsPage& b = g.buttons;
     const ValuesPage& v = g.valueWidgets;
     const ListsPage& l = g.lists;
+    const ChoicesPage& c = g.choices;
     const std::vector<std::pair<int, std::vector<Widget*>>> pages = {
         {PageButtons,
          {b.activeButton, b.pressedButton, b.disabledButton, b.clicksLabel, b.textField, b.toggles[0], b.toggles[1],
@@ -84,6 +88,7 @@ std::string checkPageWidgets(const Gallery& g) {
           v.verticalSlider, v.disabledHorizontalSlider, v.disabledVerticalSlider, v.horizontalBar, v.verticalBar,
           v.disabledHorizontalBar, v.disabledVerticalBar}},
         {PageLists, {l.listBox, l.listView}},
+        {PageChoices, {c.category, c.month, c.count, c.temperature, c.disabledDropDown, c.disabledSpinBox}},
     };
     for (const auto& [page, widgets] : pages) {
         for (const Widget* w : widgets) {
@@ -193,6 +198,40 @@ std::string checkListsPage(const Gallery& g, bool handled) {
     return {};
 }
 
+// Each drop-down chooses one of its entries and shows it beside it; an open
+// one holds the root's pointer and nothing else does; each spin box's number
+// lies within its bounds and is the one written beside it.
+std::string checkChoicesPage(const Gallery& g, bool handled) {
+    const ChoicesPage& c = g.choices;
+    const std::pair<const Widget*, int> dropDowns[] = {
+        {c.category, g.values.category}, {c.month, g.values.month}, {c.disabledDropDown, -1}};
+    const Widget* open = nullptr;
+    for (const auto& [dropDown, shown] : dropDowns) {
+        const int choice = rgui::dropDownGetChoice(*dropDown);
+        if (choice < 1 || rgui::dropDownChosenTextUtf8(*dropDown).empty())
+            return "a drop-down chooses entry " + std::to_string(choice) + ", which its list lacks";
+        if (handled && shown >= 0 && choice != shown)
+            return "a drop-down chooses " + std::to_string(choice) + " but " + std::to_string(shown) + " is shown";
+        if (rgui::dropDownIsOpen(*dropDown)) {
+            if (open) return "two drop-downs are open at once";
+            if (dropDown->state != rgui::WidgetActive) return "a drop-down that is not active is open";
+            open = dropDown;
+        }
+    }
+    if (g.root->pointerGrab != open) return "the root's pointer is held by another widget than the open drop-down";
+    const std::tuple<const Widget*, int, int, int> spinBoxes[] = {
+        {c.count, CountMin, CountMax, g.values.count},
+        {c.temperature, TemperatureMin, TemperatureMax, g.values.temperature},
+        {c.disabledSpinBox, CountMin, CountMax, -1000}};
+    for (const auto& [spinBox, low, high, shown] : spinBoxes) {
+        const int value = rgui::spinBoxGetValue(*spinBox);
+        if (value < low || value > high) return "a spin box's number " + range(value, low, high);
+        if (handled && shown != -1000 && value != shown)
+            return "a spin box holds " + std::to_string(value) + " but " + std::to_string(shown) + " is shown";
+    }
+    return {};
+}
+
 }  // namespace
 
 GalleryFuzzDriver::GalleryFuzzDriver(rgui::HeadlessBackend& display) : display_(display) {}
@@ -260,6 +299,7 @@ std::string GalleryFuzzDriver::check() const {
         case PageButtons: return checkButtonsPage(g, handled);
         case PageValues: return checkValuesPage(g, handled);
         case PageLists: return checkListsPage(g, handled);
+        case PageChoices: return checkChoicesPage(g, handled);
         default: return {};
     }
 }

@@ -32,3 +32,5 @@
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
+#include <rgui/gui/widgets/drop_down.hpp>
+#include <rgui/gui/widgets/spin_box.hpp>

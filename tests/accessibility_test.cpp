@@ -29,6 +29,8 @@
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
+#include <rgui/gui/widgets/drop_down.hpp>
+#include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -164,6 +166,39 @@ const Case Cases[] = {
      {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "----", "vvvv"},
     {"label", [](GuiRoot& r) { return shown(labelCreate(r, 10, 10, "Gr\x94\xE1" "e:")); }, AccessRole::Label,
      "Gr\xC3\xB6\xC3\x9F" "e:", a::Enabled | a::Showing, a::Focusable},
+    {"drop-down closed, its rows out of sight",
+     [](GuiRoot& r) {
+         Widget* d = shown(dropDownCreate(r, 10, 10, 6, &Entries));
+         dropDownChoose(*d, 3);
+         return d;
+     },
+     AccessRole::ComboBox, "", a::Enabled | a::Focusable, a::Expanded, std::nullopt, Text{"Gr\xC3\xBC\xC3\x9F" "e", 0},
+     {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "--s-", "----"},
+    {"drop-down open, the lit row selected",
+     [](GuiRoot& r) {
+         Widget* d = shown(dropDownCreate(r, 10, 10, 6, &Entries));
+         dropDownOpen(*d);
+         return d;
+     },
+     AccessRole::ComboBox, "", a::Enabled | a::Expanded, 0, std::nullopt, Text{"Eins", 0},
+     {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "s---", "vvvv"},
+    {"disabled drop-down",
+     [](GuiRoot& r) {
+         Widget* d = dropDownCreate(r, 10, 10, 6, &Entries);
+         widgetDisable(*d);
+         return d;
+     },
+     AccessRole::ComboBox, "", a::Showing, a::Enabled | a::Focusable, std::nullopt, Text{"Eins", 0},
+     {"Eins", "Zwei", "Gr\xC3\xBC\xC3\x9F" "e", "Vier"}, "s---", "----"},
+    {"spin box", [](GuiRoot& r) { return shown(spinBoxCreate(r, 10, 10, 4, -20, 40, 15, 5)); },
+     AccessRole::SpinButton, "", a::Enabled | a::Focusable, a::Editable, Value{15, -20, 40}},
+    {"disabled spin box",
+     [](GuiRoot& r) {
+         Widget* s = spinBoxCreate(r, 10, 10, 4, 0, 9, 3, 1);
+         widgetDisable(*s);
+         return s;
+     },
+     AccessRole::SpinButton, "", a::Showing, a::Enabled | a::Focusable, Value{3, 0, 9}},
 };
 
 std::string describeStates(std::uint32_t states) {
@@ -221,7 +256,9 @@ TEST_F(Accessibility, EveryKindDescribesItsRoleNameStatesAndValue) {
         }
         std::vector<std::string> rows;
         std::string selected, showing;
-        for (const AccessNode& row : node.children) {
+        // A combo box holds its rows in its list.
+        const bool combo = node.role == AccessRole::ComboBox && node.children.size() == 1;
+        for (const AccessNode& row : combo ? node.children[0].children : node.children) {
             EXPECT_EQ(row.role, AccessRole::ListItem);
             rows.push_back(row.name);
             selected += row.has(a::Selected) ? 's' : '-';

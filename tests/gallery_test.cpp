@@ -85,7 +85,8 @@ protected:
 };
 
 TEST_F(GalleryTour, EveryPageMatchesItsReference) {
-    const char* names[PageCount + 1] = {"", "gallery_buttons", "gallery_values", "gallery_lists", "gallery_characters"};
+    const char* names[PageCount + 1] = {"",           "gallery_buttons",    "gallery_values",
+                                        "gallery_lists", "gallery_characters", "gallery_choices"};
     for (int page = PageButtons; page <= PageCount; ++page) {
         showPage(page);
         EXPECT_TRUE(rgui::testing::screenMatchesReference(names[page])) << "page " << page;
@@ -106,7 +107,7 @@ struct OtherScheme {
 };
 const OtherScheme OtherSchemes[] = {{"dark", true, false}, {"contrast_light", false, true}, {"contrast_dark", true, true}};
 const char* const PagePictures[PageCount + 1] = {"", "gallery_buttons", "gallery_values", "gallery_lists",
-                                                 "gallery_characters"};
+                                                 "gallery_characters", "gallery_choices"};
 
 TEST_F(GalleryTour, EveryPageStartedInAnotherSchemeMatchesItsReference) {
     for (const OtherScheme& scheme : OtherSchemes) {

@@ -19,6 +19,8 @@
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
+#include <rgui/gui/widgets/drop_down.hpp>
+#include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -71,6 +73,13 @@ const Kind Kinds[] = {
      [](Widget& view) { listViewScrollTo(view, 2); }},
     {"label", [](GuiRoot& root, int x, int y) { return labelCreate(root, x, y, "Menge:"); },
      [](Widget& label) { labelSetText(label, label.caption == "Menge:" ? "Anzahl der Dinge:" : "Menge:"); }},
+    {"drop-down", [](GuiRoot& root, int x, int y) { return dropDownCreate(root, x, y, 6, &Entries); },
+     [](Widget& dropDown) {
+         dropDownChoose(dropDown, dropDownGetChoice(dropDown) % 4 + 1);
+         dropDownOpen(dropDown);
+     }},
+    {"spin box", [](GuiRoot& root, int x, int y) { return spinBoxCreate(root, x, y, 4, 0, 99, 5, 1); },
+     [](Widget& spinBox) { spinBoxSetValue(spinBox, spinBoxGetValue(spinBox) + 11); }},
 };
 
 struct Place {
@@ -146,13 +155,16 @@ TEST_F(WidgetKinds, PartlyOffScreenWidgetsDrawAndRestoreWhatWasThere) {
         }
 }
 
-// Whether a widget covers a pixel: its rectangle, or for a composite, which
-// has no look of its own, one of its children's.
+// Whether a widget covers a pixel: its rectangle, or for a composite with
+// children in its slots, which has no look of its own, one of its children's.
 bool covers(const Widget& widget, int x, int y) {
     if (widget.group) {
-        for (const Widget* child : widget.group->children)
+        bool slotted = false;
+        for (const Widget* child : widget.group->children) {
             if (child && covers(*child, x, y)) return true;
-        return false;
+            slotted = slotted || child;
+        }
+        if (slotted) return false;
     }
     return x >= widget.x && x < widget.x + widget.width && y >= widget.y && y < widget.y + widget.height;
 }

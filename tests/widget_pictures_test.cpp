@@ -23,6 +23,8 @@
 #include <rgui/gui/widgets/slider.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 #include <rgui/gui/widgets/toggle_button.hpp>
+#include <rgui/gui/widgets/drop_down.hpp>
+#include <rgui/gui/widgets/spin_box.hpp>
 #include <rgui/testing/gtest.hpp>
 
 namespace rgui {
@@ -150,6 +152,31 @@ const PictureCase Pictures[] = {
          EXPECT_EQ(root.openMenu, file);
          const int width = std::max(file->x + file->dropWidth, 120);
          return PixelRect{Margin, Margin, width, FontHeight + 4 + file->dropHeight};
+     }},
+    {"drop_down", "open by a click, its list scrolling, the chosen entry lit",
+     [](GuiRoot& root, HeadlessBackend& display) {
+         static const Utf8StringList months = stringListUtf8({u8"Januar", u8"Februar", u8"März", u8"April", u8"Mai",
+                                                              u8"Juni", u8"Juli", u8"August", u8"September",
+                                                              u8"Oktober", u8"November", u8"Dezember"});
+         Widget* dropDown = shown(dropDownCreate(root, 20, 20, 12, &months));
+         if (!dropDown) return PixelRect{};
+         dropDownChoose(*dropDown, 3);
+         Player player(display, testing::compositePace());
+         player.click(*dropDown);
+         player.run(root);
+         EXPECT_TRUE(dropDownIsOpen(*dropDown));
+         return PixelRect{dropDown->x, dropDown->y, dropDown->width, dropDown->height + DropDownRows * FontHeight + 6};
+     }},
+    {"spin_box", "with the focus, a number being typed",
+     [](GuiRoot& root, HeadlessBackend& display) {
+         Widget* spinBox = shown(spinBoxCreate(root, 20, 20, 5, 0, 999, 12, 1));
+         if (!spinBox) return PixelRect{};
+         guiSetFocus(root, spinBox, 0);
+         Player player(display);
+         player.type("5");
+         player.run(root);
+         EXPECT_EQ(spinBoxGetValue(*spinBox), 12);
+         return areaOf(spinBox);
      }},
     {"message_box", "with two buttons",
      [](GuiRoot& root, HeadlessBackend&) {

@@ -68,4 +68,8 @@ void handleListsPage(Gallery& gallery, const rgui::Widget* clicked);
 // nothing to react to (characters_page.cpp).
 void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root);
 
+// Page 5: drop-downs and spin boxes (choices_page.cpp).
+void buildChoicesPage(Gallery& gallery, rgui::GuiRoot& root);
+void handleChoicesPage(Gallery& gallery, const rgui::Widget* clicked);
+
 }  // namespace gallery

@@ -70,6 +70,8 @@ const char* accessRoleName(AccessRole role) {
         case AccessRole::Separator: return "separator";
         case AccessRole::Label: return "label";
         case AccessRole::AlertDialog: return "alert dialog";
+        case AccessRole::ComboBox: return "combo box";
+        case AccessRole::SpinButton: return "spin button";
     }
     return "unknown";
 }
@@ -91,6 +93,8 @@ const char* accessAriaRole(AccessRole role) {
         case AccessRole::Separator: return "separator";
         case AccessRole::Label: return "";
         case AccessRole::AlertDialog: return "alertdialog";
+        case AccessRole::ComboBox: return "combobox";
+        case AccessRole::SpinButton: return "spinbutton";
     }
     return "";
 }

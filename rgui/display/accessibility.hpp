@@ -38,6 +38,8 @@ enum class AccessRole : std::uint8_t {
     Separator,
     Label,  // a text that names or describes another node (AccessNode::labelFor, descriptionFor)
     AlertDialog,  // a message box: named by its title, described by its message, holding its buttons
+    ComboBox,     // a drop-down: its text the chosen entry, its child the list of entries
+    SpinButton,   // a number stepped up and down, with its value and bounds
 };
 
 // The role's name in plain English words ("push button", "check box"), as
@@ -63,7 +65,7 @@ inline constexpr std::uint32_t Selectable = 1u << 7;  // a row that can be chose
 inline constexpr std::uint32_t Selected = 1u << 8;    // the chosen row
 inline constexpr std::uint32_t Editable = 1u << 9;    // a text that typing changes
 inline constexpr std::uint32_t Vertical = 1u << 10;   // a slider or scroll bar standing upright
-inline constexpr std::uint32_t Expanded = 1u << 11;   // a menu whose drop-down is open
+inline constexpr std::uint32_t Expanded = 1u << 11;   // a menu whose drop-down is open, a combo box's open list
 inline constexpr std::uint32_t Highlighted = 1u << 12;  // the menu or item under the pointer
 }  // namespace access
 
@@ -75,7 +77,7 @@ struct AccessNode {
     AccessRole role = AccessRole::PushButton;
     std::string name;
     std::uint32_t states = 0;
-    // A slider's or scroll bar's value and range.
+    // A slider's, scroll bar's or spin button's value and range.
     bool hasValue = false;
     double value = 0;
     double minimum = 0;

@@ -26,6 +26,11 @@ void nameLabelledNodes(AccessTree& tree) {
         for (AccessNode& node : tree.nodes)
             if (node.id == label.labelFor && node.name.empty()) node.name = label.name;
     }
+    // A combo box's list of entries goes by the box's name.
+    for (AccessNode& node : tree.nodes)
+        if (node.role == AccessRole::ComboBox)
+            for (AccessNode& child : node.children)
+                if (child.role == AccessRole::List && child.name.empty()) child.name = node.name;
 }
 
 // The node with the keyboard focus among `nodes` and their children, or nullptr.

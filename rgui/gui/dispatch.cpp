@@ -67,7 +67,7 @@ void dispatchLeftButton(GuiRoot& root) {
     int result = 0;
     switch (root.buttonLeft) {
         case ButtonPressed:
-            root.pressWidget = widgetAt(root);
+            root.pressWidget = root.pointerGrab ? root.pointerGrab : widgetAt(root);
             if (!root.pressWidget) break;  // a press on empty screen keeps the focus
             if (root.pressWidget->onPress) result = root.pressWidget->onPress(root.pressWidget, nullptr);
             if (result != 0) root.clickedWidget = root.pressWidget;
@@ -124,7 +124,8 @@ void dispatchKey(GuiRoot& root) {
 // A turn of the wheel goes to the widget under the pointer.
 void dispatchWheel(GuiRoot& root) {
     if (root.wheelX == 0 && root.wheelY == 0) return;
-    if (Widget* under = widgetAt(root); under && under->onWheel) under->onWheel(under, root.wheelX, root.wheelY);
+    Widget* under = root.pointerGrab ? root.pointerGrab : widgetAt(root);
+    if (under && under->onWheel) under->onWheel(under, root.wheelX, root.wheelY);
 }
 
 // The focus widget ticks in every frame, whatever the button did.

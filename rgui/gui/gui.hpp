@@ -286,6 +286,12 @@ struct GuiRoot {
     // one): readers get the root's widgets inside one alert dialog node,
     // named by the title and described by the message.
     std::optional<DialogDescription> accessDialog;
+    // A widget that takes every press, drag, release and wheel turn of the
+    // root wherever the pointer is, or nullptr: a kind that opens something
+    // over the other widgets (the drop-down's list) sets it while that is
+    // open, so a click on it reaches the kind and a click elsewhere closes
+    // it. guiRedraw() draws it last, on top of the others.
+    Widget* pointerGrab = nullptr;
 };
 
 // A composite widget's children stand in their own root, so the outer
@@ -478,7 +484,8 @@ int widgetKeyFlipsPressed(Widget* widget, int keyCode, int keyExtended);
 void widgetRedraw(Widget& widget);
 // Draws the whole root again as it stands: a dialog's own drawing, every
 // shown widget in the order they were created (a composite's children on
-// top of it), then the menu bar with its open drop-down.
+// top of it), the widget holding the pointer (pointerGrab) once more on
+// top, then the menu bar with its open drop-down.
 void guiRedraw(GuiRoot& root);
 
 // --- Drawing a widget ------------------------------------------------------

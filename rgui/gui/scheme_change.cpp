@@ -97,6 +97,7 @@ void guiRedraw(GuiRoot& root) {
     lockScreen();
     if (root.drawUnderWidgets) root.drawUnderWidgets();
     for (Widget* widget = root.firstWidget; widget; widget = widget->next) redrawShown(*widget);
+    if (root.pointerGrab) redrawShown(*root.pointerGrab);
     if (root.menuBarShown != 0 && root.menuRedraw) root.menuRedraw(&root);
     unlockScreen();
     root.schemeDrawn = following().changes;

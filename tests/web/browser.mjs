@@ -407,12 +407,14 @@ export async function waitForAccessible(page, wanted) {
   }
 }
 
-// A reader's activation of the mirrored element with this name: a click
-// on the element itself, not on the picture.
+// A reader's activation of the mirrored element with this name (its own,
+// or its label's text): a click on the element itself, not on the picture.
 export async function readerClick(page, role, name) {
   await page.evaluate(({ role, name }) => {
+    const nameOf = (e) => e.getAttribute('aria-label') ??
+                          document.getElementById(e.getAttribute('aria-labelledby') ?? '')?.textContent;
     const element = [...document.querySelectorAll('#access [data-node]')]
-                        .find((e) => (e.getAttribute('role') ?? 'textbox') === role && e.getAttribute('aria-label') === name);
+                        .find((e) => (e.getAttribute('role') ?? 'textbox') === role && nameOf(e) === name);
     if (!element) throw new Error(`no mirrored ${role} named ${name}`);
     element.click();
   }, { role, name });

@@ -138,6 +138,26 @@ test('a screen reader reads every kind on every page, and its clicks press them'
   await waitForAccessible(page, [{ role: 'listbox', name: 'List box' }, { role: 'option', name: 'B\u00e4r' }]);
   await readerClick(page, 'option', 'B\u00e4r');
   await waitForAccessible(page, [{ role: 'option', name: 'B\u00e4r', properties: { selected: true } }]);
+
+  // The drop-down in the combobox pattern, holding its listbox; the spin box
+  // a spinbutton with its bounds. A reader's click opens the drop-down, its
+  // click on an option chooses it and closes the list.
+  await readerClick(page, 'menuitem', 'Auswahl');
+  await waitForAccessible(page, [
+    { role: 'combobox', name: 'Kategorie:', properties: { hasPopup: 'listbox', expanded: false } },
+    { role: 'listbox', name: 'Kategorie:' },
+    { role: 'option', name: 'Freunde', properties: { selected: true } },
+    { role: 'combobox', name: 'Monat:' },
+    { role: 'spinbutton', name: 'Anzahl:', properties: { valuemin: 0, valuemax: 99 } },
+    { role: 'spinbutton', name: 'Temperatur:', properties: { valuemin: -20, valuemax: 40 } },
+  ]);
+  await readerClick(page, 'combobox', 'Kategorie:');
+  await waitForAccessible(page, [{ role: 'combobox', name: 'Kategorie:', properties: { expanded: true } }]);
+  await readerClick(page, 'option', 'Arbeit');
+  await waitForAccessible(page, [
+    { role: 'combobox', name: 'Kategorie:', properties: { expanded: false } },
+    { role: 'option', name: 'Arbeit', properties: { selected: true } },
+  ]);
   assert.deepEqual(page.problems, []);
   await context.close();
 });

@@ -242,6 +242,39 @@ run_gallery() {
         "^    push button 'Step down'" \
         "^    scroll bar 'Scroll bar, 1 to 100, page 10' \[enabled showing focusable\] value=[0-9]+ min=1 max=91" \
         "^    slider 'Vertical slider'"
+
+    # The drop-down: a combo box named by its label, the chosen entry its
+    # text, holding its list of entries; Alt+Down opens it, Down and Enter
+    # choose. The spin box: a spin button with its value and bounds, stepped
+    # and typed into with the keys, and set by the reader within its bounds.
+    reader press rgui-gallery 'menu item' 'Auswahl'
+    reader wait rgui-gallery 'combo box' 'Kategorie:' "text='Freunde'" >/dev/null
+    expect_in_tree rgui-gallery \
+        "^    combo box 'Kategorie:' \[enabled showing focusable\] text='Freunde'" \
+        "^      list 'Kategorie:' \[enabled\]" \
+        "^        list item 'Familie' \[enabled\]" \
+        "^        list item 'Freunde' \[enabled selected\]" \
+        "^    combo box 'Monat:' \[enabled showing focusable\] text='März'" \
+        "^    spin button 'Anzahl:' \[enabled showing focusable\] value=7 min=0 max=99" \
+        "^    spin button 'Temperatur:' \[enabled showing focusable\] value=20 min=-20 max=40"
+    reader focus rgui-gallery 'combo box' 'Kategorie:' >/dev/null
+    reader wait rgui-gallery 'combo box' 'Kategorie:' 'focused' >/dev/null
+    xdotool key alt+Down
+    reader wait rgui-gallery 'combo box' 'Kategorie:' '\[enabled showing focused focusable expanded\]' >/dev/null
+    reader wait rgui-gallery 'list' 'Kategorie:' '\[enabled showing\]' >/dev/null
+    xdotool key Down Return
+    reader wait rgui-gallery 'combo box' 'Kategorie:' "focusable\] text='Arbeit'" >/dev/null
+    xdotool key v
+    reader wait rgui-gallery 'combo box' 'Kategorie:' "text='Verein'" >/dev/null
+
+    reader focus rgui-gallery 'spin button' 'Anzahl:' >/dev/null
+    reader wait rgui-gallery 'spin button' 'Anzahl:' 'focused' >/dev/null
+    xdotool key Up Up
+    reader wait rgui-gallery 'spin button' 'Anzahl:' "value=9 " >/dev/null
+    xdotool key BackSpace 4 2 Return
+    reader wait rgui-gallery 'spin button' 'Anzahl:' "value=42 " >/dev/null
+    reader set rgui-gallery 'spin button' 'Anzahl:' 120
+    reader wait rgui-gallery 'spin button' 'Anzahl:' "value=99 min=0 max=99" >/dev/null
 }
 
 run_probe() {

@@ -83,9 +83,8 @@ constexpr std::string_view RecordingHeaderStart = "# rgui recording:";
 constexpr const char* RecordingHeader =
     "# rgui recording: one line per poll of the mouse, \"x y buttons\", then t= the\n"
     "# poll's time, clock= each clock reading the program made after it, picture=\n"
-    "# the fingerprint of a new picture shown before it, and the keys it read\n"
-    "# as byte codes (255+77 is the right arrow) or characters (U+20AC: euro),\n"
-    "# Shift+, Ctrl+ and Alt+ before a key held with those (Ctrl+97: Ctrl+A).\n";
+    "# the fingerprint of a new picture shown before it, and the keys it read as\n"
+    "# byte codes (255+77: right arrow), U+20AC (euro), Ctrl+97 (Ctrl held: A).\n";
 
 }  // namespace
 

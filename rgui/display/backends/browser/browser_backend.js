@@ -262,6 +262,7 @@ mergeInto(LibraryManager.library, {
     menuRole: 'menu',
     separatorRole: 'separator',
     labelRole: 'label',
+    comboRole: 'combo box',
     // The state bits (access:: in accessibility.hpp).
     enabledState: 1 << 0,
     focusableState: 1 << 2,
@@ -350,8 +351,9 @@ mergeInto(LibraryManager.library, {
       set('aria-pressed', checkable && node.role === rguiPage.toggleRole ? checked : null);
       set('aria-checked', checkable && node.role !== rguiPage.toggleRole ? checked : null);
       set('aria-selected', has(rguiPage.selectableState) ? (has(rguiPage.selectedState) ? 'true' : 'false') : null);
-      set('aria-haspopup', node.role === rguiPage.menuRole ? 'menu' : null);
-      set('aria-expanded', node.role === rguiPage.menuRole ? (has(rguiPage.expandedState) ? 'true' : 'false') : null);
+      var opens = node.role === rguiPage.menuRole || node.role === rguiPage.comboRole;
+      set('aria-haspopup', node.role === rguiPage.menuRole ? 'menu' : node.role === rguiPage.comboRole ? 'listbox' : null);
+      set('aria-expanded', opens ? (has(rguiPage.expandedState) ? 'true' : 'false') : null);
       var value = node.value;
       set('aria-valuenow', value ? String(value[0]) : null);
       set('aria-valuemin', value ? String(value[1]) : null);

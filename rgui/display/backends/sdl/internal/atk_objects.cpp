@@ -74,7 +74,7 @@ AtkStateSet* refStateSet(AtkObject* object) {
     add(s & access::Vertical, ATK_STATE_VERTICAL);
     add(data.node.hasValue && !(s & access::Vertical), ATK_STATE_HORIZONTAL);
     add(s & access::Expanded, ATK_STATE_EXPANDED);
-    add(data.node.role == AccessRole::Menu, ATK_STATE_EXPANDABLE);
+    add(data.node.role == AccessRole::Menu || data.node.role == AccessRole::ComboBox, ATK_STATE_EXPANDABLE);
     add(data.node.role == AccessRole::AlertDialog, ATK_STATE_MODAL);
     return set;
 }
@@ -387,6 +387,8 @@ AtkRole atkRole(AccessRole role) {
         case AccessRole::Separator: return ATK_ROLE_SEPARATOR;
         case AccessRole::Label: return ATK_ROLE_LABEL;
         case AccessRole::AlertDialog: return ATK_ROLE_ALERT;
+        case AccessRole::ComboBox: return ATK_ROLE_COMBO_BOX;
+        case AccessRole::SpinButton: return ATK_ROLE_SPIN_BUTTON;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -401,6 +403,7 @@ unsigned interfacesFor(const AccessNode& node) {
         case AccessRole::Menu:
         case AccessRole::MenuItem:
         case AccessRole::CheckMenuItem:
+        case AccessRole::ComboBox:
         case AccessRole::TextField: interfaces |= HasAction; break;
         default: break;
     }
