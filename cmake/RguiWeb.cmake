@@ -8,7 +8,10 @@
 #
 # <target> is an executable linked to rgui::rgui. It becomes a static folder
 # <build>/site/<target>/ with index.html, <target>.js and <target>.wasm that
-# any static file server can serve. The page is titled <page title> (the
+# any static file server can serve, and the folder glyphs/ with the font's
+# glyphs beyond code page 437 and their licence, which the page loads as it
+# first draws them (a block of 256 code points in each file; without them,
+# those characters stay boxes). The page is titled <page title> (the
 # target's name when none is given) until the program names its window with
 # setWindowTitle().
 #
@@ -28,7 +31,14 @@ set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/backends/bro
 # on the stack then is instrumented, the virtual calls into the backend
 # included (asyncify's default for indirect calls). The page side's own
 # pause, which input ends, sleeps too. emscripten's small allocator
-# (emmalloc) keeps every page some 8 KB smaller than its default one.
+# (emmalloc) keeps every page some 8 KB smaller than its default one. The
+# page (web/index.html.in) hands the program no settings through `Module`
+# (print, arguments, locateFile, ...), and every browser the page runs in
+# decodes text itself (TextDecoder): the code for either is left out, some
+# 2 KB of JavaScript; so is the code that sets errno from JavaScript, which
+# only the clock's answer to an unknown clock would use. A build for size
+# (MinSizeRel) is linked for the smallest code (-Oz), which keeps some
+# 1.5 KB more off every page.
 target_link_options(rgui INTERFACE
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=rgui_page_wait
@@ -36,6 +46,10 @@ target_link_options(rgui INTERFACE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH
   -sMALLOC=emmalloc
+  -sINCOMING_MODULE_JS_API=[]
+  -sTEXTDECODER=2
+  -sSUPPORT_ERRNO=0
+  $<$<CONFIG:MinSizeRel>:-Oz>
   "SHELL:--js-library ${RGUI_BROWSER_LIBRARY}")
 set_property(TARGET rgui APPEND PROPERTY INTERFACE_LINK_DEPENDS "${RGUI_BROWSER_LIBRARY}")
 
@@ -55,6 +69,13 @@ function(rgui_web_program target)
   endif()
   set(folder "${CMAKE_BINARY_DIR}/site/${target}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
+  get_target_property(glyph_folder rgui RGUI_GLYPH_FOLDER)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${folder}/glyphs"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${glyph_folder}" "${folder}/glyphs"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../rgui/display/UNIFONT-LICENSE.txt"
+      "${folder}/glyphs/LICENSE.txt"
+    VERBATIM)
   # Debian's emscripten runs its JavaScript tools with Debian's node modules,
   # which it finds only through NODE_PATH.
   if(EXISTS /usr/share/nodejs/acorn)

@@ -9,11 +9,30 @@
 #include <string>
 #include <string_view>
 
+#include <rgui/display/display.hpp>
 #include <rgui/display/text_encoding.hpp>
 #include <rgui/gui/widgets/label.hpp>
 #include <rgui/gui/widgets/text_field.hpp>
 
 namespace gallery {
+
+namespace {
+
+// Beyond the code page: each script's line in UTF-8, on the page's
+// background.
+constexpr int ScriptsTop = 268;
+constexpr int ScriptLines = 3;
+constexpr int ScriptLineHeight = 20;
+
+void drawScripts() {
+    rgui::fillBox(0, ScriptsTop, rgui::ScreenWidth - 1, ScriptsTop + ScriptLines * ScriptLineHeight - 5,
+                  rgui::backgroundColour());
+    rgui::drawText(8, ScriptsTop, u8"Latin: Łódź Zoë Søren Ærø 5 €   Greek: λόγος Ωμέγα");
+    rgui::drawText(8, ScriptsTop + ScriptLineHeight, u8"Cyrillic: жизнь Москва   CJK: 東京 北京 서울 かな");
+    rgui::drawText(8, ScriptsTop + 2 * ScriptLineHeight, u8"Symbols: → ⇒ ∑ ∞ ≠ ★ ✓ ♞ ⌘ ☂ ① ½");
+}
+
+}  // namespace
 
 void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root) {
     rgui::drawText(8, 24, "Code page 437, the font's 256 characters:");
@@ -32,10 +51,10 @@ void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root) {
     rgui::drawText(8, 224, "Windows-1252 bytes as they are: " + windows1252);
     rgui::drawText(8, 244, "after toCodePage437():          " + rgui::toCodePage437(windows1252));
 
-    // Beyond the code page: each script's line in UTF-8.
-    rgui::drawText(8, 268, u8"Latin: Łódź Zoë Søren Ærø 5 €   Greek: λόγος Ωμέγα");
-    rgui::drawText(8, 288, u8"Cyrillic: жизнь Москва   CJK: 東京 北京 서울 かな");
-    rgui::drawText(8, 308, u8"Symbols: → ⇒ ∑ ∞ ≠ ★ ✓ ♞ ⌘ ☂ ① ½");
+    drawScripts();
+    // Drawn again whenever the root is: the page in a browser shows the
+    // scripts' glyphs once they have arrived.
+    root.drawUnderWidgets = drawScripts;
     CharactersPage& page = gallery.characters;
     page.fieldLabel = rgui::labelCreate(root, 8, 338, u8"Eingabe:");
     page.textField = rgui::textFieldCreate(root, {.x = 88, .y = 333, .visibleChars = 50, .maxLength = 200},
@@ -44,6 +63,5 @@ void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root) {
     show(page.textField);
     if (page.fieldLabel) rgui::labelSetFor(*page.fieldLabel, page.textField);
 }
-
 
 }  // namespace gallery

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include <rgui/display/internal/font_data.hpp>
+#include <rgui/display/internal/glyph_blocks.hpp>
 #include <rgui/display/internal/unifont_data.hpp>
 #include <rgui/display/internal/utf8.hpp>
 
@@ -57,10 +58,31 @@ const Cp437Lookup& cp437Lookup() {
 constexpr GlyphRows MissingGlyphBox = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42,
                                        0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00};
 
-std::uint32_t unifontEntry(char32_t character) {
+std::uint32_t unifontEntry([[maybe_unused]] char32_t character) {
+#ifdef RGUI_GLYPHS_ON_DEMAND
+    // Where glyphs arrive while the program runs, none of Unifont's is built in.
+    return 0;
+#else
     if (character > 0xFFFF) return 0;
     const std::uint16_t page = unifont_data::kPageOf[character >> 8];
     return page == unifont_data::NoPage ? 0 : unifont_data::kPages[page][character & 0xFF];
+#endif
+}
+
+// A character whose glyph is not built in. Where glyphs arrive while the
+// program runs (RGUI_GLYPHS_ON_DEMAND, the page), its block's, once there;
+// until then the box, in the cells the character takes all the same, so a
+// text is laid out alike before and after.
+// Out of line: the callers of glyphOf() stay as small as they were.
+[[gnu::noinline]] Glyph glyphBeyondBuiltIn([[maybe_unused]] char32_t character) {
+#ifdef RGUI_GLYPHS_ON_DEMAND
+    if (const auto loaded = glyph_blocks::loadedGlyph(character))
+        return {loaded->bitmap, loaded->wideBitmap ? 2 * GlyphWidth : GlyphWidth, loaded->twoCells ? 2 : 1};
+    // Its block not there yet (or without a glyph for it: then it takes one cell).
+    return {MissingGlyphBox.data(), GlyphWidth, glyph_blocks::takesTwoCells(character) ? 2 : 1};
+#else
+    return {MissingGlyphBox.data(), GlyphWidth, 1};
+#endif
 }
 
 }  // namespace
@@ -71,7 +93,7 @@ Glyph glyphOf(char32_t character) {
         if (const std::uint8_t code = cp437Lookup()[character]; code != 0)
             return {font_data::kGlyphs[code].data(), GlyphWidth, 1};
     const std::uint32_t entry = unifontEntry(character);
-    if (entry == 0) return {MissingGlyphBox.data(), GlyphWidth, 1};
+    if (entry == 0) return glyphBeyondBuiltIn(character);
     return {reinterpret_cast<const std::uint8_t*>(unifont_data::kBitmaps) + (entry & unifont_data::EntryOffsetMask),
             (entry & unifont_data::EntryWideBitmap) != 0 ? 2 * GlyphWidth : GlyphWidth,
             (entry & unifont_data::EntryTwoCells) != 0 ? 2 : 1};
@@ -80,7 +102,12 @@ Glyph glyphOf(char32_t character) {
 bool fontHasGlyph(char32_t character) {
     if (character < 0x80) return true;
     if (character < Cp437Span && cp437Lookup()[character] != 0) return true;
-    return unifontEntry(character) != 0;
+    if (unifontEntry(character) != 0) return true;
+#ifdef RGUI_GLYPHS_ON_DEMAND
+    return glyph_blocks::loadedGlyph(character).has_value();
+#else
+    return false;
+#endif
 }
 
 const GlyphRows& missingGlyphBox() { return MissingGlyphBox; }

@@ -31,8 +31,14 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t character);
 // Multilingual Plane. A half-width character fills one 8 x 16 cell, a wide
 // one (CJK, Hangul, fullwidth forms, and any character whose glyph is 16
 // pixels wide) two. A character without a glyph (unassigned, private use,
-// beyond the plane, or not in the page's built-in set yet) is drawn as
-// MissingGlyphBox in one cell, and is kept in the text all the same.
+// or beyond the plane) is drawn as MissingGlyphBox in one cell, and is kept
+// in the text all the same.
+//
+// The browser page builds in only the glyphs of code page 437 and loads the
+// others while it runs, a block of 256 code points the first time one of
+// them is drawn; until its block arrives a character is drawn as the box,
+// in the cells it will take (a text is laid out the same before and after),
+// and where the block's file cannot be had, it stays so.
 //
 // A character's glyph: its bitmap, `bitmapWidth` (8 or 16) pixels wide and
 // GlyphHeight rows high, (bitmapWidth / 8) bytes a row, bit 7 of a byte
@@ -50,6 +56,10 @@ bool fontHasGlyph(char32_t character);
 const GlyphRows& missingGlyphBox();
 // The cells a character takes: 1 or 2.
 int characterCells(char32_t character);
+// How many times glyphs have arrived since the program started (on the
+// page; elsewhere always 0): when the count moves on, text drawn before may
+// look different now. Every root's next top-level update draws it anew.
+unsigned fontGlyphArrivals();
 
 // The cells a text takes: code-page-437 bytes one each; UTF-8 each
 // character as characterCells says (a broken byte one, as U+FFFD).

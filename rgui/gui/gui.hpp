@@ -300,8 +300,9 @@ struct GuiRoot {
     // backgrounds and its menus' (the page under a dialog), which a change
     // of scheme recolours as it does those. The root does not own them.
     std::vector<Image*> savedScreens;
-    // The count of scheme changes its widgets were last drawn after; a top-
-    // level update draws them again when the count has moved on.
+    // The count of scheme changes and glyph arrivals its widgets were last
+    // drawn after; a top-level update draws them again when the count has
+    // moved on.
     unsigned schemeDrawn = 0;
     // The number of the root's own nodes (its menu bar, its dialog), given when first described.
     AccessId accessId = 0;

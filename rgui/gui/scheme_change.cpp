@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <rgui/display/display.hpp>
+#include <rgui/display/font.hpp>
 #include <rgui/gui/gui.hpp>
 #include <rgui/gui/look.hpp>
 
@@ -29,8 +30,11 @@ struct Following {
     // The program fixed a scheme: the screen still shows this one, until the
     // next update changes it.
     std::optional<Scheme> shownBeforeFix;
-    // Scheme changes so far; a root drawn after fewer is drawn again.
+    // Scheme changes and arrivals of glyphs so far; a root drawn after
+    // fewer is drawn again.
     unsigned changes = 0;
+    // The font's count of glyph arrivals when last looked at.
+    unsigned glyphArrivals = 0;
     std::vector<GuiRoot*> roots;
 };
 
@@ -172,9 +176,15 @@ bool wholeSchemeFixed() { return following().wholeFixed; }
 
 bool followScheme(GuiRoot& root) {
     Following& f = following();
-    if (!f.applied || !screenIsOpen()) return false;
-    if (f.shownBeforeFix) guiChangeScheme(currentScheme());
-    if (SchemeSetByProgram == 0) {
+    if (!screenIsOpen()) return false;
+    // Glyphs that arrived draw the texts that showed boxes for them,
+    // whether the program follows the system's colours or not.
+    if (const unsigned arrivals = fontGlyphArrivals(); arrivals != f.glyphArrivals) {
+        f.glyphArrivals = arrivals;
+        ++f.changes;
+    }
+    if (f.applied && f.shownBeforeFix) guiChangeScheme(currentScheme());
+    if (f.applied && SchemeSetByProgram == 0) {
         const Appearance wish = systemAppearance();
         if (wish != f.wish || f.chooseAgain) {
             f.wish = wish;

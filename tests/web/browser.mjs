@@ -76,6 +76,14 @@ export async function openPage(context, url) {
   return page;
 }
 
+// Where the canvas's picture differs from the expected one ('' nowhere),
+// in rows [top, bottom] only.
+export async function differenceInRows(page, expected, top, bottom) {
+  const rowBytes = Width * 4;
+  return describeDifference((await canvasPixels(page)).subarray(top * rowBytes, (bottom + 1) * rowBytes),
+                            expected.rgba.subarray(top * rowBytes, (bottom + 1) * rowBytes));
+}
+
 // The canvas's pixels as R, G, B, A bytes.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
@@ -88,11 +96,14 @@ export async function canvasPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-function describeDifference(actual, expected) {
+// The rows [top, bottom] of `except`, if given, are not compared.
+function describeDifference(actual, expected, except) {
   if (actual.length !== expected.length) return `${actual.length} bytes instead of ${expected.length}`;
   let count = 0;
   let first = -1;
   for (let i = 0; i < actual.length; i += 4) {
+    const row = Math.floor(i / 4 / Width);
+    if (except && row >= except[0] && row <= except[1]) continue;
     if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
       if (first < 0) first = i / 4;
       ++count;
@@ -107,12 +118,13 @@ function describeDifference(actual, expected) {
 
 // Waits until the canvas shows exactly the expected picture. On a timeout
 // the canvas is saved as output/<name>.actual.png beside the expected
-// output/<name>.expected.png, and the difference is described.
-export async function waitForPicture(page, expected, name) {
+// output/<name>.expected.png, and the difference is described. Rows
+// options.except ([top, bottom]) may differ.
+export async function waitForPicture(page, expected, name, options = {}) {
   const deadline = Date.now() + Patience;
   let difference = '';
   for (;;) {
-    difference = describeDifference(await canvasPixels(page), expected.rgba);
+    difference = describeDifference(await canvasPixels(page), expected.rgba, options.except);
     if (difference === '') return;
     if (Date.now() > deadline) break;
     await page.waitForTimeout(100);

@@ -3,9 +3,11 @@
 // page that does nothing while nothing changes.
 
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { Height, openPage, Patience, Player, readerClick, Reference, startBrowser, startServer, waitForAccessible,
-         waitForPicture, Width } from './browser.mjs';
+import { differenceInRows, Height, openPage, Patience, Player, readerClick, Reference, siteDir, startBrowser, startServer,
+         waitForAccessible, waitForPicture, Width } from './browser.mjs';
 
 let server;
 let origin;
@@ -28,6 +30,10 @@ const TextField = [200, 129];
 const PageMenu = [24, 8];
 const ValuesItem = [40, 51];
 const ListsItem = [40, 71];
+const CharactersItem = [40, 91];
+// On the characters page: the rows of the scripts' lines and the field,
+// which hold characters beyond code page 437.
+const ScriptRows = [268, 360];
 // On the values page: the middle of the horizontal slider's thumb (value 25).
 const SliderThumb = [65, 107];
 // On the lists page: the list box's rows.
@@ -35,9 +41,9 @@ const ListBoxRows = [60, 120];
 const QuitItem = [40, 155];
 
 // Opens the "Seite" menu, waits until the page shows it, and chooses an item.
-async function choosePageItem(page, reference, player, item, name) {
+async function choosePageItem(page, reference, player, item, name, options = {}) {
   await player.pressAndHold(...PageMenu);
-  await waitForPicture(page, reference.picture(player), `${name}-menu-open`);
+  await waitForPicture(page, reference.picture(player), `${name}-menu-open`, options);
   await player.releaseAt(...item);
 }
 
@@ -391,5 +397,81 @@ test('nothing is drawn again while nothing changes, and the page is left when th
   await page.waitForSelector('#ended', { state: 'visible', timeout: Patience });
   assert.equal(await page.isHidden('#picture'), true);
   assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+// The glyph files the page asked for, by name, each as often as it asked.
+function glyphRequests(page) {
+  const asked = [];
+  page.on('request', (request) => {
+    const name = new URL(request.url()).pathname.match(/\/glyphs\/(.*)$/);
+    if (name) asked.push(name[1]);
+  });
+  return asked;
+}
+
+test('the glyphs of every script arrive as the page first draws them, once each', async () => {
+  const { context, page } = await newGalleryPage();
+  const asked = glyphRequests(page);
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'glyphs-start');
+  // The first page's texts are all code page 437: nothing is fetched.
+  assert.deepEqual(asked, []);
+
+  // The characters page: Latin, Greek, Cyrillic, CJK, Hangul, kana and
+  // symbols, drawn as boxes until their blocks arrive, then as on the desktop.
+  await choosePageItem(page, reference, player, CharactersItem, 'glyphs');
+  await waitForPicture(page, reference.picture(player), 'glyphs-characters');
+  for (const block of ['01', '03', '04', '20', '30', '4E', '67', 'C1', 'C6'])
+    assert.ok(asked.includes(`${block}.glyphs`), `${block}.glyphs asked for: ${asked}`);
+  assert.equal(new Set(asked).size, asked.length, `each block once: ${asked}`);
+
+  // Turning to another page and back draws them at once, and fetches nothing more.
+  const fetched = asked.length;
+  await choosePageItem(page, reference, player, ListsItem, 'glyphs-lists');
+  await choosePageItem(page, reference, player, CharactersItem, 'glyphs-again');
+  await waitForPicture(page, reference.picture(player), 'glyphs-characters-again');
+  assert.equal(asked.length, fetched);
+
+  // With everything there, the page rests.
+  await page.waitForTimeout(300);
+  const presents = await page.evaluate(() => Module.rguiPresents);
+  await page.waitForTimeout(500);
+  assert.equal(await page.evaluate(() => Module.rguiPresents), presents, 'no picture uploaded');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('glyph files missing, damaged or foreign leave boxes, are asked for once, and the page goes on', async () => {
+  const { context, page } = await newGalleryPage();
+  const asked = glyphRequests(page);
+  const fileOf = (name) => fs.readFileSync(path.join(siteDir, 'rgui-gallery', 'glyphs', name));
+  await context.route('**/glyphs/*', (route) => {
+    const name = new URL(route.request().url()).pathname.split('/').pop();
+    const answers = {
+      '03.glyphs': { body: fileOf('03.glyphs').subarray(0, 1000) },  // cut short
+      '04.glyphs': { body: fileOf('03.glyphs') },                    // another block's
+      '20.glyphs': { body: Buffer.alloc(9000, 0xff) },               // larger than any block
+      '4E.glyphs': { body: Buffer.concat([fileOf('4E.glyphs'), Buffer.from([0])]) },  // a byte more
+    };
+    return route.fulfill(answers[name] || { status: 404 });
+  });
+  const reference = new Reference('gallery');
+  const player = new Player(page);
+  await waitForPicture(page, reference.picture(player), 'broken-glyphs-start');
+  await choosePageItem(page, reference, player, CharactersItem, 'broken-glyphs');
+  // Everything but the scripts' rows as on the desktop; in those, boxes
+  // where the desktop has glyphs.
+  await waitForPicture(page, reference.picture(player), 'broken-glyphs-characters', { except: ScriptRows });
+  assert.notEqual(await differenceInRows(page, reference.picture(player), ...ScriptRows), '', 'boxes, not glyphs');
+
+  // The page still answers: back on the lists page it shows what the
+  // desktop does, and nothing was asked for twice.
+  await choosePageItem(page, reference, player, ListsItem, 'broken-glyphs-lists', { except: ScriptRows });
+  await waitForPicture(page, reference.picture(player), 'broken-glyphs-lists');
+  assert.ok(asked.length >= 9, `the blocks were asked for: ${asked}`);
+  assert.equal(new Set(asked).size, asked.length, `each block once: ${asked}`);
+  assert.deepEqual(page.problems.filter((problem) => !/404/.test(problem)), []);
   await context.close();
 });

@@ -3,9 +3,11 @@
 // the browser's storage.
 
 import assert from 'node:assert/strict';
+import { statSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { accessibleNodes, openPage, Player, readerClick, Reference, startBrowser, startServer, waitForAccessible, waitForPicture }
-  from './browser.mjs';
+import { accessibleNodes, openPage, Player, readerClick, Reference, siteDir, startBrowser, startServer, waitForAccessible,
+         waitForPicture } from './browser.mjs';
 
 let server;
 let origin;
@@ -307,4 +309,13 @@ test('a damaged store of saved files never stops the game', async (t) => {
       await context.close();
     });
   }
+});
+
+// What the browser loads to start the game, uncompressed: at most 300,000
+// bytes of .wasm and .js (docs/web.md, "What a page costs"). The glyph files
+// come later, and only those drawn.
+test('the game\'s page costs at most 300,000 bytes', () => {
+  const size = (file) => statSync(path.join(siteDir, 'numberguess', file)).size;
+  const wasm = size('numberguess.wasm'), js = size('numberguess.js');
+  assert.ok(wasm + js <= 300000, `${wasm} bytes of .wasm and ${js} of .js, ${wasm + js} in all`);
 });

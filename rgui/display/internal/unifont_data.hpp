@@ -10,6 +10,13 @@
 // (EntryOffsetMask), whether the character takes two cells (EntryTwoCells)
 // and whether its bitmap is 16 pixels wide (EntryWideBitmap: 16 rows of two
 // bytes, left byte first) or 8 (16 rows of one byte).
+//
+// kTwoCellRuns lists, in order and apart, the runs [first, last] of code
+// points that take two cells, for the whole plane, also where the glyphs
+// themselves are left out (the page loads those while it runs): for each
+// run, first minus the code point after the run before (0 for the first
+// run), then last minus first, each an unsigned LEB128 number (7 bits a
+// byte, low bits first, the high bit set where another byte follows).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +30,8 @@ inline constexpr std::uint32_t EntryOffsetMask = 0x3FFFFFFFu;
 
 [[gnu::visibility("hidden")]] extern const std::uint16_t kPageOf[256];
 [[gnu::visibility("hidden")]] extern const std::uint32_t kPages[][256];
+[[gnu::visibility("hidden")]] extern const std::size_t kTwoCellRunsSize;
+[[gnu::visibility("hidden")]] extern const std::uint8_t kTwoCellRuns[];
 [[gnu::visibility("hidden")]] extern const std::size_t kBitmapsSize;
 [[gnu::visibility("hidden")]] extern const char kBitmaps[];
 

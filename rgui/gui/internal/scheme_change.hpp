@@ -25,7 +25,8 @@ bool wholeSchemeFixed();
 
 // Run by every top-level frame update: when the system's wish has changed
 // (and the program follows it), changes the scheme; when the scheme changed
-// since the root was last drawn, draws the root anew. True when it drew.
+// or glyphs arrived (fontGlyphArrivals()) since the root was last drawn,
+// draws the root anew. True when it drew.
 bool followScheme(GuiRoot& root);
 
 }  // namespace detail

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include <rgui/display/accessibility.hpp>
+#include <rgui/display/internal/glyph_blocks.hpp>
 
 // The page side, in browser_backend.js.
 extern "C" {
@@ -28,6 +31,8 @@ void rgui_page_access_tree(const char* json);
 void rgui_page_announce(const char* utf8Text);
 void rgui_page_set_clipboard(const char* utf8Text);
 void rgui_page_appearance(unsigned* values);
+void rgui_page_fetch_glyphs(int block);
+int rgui_page_fetched_glyphs(int block, unsigned char* bytes, int capacity);
 }
 
 namespace rgui {
@@ -47,6 +52,7 @@ enum PageEvent {
     AccessActionAsked = 9,  // values: the AccessActionKind; text: the node's id in decimal
     TextPasted = 10,        // values: the text's length in UTF-8 bytes; the text from rgui_page_pasted_text
     ColoursChanged = 11,    // the user's wish for the page's colours changed: rgui_page_appearance tells it
+    GlyphsFetched = 12,     // values: a block's number, its file's length; the bytes from rgui_page_fetched_glyphs
 };
 
 constexpr int EventTextCapacity = 256;
@@ -221,6 +227,9 @@ void BrowserBackend::present(const Image& framebuffer) {
         out[3] = 0xFF;
     }
     rgui_page_show(rgba_.data(), width_, height_);
+    // The glyphs the font lacked for this picture are fetched now; each
+    // arrives as an event and draws the screen anew.
+    fetchWantedGlyphs();
 }
 
 void BrowserBackend::placeCanvas() {
@@ -279,6 +288,7 @@ void BrowserBackend::pumpEvents() {
                 break;
             }
             case ColoursChanged: readAppearance(); break;
+            case GlyphsFetched: takeGlyphs(values[0], values[1]); break;
             case LayoutChanged:
                 input_.pictureMoved();
                 placeCanvas();
@@ -286,6 +296,24 @@ void BrowserBackend::pumpEvents() {
             default: break;
         }
     }
+}
+
+void BrowserBackend::fetchWantedGlyphs() {
+    while (const auto block = glyph_blocks::takeWantedBlock()) rgui_page_fetch_glyphs(static_cast<int>(*block));
+}
+
+void BrowserBackend::takeGlyphs(int block, int length) {
+    // The page hands over at most the largest file a block can have; a
+    // longer one is damaged and goes no further (the page forgets it).
+    const auto size = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(glyph_blocks::LargestFile)));
+    const auto file = std::make_unique<std::uint8_t[]>(size);
+    const int copied = rgui_page_fetched_glyphs(block, file.get(), static_cast<int>(size));
+    if (block < 0 || block >= static_cast<int>(glyph_blocks::BlockCount) || copied < 0) return;
+    // New glyphs draw the screen anew in the next frame, as input would.
+    if (copied == length && glyph_blocks::install({file.get(), size}, static_cast<unsigned>(block)))
+        woken_ = true;
+    else
+        rgui_page_fetched_glyphs(block, nullptr, 0);
 }
 
 void BrowserBackend::yieldWhenBusy() {

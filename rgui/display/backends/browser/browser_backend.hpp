@@ -58,6 +58,11 @@ private:
     void pumpEvents();
     void placeCanvas();
     void readAppearance();
+    // Has the page fetch the glyph files the font asked for (after each
+    // picture shown: what is drawn is what asks).
+    void fetchWantedGlyphs();
+    // A block's glyph file that the page fetched, `length` bytes long.
+    void takeGlyphs(int block, int length);
     // A program that polls without ever sleeping still lets the page live.
     void yieldWhenBusy();
 
@@ -71,7 +76,8 @@ private:
     double clockStartMs_ = 0.0;
     double lastYieldMs_ = 0.0;
     // Something the program's next frame reads arrived outside the polls
-    // (a reader's action): the next wait for input does not wait.
+    // (a reader's action, glyphs to draw): the next wait for input does not
+    // wait.
     bool woken_ = false;
     // A reader's action the program's queue had no room for: it goes first
     // when there is, and the page's events after it wait in the page.

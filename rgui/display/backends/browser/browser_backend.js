@@ -8,6 +8,12 @@
 // colours with their system colours) comes from the page's media queries,
 // whose changes reach the program as events too.
 //
+// The font's glyphs beyond code page 437 lie beside the page in glyphs/, a
+// file for each block of 256 code points, fetched when the program first
+// asks for one; a file that arrives is an event that hands its bytes to the
+// program. A file that cannot be had is asked for once only: its characters
+// stay boxes.
+//
 // For screen readers the page mirrors the program's description of the
 // screen (accessibility.hpp) as elements with ARIA roles, names, states and
 // values in <div id="access">, laid exactly over the canvas and drawn fully
@@ -45,7 +51,8 @@ mergeInto(LibraryManager.library, {
     ends: function (mode, event) {
       if (mode === 2) return true;
       return mode === 1 && (event.kind === 2 || event.kind === 3 || event.kind === 5 || event.kind === 6 ||
-                             event.kind === 8 || event.kind === 9 || event.kind === 10 || event.kind === 11);
+                             event.kind === 8 || event.kind === 9 || event.kind === 10 || event.kind === 11 ||
+                             event.kind === 12);
     },
     listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -163,6 +170,8 @@ mergeInto(LibraryManager.library, {
     copied: null,
     // The text of the paste rgui_page_next_event reported last.
     pasted: '',
+    // Glyph files fetched and not yet taken, by block number.
+    glyphFiles: {},
     onKeyDown: function (event) {
       if (event.isComposing || event.key === 'Process' || event.key === 'Dead' || event.key === 'Unidentified') return;
       // Alt pressed and let go with no other key between is F10.
@@ -711,6 +720,37 @@ mergeInto(LibraryManager.library, {
     var written = stringToUTF8(rguiPage.pasted, text, textCapacity);
     rguiPage.pasted = '';
     return written;
+  },
+
+  // Starts fetching block `block`'s glyph file; it arrives as an event
+  // (kind 12) with the block's number and the file's length. A failure is
+  // told on the console, once.
+  rgui_page_fetch_glyphs__deps: ['$rguiPage'],
+  rgui_page_fetch_glyphs: function (block) {
+    fetch('glyphs/' + (256 + block).toString(16).slice(1).toUpperCase() + '.glyphs').then(function (response) {
+      if (!response.ok) throw response.status;
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      rguiPage.glyphFiles[block] = new Uint8Array(buffer);
+      rguiPage.queue({kind: 12, x: block, y: buffer.byteLength});
+    }).catch(function (error) {
+      console.warn('no glyphs ' + block, error);
+    });
+  },
+
+  // Copies the fetched glyph file of block `block` into `bytes` (at most
+  // `capacity` of them) and forgets it; the count copied, or -1 when there
+  // is no such file. With no `bytes`, the program found the file damaged:
+  // that is told on the console.
+  rgui_page_fetched_glyphs__deps: ['$rguiPage'],
+  rgui_page_fetched_glyphs: function (block, bytes, capacity) {
+    if (!bytes) console.warn('damaged glyphs ' + block);
+    var file = rguiPage.glyphFiles[block];
+    delete rguiPage.glyphFiles[block];
+    if (!file || !bytes) return -1;
+    capacity = Math.min(file.length, capacity);
+    HEAPU8.set(file.subarray(0, capacity), bytes);
+    return capacity;
   },
 
   // The program's name for its window becomes the page's title.
