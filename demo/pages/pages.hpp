@@ -71,12 +71,12 @@ void buildCharactersPage(Gallery& gallery, rgui::GuiRoot& root);
 // Page 5: drop-downs and spin boxes (choices_page.cpp).
 void buildChoicesPage(Gallery& gallery, rgui::GuiRoot& root);
 void handleChoicesPage(Gallery& gallery, const rgui::Widget* clicked);
-// Page 5: radio groups, tabs owning pages of widgets, progress bars
+// Page 6: radio groups, tabs owning pages of widgets, progress bars
 // (groups_page.cpp).
 void buildGroupsPage(Gallery& gallery, rgui::GuiRoot& root);
 void handleGroupsPage(Gallery& gallery, const rgui::Widget* clicked);
 
-// Page 6: text areas, editable, read-only and disabled (text_page.cpp).
+// Page 7: text areas, editable, read-only and disabled (text_page.cpp).
 void buildTextPage(Gallery& gallery, rgui::GuiRoot& root);
 void handleTextPage(Gallery& gallery, const rgui::Widget* clicked);
 
