@@ -257,6 +257,9 @@ std::string checkChoicesPage(const Gallery& g, bool handled) {
         if (handled && shown != -1000 && value != shown)
             return "a spin box holds " + std::to_string(value) + " but " + std::to_string(shown) + " is shown";
     }
+    return {};
+}
+
 // The chosen option, the shown tab and the progress are the ones the page
 // keeps; only the shown tab's widgets are shown, and the disabled group
 // and bar never change.

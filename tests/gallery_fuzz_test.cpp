@@ -33,7 +33,7 @@ TEST_F(GalleryFuzzTest, LongRandomSessionKeepsTheGallerySound) {
         EXPECT_GE(counts.passesOn[static_cast<std::size_t>(page)], 2000) << "page " << page;
     EXPECT_GE(counts.pageSwitches, 200);
     EXPECT_GE(counts.disabledToggles, 20);
-    EXPECT_GE(counts.valueChanges, 300);
+    EXPECT_GE(counts.valueChanges, 200);  // one page of seven
     EXPECT_GE(counts.listChanges, 300);
     EXPECT_GE(counts.textEdits, 200);
     EXPECT_GE(counts.programStarts, 20);

@@ -234,6 +234,7 @@ const PictureCase Pictures[] = {
          Widget* missing = shown(imageViewCreateFromFile(root, {80, 20, 48, 32}, "/nonexistent/bild.png", u8"Bild"));
          if (!view || !missing) return PixelRect{};
          return PixelRect{view->x, view->y, missing->x + missing->width - view->x, view->height};
+     }},
     {"radio_group", "the second of three options chosen",
      [](GuiRoot& root, HeadlessBackend&) {
          return areaOf(shown(radioGroupCreate(root, 20, 20, 1, {u8"Familie", u8"Freunde", u8"Arbeit"})));

@@ -150,7 +150,9 @@ void buildListsPage(Gallery& gallery, rgui::GuiRoot& root) {
 
 void handleListsPage(Gallery& gallery, const Widget* clicked) {
     ListsPage& page = gallery.lists;
-    if (is(clicked, page.listBox)) {
+    // A press on a row is a click; the keys change the selection without one.
+    const Widget* changed = gallery.root ? gallery.root->changedWidget : nullptr;
+    if (is(clicked, page.listBox) || is(changed, page.listBox)) {
         gallery.values.listSelection = rgui::listBoxGetSelection(*page.listBox);
         showSelection(gallery);
     }
