@@ -38,7 +38,7 @@ const ScriptRows = [268, 360];
 const SliderThumb = [65, 107];
 // On the lists page: the list box's rows.
 const ListBoxRows = [60, 120];
-const QuitItem = [40, 155];
+const QuitItem = [40, 175];
 
 // Opens the "Seite" menu, waits until the page shows it, and chooses an item.
 async function choosePageItem(page, reference, player, item, name, options = {}) {

@@ -712,7 +712,7 @@ run_gallery() {
     press_until 499 244 "204 49 0 0 $TEXT"
 
     # "Beenden", below the separator, ends the gallery with status 0.
-    choose_page_item 155
+    choose_page_item 175
     local deadline=$((SECONDS + 60))
     while kill -0 "$pid" 2>/dev/null; do
         ((SECONDS < deadline)) || fail "the gallery did not end after 'Beenden'"
