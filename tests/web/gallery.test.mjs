@@ -205,6 +205,57 @@ test('a reader reads radio buttons in their group, tabs with their panel and a p
   await context.close();
 });
 
+// The notes of the text page, as the page mirrors them for readers.
+async function mirroredNotes(page) {
+  return page.evaluate(() => {
+    const element = [...document.querySelectorAll('#access [data-node]')]
+                        .find((e) => e.getAttribute('aria-label') === 'Notizen');
+    return element && { tag: element.tagName, multiline: element.getAttribute('aria-multiline'),
+                         value: element.value, selected: element.value.slice(element.selectionStart, element.selectionEnd) };
+  });
+}
+
+async function waitForNotes(page, wanted) {
+  const deadline = Date.now() + Patience;
+  for (;;) {
+    const notes = await mirroredNotes(page);
+    if (notes && wanted(notes)) return notes;
+    if (Date.now() > deadline) throw new Error(`the mirrored notes are ${JSON.stringify(notes)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The page's clipboard events, as the browser sends them for Ctrl+C and Ctrl+X.
+async function clipboardEvent(page, type) {
+  return page.evaluate((type) => {
+    const data = new DataTransfer();
+    document.dispatchEvent(new ClipboardEvent(type, { clipboardData: data, bubbles: true, cancelable: true }));
+    return data.getData('text/plain');
+  }, type);
+}
+
+test('the notes are a multi-line text box whose selection the page keeps; copy, cut and undo go through the page',
+     async () => {
+  const { context, page } = await newGalleryPage();
+  await waitForAccessible(page, [{ role: 'button', name: 'Klick mich' }]);
+  await readerClick(page, 'menuitem', 'Texte');
+  const notes = await waitForNotes(page, (n) => n.value.startsWith('Einkaufen'));
+  assert.deepEqual([notes.tag, notes.multiline], ['TEXTAREA', 'true']);
+  const player = new Player(page);
+  await player.click(100, 60);
+  await page.keyboard.press('Control+Home');
+  await page.keyboard.press('Shift+End');
+  const firstLine = 'Einkaufen: Brot, K\u00e4se, \u00c4pfel.';
+  await waitForNotes(page, (n) => n.selected === firstLine);
+  assert.equal(await clipboardEvent(page, 'copy'), firstLine);
+  assert.equal(await clipboardEvent(page, 'cut'), firstLine);
+  await waitForNotes(page, (n) => n.value.startsWith('\nAnrufen'));
+  await page.keyboard.press('Control+z');
+  await waitForNotes(page, (n) => n.value.startsWith(firstLine + '\nAnrufen'));
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a reader follows the keys through a menu, reads the message box as an alert dialog, hears one character typed',
      async () => {
   const { context, page } = await newGalleryPage();
