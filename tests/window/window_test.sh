@@ -711,6 +711,23 @@ run_gallery() {
     # background.
     press_until 499 244 "204 49 0 0 $TEXT"
 
+    # The text page: in the notes, Enter starts a new line, Shift+Home
+    # selects it and Ctrl+C puts it on the clipboard, where other programs
+    # read it. Until the page has come, the keys go elsewhere; they are sent
+    # again, each round adding the same line once more.
+    choose_page_item 151
+    local copied='' round
+    for round in 1 2 3 4 5; do
+        sleep 0.5
+        xdotool mousemove "$(screen_x 100)" "$(screen_y 60)" click 1
+        xdotool key ctrl+End Return
+        xdotool type --delay 30 'Hallo Welt'
+        xdotool key shift+Home ctrl+c
+        copied=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
+        [[ $copied == 'Hallo Welt' ]] && break
+    done
+    [[ $copied == 'Hallo Welt' ]] || fail "the notes' new line was not copied: the clipboard holds '$copied'"
+
     # "Beenden", below the separator, ends the gallery with status 0.
     choose_page_item 175
     local deadline=$((SECONDS + 60))
