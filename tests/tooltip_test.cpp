@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -168,6 +170,22 @@ TEST_F(Tooltips, StandsOnTheScreenNearEveryEdgeAndNeverUnderThePointer) {
         EXPECT_EQ(where, place.expected);
         player.moveTo(-1, -1);
         run();
+    }
+}
+
+// A pointer reported far beyond the screen's edges (a damaged recording, a
+// fuzzed session) leaves a tooltip shown for the focus on the screen.
+TEST_F(Tooltips, APointerFarOffTheScreenLeavesTheFocusTooltipOnIt) {
+    for (const int far : {INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(far);
+        root.reset(guiCreateRoot());
+        Widget* widget = buttonCreate(*root, {100, 100, 120, 30}, u8"Speichern");
+        widgetShow(*widget);
+        widgetSetTooltip(*widget, u8"Den Spielstand sichern");
+        player.moveTo(far, far).press(testing::Tab);
+        ASSERT_EQ(run().back().shownFor, widget);
+        const PixelRect tip = tooltipArea(*root);
+        EXPECT_TRUE(tip.x >= 0 && tip.y >= 0 && tip.x + tip.width <= ScreenWidth && tip.y + tip.height <= ScreenHeight);
     }
 }
 

@@ -60,6 +60,10 @@ int clampY(long long y) { return static_cast<int>(std::clamp<long long>(y, -1, S
 // pointer, else beside it: the first of these wholly on the screen that
 // leaves the pointer uncovered.
 PixelRect placeBox(const Widget& widget, PixelRect box, int anchorX, int pointerX, int pointerY) {
+    // A pointer far off the screen is as good as one just beyond its edge,
+    // and keeps the sums below within int.
+    pointerX = std::clamp(pointerX, -ScreenWidth, 2 * ScreenWidth);
+    pointerY = std::clamp(pointerY, -ScreenHeight, 2 * ScreenHeight);
     const PixelRect pointer{pointerX, pointerY, PointerWidth, PointerHeight};
     const int w = box.width, h = box.height;
     // Below a widget the pointer is on, clear of the pointer's picture too.
