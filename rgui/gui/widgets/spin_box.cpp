@@ -46,24 +46,10 @@ Widget* part(const Widget& box, int slot) {
 // pixels between them stay as the screen was.
 void drawSpinBox(Widget*) {}
 
-// Puts the field's cursor behind the text, where typing goes on from, as
-// the field's own Right key moves it.
+// Puts the field's cursor behind the text, where typing goes on from.
 void cursorToEnd(Widget& box) {
-    Widget* field = part(box, FieldSlot);
-    if (!field || !field->onFocusTick) return;
-    GuiRoot& children = *box.group->childRoot;
-    const int length = static_cast<int>(textFieldTextUtf8(*field).size());  // digits and a sign: a byte each
-    for (int at = textFieldCursor(*field); at <= length; ++at) {
-        children.key = extendedKey(scan::Right);
-        children.keyCode = static_cast<unsigned char>(scan::Right);
-        children.keyExtended = static_cast<unsigned char>(ExtendedKeyPrefix);
-        children.keyModifiers = 0;
-        field->onFocusTick(field);
-    }
-    children.key.clear();
-    children.keyCode = -1;
-    children.keyExtended = 0;
-    children.keyModifiers = 0;
+    // Places beyond the text count as its end.
+    if (Widget* field = part(box, FieldSlot)) textFieldSelect(*field, INT_MAX, INT_MAX);
 }
 
 // Shows the number in the field, dropping what was typed.
