@@ -53,6 +53,17 @@ target_link_options(rgui INTERFACE
   "SHELL:--js-library ${RGUI_BROWSER_LIBRARY}")
 set_property(TARGET rgui APPEND PROPERTY INTERFACE_LINK_DEPENDS "${RGUI_BROWSER_LIBRARY}")
 
+# Google's Closure Compiler, which emscripten runs on a page's JavaScript to
+# make it less than half as large (the game's, some 97 KB with the file
+# system, to some 42 KB). rgui's own copy is installed with npm from
+# web/package.json (`npm ci --prefix web`, as tests/web/run.sh does); one on
+# the PATH serves as well. Without it, pages are built as they are, only
+# larger. It minifies builds for size (MinSizeRel) and Release builds; a
+# debug build's page stays readable.
+find_program(RGUI_CLOSURE_COMPILER google-closure-compiler
+  HINTS "${CMAKE_CURRENT_LIST_DIR}/../web/node_modules/.bin"
+  DOC "Google's Closure Compiler, which makes the pages' JavaScript smaller")
+
 # The working directory kept in the browser's storage (IndexedDB), for KEEP_FILES.
 set(RGUI_STORAGE_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../web/persistent_working_directory.js")
 
@@ -76,11 +87,21 @@ function(rgui_web_program target)
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../rgui/display/UNIFONT-LICENSE.txt"
       "${folder}/glyphs/LICENSE.txt"
     VERBATIM)
-  # Debian's emscripten runs its JavaScript tools with Debian's node modules,
-  # which it finds only through NODE_PATH.
+  # What emscripten's linker is told through its environment: Debian's
+  # emscripten runs its JavaScript tools with Debian's node modules, which it
+  # finds only through NODE_PATH, and finds the Closure Compiler only when
+  # told where it is.
+  set(linker_environment "")
   if(EXISTS /usr/share/nodejs/acorn)
+    list(APPEND linker_environment "NODE_PATH=/usr/share/nodejs")
+  endif()
+  if(RGUI_CLOSURE_COMPILER)
+    list(APPEND linker_environment "EM_CLOSURE_COMPILER=${RGUI_CLOSURE_COMPILER}")
+    target_link_options(${target} PRIVATE "$<$<CONFIG:MinSizeRel,Release>:SHELL:--closure 1>")
+  endif()
+  if(linker_environment)
     set_target_properties(${target} PROPERTIES
-      CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+      CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;${linker_environment}")
   endif()
   set(PAGE_TITLE "${RGUI_WEB_TITLE}")
   set(PAGE_SCRIPT "${target}.js")

@@ -311,12 +311,11 @@ test('a damaged store of saved files never stops the game', async (t) => {
   }
 });
 
-// What the browser loads to start the game, uncompressed: at most 325,000
-// bytes of .wasm and .js, so that it grows no further unseen; 300,000 is the
-// aim (docs/web.md, "What a page costs"). The glyph files come later, and
-// only those drawn.
-test('the game\'s page costs at most 325,000 bytes', () => {
+// What the browser loads to start the game, uncompressed: at most 300,000
+// bytes of .wasm and .js (docs/web.md, "What a page costs"). The glyph
+// files come later, and only those drawn.
+test('the game\'s page costs at most 300,000 bytes', () => {
   const size = (file) => statSync(path.join(siteDir, 'numberguess', file)).size;
   const wasm = size('numberguess.wasm'), js = size('numberguess.js');
-  assert.ok(wasm + js <= 325000, `${wasm} bytes of .wasm and ${js} of .js, ${wasm + js} in all`);
+  assert.ok(wasm + js <= 300000, `${wasm} bytes of .wasm and ${js} of .js, ${wasm + js} in all`);
 });

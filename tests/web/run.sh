@@ -18,6 +18,12 @@ if [[ ${#missing[@]} -ne 0 ]]; then
   exit 0
 fi
 
+# The Closure Compiler, which makes the pages' JavaScript small
+# (web/package.json); the web build finds it in web/node_modules.
+if ! npm ci --prefix web --no-audit --no-fund; then
+  echo "SKIPPED: the browser tests need the Closure Compiler, which npm could not install"
+  exit 0
+fi
 cmake --preset web
 cmake --build --preset web
 [[ -x build/default/tests/web/headless_picture ]] || {

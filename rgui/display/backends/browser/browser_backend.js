@@ -242,7 +242,7 @@ mergeInto(LibraryManager.library, {
       if (!probe) {
         probe = document.createElement('span');
         probe.hidden = true;
-        probe.style.forcedColorAdjust = 'none';
+        probe.style.setProperty('forced-color-adjust', 'none');
         document.body.appendChild(probe);
         rguiPage.colourProbe = probe;
       }
@@ -335,58 +335,60 @@ mergeInto(LibraryManager.library, {
       }
     },
     // The element mirroring a node, made anew when the node's kind of
-    // element changed, and brought up to date.
+    // element changed, and brought up to date. The nodes come parsed from
+    // the program's JSON, so their fields are read by quoted name: those the
+    // page's minifier (Closure Compiler) leaves as they are.
     mirror: function (node, labels, describers, origin) {
-      var multiLine = (node.states & rguiPage.multiLineState) !== 0;
-      var tag = multiLine ? 'TEXTAREA' : node.role === rguiPage.textFieldRole ? 'INPUT' : 'DIV';
-      var element = rguiPage.mirrored.get(node.id);
+      var multiLine = (node['states'] & rguiPage.multiLineState) !== 0;
+      var tag = multiLine ? 'TEXTAREA' : node['role'] === rguiPage.textFieldRole ? 'INPUT' : 'DIV';
+      var element = rguiPage.mirrored.get(node['id']);
       if (!element || element.tagName !== tag) {
         element = document.createElement(tag);
-        element.id = 'rgui-access-' + node.id;
-        element.dataset.node = node.id;
+        element.id = 'rgui-access-' + node['id'];
+        element.dataset['node'] = node['id'];
         if (tag === 'INPUT') element.type = 'text';
         if (tag !== 'DIV') {
           element.autocomplete = 'off';
           element.spellcheck = false;
         }
       }
-      var states = node.states;
+      var states = node['states'];
       var has = function (bit) { return (states & bit) !== 0; };
       var set = function (name, value) { rguiPage.setAttribute(element, name, value); };
-      set('role', !node.aria || tag !== 'DIV' ? null : node.aria);
+      set('role', !node['aria'] || tag !== 'DIV' ? null : node['aria']);
       set('aria-multiline', tag === 'TEXTAREA' ? 'true' : null);
-      rguiPage.place(element, node.rect, origin);
-      var label = labels.get(node.id);
+      rguiPage.place(element, node['rect'], origin);
+      var label = labels.get(node['id']);
       set('aria-labelledby', label ? label : null);
-      set('aria-describedby', describers.get(node.id) || null);
-      set('aria-description', !describers.get(node.id) && node.description ? node.description : null);
-      if (node.role === rguiPage.labelRole || node.role === rguiPage.separatorRole) {
+      set('aria-describedby', describers.get(node['id']) || null);
+      set('aria-description', !describers.get(node['id']) && node['description'] ? node['description'] : null);
+      if (node['role'] === rguiPage.labelRole || node['role'] === rguiPage.separatorRole) {
         set('aria-label', null);
       } else {
-        set('aria-label', label || node.name === '' ? null : node.name);
+        set('aria-label', label || node['name'] === '' ? null : node['name']);
       }
-      var ownText = node.role === rguiPage.labelRole ? node.name : '';
-      if (tag === 'DIV' && !node.children && element.textContent !== ownText) element.textContent = ownText;
+      var ownText = node['role'] === rguiPage.labelRole ? node['name'] : '';
+      if (tag === 'DIV' && !node['children'] && element.textContent !== ownText) element.textContent = ownText;
       set('tabindex', has(rguiPage.focusableState) ? '-1' : null);
-      var plain = node.role === rguiPage.labelRole || node.role === rguiPage.separatorRole;
+      var plain = node['role'] === rguiPage.labelRole || node['role'] === rguiPage.separatorRole;
       set('aria-disabled', has(rguiPage.enabledState) || plain ? null : 'true');
       var checkable = has(rguiPage.checkableState);
       var checked = has(rguiPage.checkedState) ? 'true' : 'false';
-      set('aria-pressed', checkable && node.role === rguiPage.toggleRole ? checked : null);
-      set('aria-checked', checkable && node.role !== rguiPage.toggleRole ? checked : null);
+      set('aria-pressed', checkable && node['role'] === rguiPage.toggleRole ? checked : null);
+      set('aria-checked', checkable && node['role'] !== rguiPage.toggleRole ? checked : null);
       set('aria-selected', has(rguiPage.selectableState) ? (has(rguiPage.selectedState) ? 'true' : 'false') : null);
       // A page tab names its panel and controls it.
-      set('aria-controls', node.role === rguiPage.pageTabRole && node.labelFor ? 'rgui-access-' + node.labelFor : null);
-      var opens = node.role === rguiPage.menuRole || node.role === rguiPage.comboRole;
-      set('aria-haspopup', node.role === rguiPage.menuRole ? 'menu' : node.role === rguiPage.comboRole ? 'listbox' : null);
+      set('aria-controls', node['role'] === rguiPage.pageTabRole && node['labelFor'] ? 'rgui-access-' + node['labelFor'] : null);
+      var opens = node['role'] === rguiPage.menuRole || node['role'] === rguiPage.comboRole;
+      set('aria-haspopup', node['role'] === rguiPage.menuRole ? 'menu' : node['role'] === rguiPage.comboRole ? 'listbox' : null);
       set('aria-expanded', opens ? (has(rguiPage.expandedState) ? 'true' : 'false') : null);
-      var value = node.value;
+      var value = node['value'];
       set('aria-valuenow', value ? String(value[0]) : null);
       set('aria-valuemin', value ? String(value[1]) : null);
       set('aria-valuemax', value ? String(value[2]) : null);
       set('aria-orientation', value && has(rguiPage.verticalState) ? 'vertical' : null);
       if (tag !== 'DIV') {
-        var text = node.text || '';
+        var text = node['text'] || '';
         element.rguiText = text;
         rguiPage.changeText(element, text);
         element.readOnly = !has(rguiPage.editableState);
@@ -395,8 +397,8 @@ mergeInto(LibraryManager.library, {
         // caret, which may lie at either end.
         var characters = Array.from(text);
         var units = function (count) { return characters.slice(0, Math.max(count || 0, 0)).join('').length; };
-        var caret = units(node.cursor);
-        var selection = node.selection || [node.cursor, node.cursor];
+        var caret = units(node['cursor']);
+        var selection = node['selection'] || [node['cursor'], node['cursor']];
         var start = units(selection[0]), end = units(selection[1]);
         var direction = start !== end && caret === start ? 'backward' : 'forward';
         element.rguiSelected = characters.slice(selection[0], selection[1]).join('');
@@ -429,21 +431,21 @@ mergeInto(LibraryManager.library, {
       var previous = null;
       nodes.forEach(function (node) {
         var element = rguiPage.mirror(node, labels, describers, origin);
-        seen.set(node.id, element);
-        if (node.children) {
+        seen.set(node['id'], element);
+        if (node['children']) {
           // A menu's items hang in a menu of their own inside its title.
           var holder = element;
-          if (node.role === rguiPage.menuRole) {
+          if (node['role'] === rguiPage.menuRole) {
             holder = element.firstElementChild;
             if (!holder) {
               holder = document.createElement('div');
               holder.setAttribute('role', 'menu');
               element.appendChild(holder);
             }
-            rguiPage.setAttribute(holder, 'aria-label', node.name);
+            rguiPage.setAttribute(holder, 'aria-label', node['name']);
           }
-          rguiPage.mirrorChildren(holder, node.children, labels, describers, seen, node.rect);
-        } else if (node.role === rguiPage.menuRole && element.firstElementChild) {
+          rguiPage.mirrorChildren(holder, node['children'], labels, describers, seen, node['rect']);
+        } else if (node['role'] === rguiPage.menuRole && element.firstElementChild) {
           element.textContent = '';
         }
         var next = previous ? previous.nextSibling : parent.firstChild;
@@ -463,17 +465,17 @@ mergeInto(LibraryManager.library, {
       var describers = new Map();
       var findLabels = function (nodes) {
         nodes.forEach(function (node) {
-          if (node.labelFor) labels.set(node.labelFor, 'rgui-access-' + node.id);
-          if (node.descriptionFor) describers.set(node.descriptionFor, 'rgui-access-' + node.id);
-          if (node.children) findLabels(node.children);
+          if (node['labelFor']) labels.set(node['labelFor'], 'rgui-access-' + node['id']);
+          if (node['descriptionFor']) describers.set(node['descriptionFor'], 'rgui-access-' + node['id']);
+          if (node['children']) findLabels(node['children']);
         });
       };
-      findLabels(tree.nodes);
+      findLabels(tree['nodes']);
       var seen = new Map();
       var hadFocus = rguiPage.access.contains(document.activeElement);
-      rguiPage.mirrorChildren(rguiPage.access, tree.nodes, labels, describers, seen, [0, 0]);
+      rguiPage.mirrorChildren(rguiPage.access, tree['nodes'], labels, describers, seen, [0, 0]);
       rguiPage.mirrored = seen;
-      rguiPage.focusId = tree.focus;
+      rguiPage.focusId = tree['focus'];
       // The focused mirror was removed: the focus goes back to the text area.
       if (hadFocus && !rguiPage.access.contains(document.activeElement)) {
         rguiPage.following = true;
@@ -490,14 +492,14 @@ mergeInto(LibraryManager.library, {
       if (!element) return;
       event.preventDefault();
       var focus = element.tagName === 'INPUT' || element.tagName === 'TEXTAREA';
-      rguiPage.queue({kind: 9, x: focus ? 2 : 0, text: element.dataset.node});
+      rguiPage.queue({kind: 9, x: focus ? 2 : 0, text: element.dataset['node']});
     },
     // The reader moved the focus to a mirrored element.
     onAccessFocus: function (event) {
       if (rguiPage.following) return;
       var element = event.target;
-      if (!element.dataset || !element.dataset.node || element.dataset.node === rguiPage.focusId) return;
-      rguiPage.queue({kind: 9, x: 2, text: element.dataset.node});
+      if (!element.dataset || !element.dataset['node'] || element.dataset['node'] === rguiPage.focusId) return;
+      rguiPage.queue({kind: 9, x: 2, text: element.dataset['node']});
     },
     // Text typed into a mirrored text field without keys (an input method,
     // an assistive tool) goes to the program like any text; the field shows
@@ -629,7 +631,7 @@ mergeInto(LibraryManager.library, {
     });
     var colours = asks[2] ? rguiPage.systemColours.map(rguiPage.systemColour) : rguiPage.systemColours.map(function () { return 0; });
     asks.concat(colours).forEach(function (value, i) { HEAPU32[(values >> 2) + i] = value; });
-    Module['rguiAppearance'] = {dark: asks[0] === 1, moreContrast: asks[1] === 1, forced: asks[2] === 1, colours: colours};
+    Module['rguiAppearance'] = {'dark': asks[0] === 1, 'moreContrast': asks[1] === 1, 'forced': asks[2] === 1, 'colours': colours};
   },
 
   rgui_page_area_width__deps: ['$rguiPage'],
@@ -653,7 +655,9 @@ mergeInto(LibraryManager.library, {
     style.top = y / density + 'px';
     style.width = width / density + 'px';
     style.height = height / density + 'px';
-    style.imageRendering = smooth ? 'auto' : '';
+    // By its CSS name: the minifier knows no imageRendering.
+    if (smooth) style.setProperty('image-rendering', 'auto');
+    else style.removeProperty('image-rendering');
     // The mirror for readers lies exactly over the picture.
     var access = rguiPage.access;
     if (access) {
@@ -753,7 +757,6 @@ mergeInto(LibraryManager.library, {
     return capacity;
   },
 
-  // The program's name for its window becomes the page's title.
   // The program's copy: the copy or cut event before it put the same text
   // on the clipboard already; else the browser's clipboard service takes it
   // where it allows (a secure page, shortly after a key or click).
@@ -768,6 +771,7 @@ mergeInto(LibraryManager.library, {
     if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(function () {});
   },
 
+  // The program's name for its window becomes the page's title.
   rgui_page_set_title: function (utf8Title) {
     document.title = UTF8ToString(utf8Title);
   },
