@@ -16,7 +16,8 @@
 # setWindowTitle().
 #
 # Every program, the toolkit's own as well, is linked with the options below
-# and no others. Without KEEP_FILES the page has no file system (what the
+# and no others, and its JavaScript minified by the Closure Compiler where
+# one is found (see RGUI_CLOSURE_COMPILER). Without KEEP_FILES the page has no file system (what the
 # program prints to stdout and stderr still reaches the browser's console):
 # it would cost some 60 KB of JavaScript that a program without files never
 # uses. With KEEP_FILES the program's working directory (/home/web_user) is
