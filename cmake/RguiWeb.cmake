@@ -20,9 +20,10 @@
 # one is found (see RGUI_CLOSURE_COMPILER). Without KEEP_FILES the page has
 # no file system (what the program prints to stdout and stderr still
 # reaches the browser's console): it would cost some 23 KB of JavaScript
-# (60 KB unminified) that a program without files never uses. With KEEP_FILES the program's working directory (/home/web_user) is
-# kept in the browser's storage, so the files it writes there outlive a
-# reload (the game keeps its save file so).
+# (60 KB unminified) that a program without files never uses. With
+# KEEP_FILES the program's working directory (/home/web_user) is kept in
+# the browser's storage, so the files it writes there outlive a reload (the
+# game keeps its save file so).
 
 set(RGUI_BROWSER_LIBRARY "${CMAKE_CURRENT_LIST_DIR}/../rgui/display/backends/browser/browser_backend.js")
 
