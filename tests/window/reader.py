@@ -129,6 +129,8 @@ def accessibility_bus():
     return Gio.DBusConnection.new_for_address_sync(
         address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
         None, None)
+
+
 def listen(app, patterns):
     """Prints the events of the application as they come, until lines
     matching the patterns came in order; fails at the timeout."""
@@ -150,7 +152,25 @@ def listen(app, patterns):
             if not remaining:
                 pyatspi.Registry.stop()
 
+    # The program sends only the events that listeners asked the registry
+    # for, told by the registry's signals: the listener is ready once the
+    # registry lists it alone (a listener before it is gone, its leaving
+    # told too), and the program has answered a call made after that. The
+    # bus keeps each sender's order and the program reads in order, so the
+    # answer comes after the registry's word.
+    bus, listening = accessibility_bus(), []
+
+    def alone_registered():
+        listed = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                               "GetRegisteredEvents", None, GLib.VariantType("(a(ss))"), 0, 5000, None).unpack()[0]
+        return len({name for name, _ in listed}) == 1 and len(listed) == len(types)
+
     def ready():
+        if not alone_registered():
+            return GLib.SOURCE_CONTINUE
+        bus.call_sync(app.app.bus_name, app.path, "org.freedesktop.DBus.Properties", "Get",
+                      GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), None, 0, 5000, None)
+        listening.append(True)
         print("listening", flush=True)
         return GLib.SOURCE_REMOVE
 
@@ -160,11 +180,11 @@ def listen(app, patterns):
 
     types = ["object:state-changed:focused", "object:text-changed", "object:text-selection-changed"]
     pyatspi.Registry.registerEventListener(heard, *types)
-    # The program learns of a new listener from the registry, through its
-    # own bus connection; a second is plenty even on a busy machine.
-    GLib.timeout_add(1000, ready)
+    GLib.timeout_add(50, ready)
     GLib.timeout_add(int(TIMEOUT * 1000), give_up)
     pyatspi.Registry.start()
+    if not listening:
+        sys.exit("the registry never listed this listener alone, or the program never answered")
     if remaining:
         sys.exit(f"never heard an event matching {remaining[0]!r}")
 
